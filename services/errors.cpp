@@ -1,0 +1,23 @@
+#include "services/errors.h"
+
+namespace torv {
+
+std::string_view error_kind_name(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::file_not_found: return "file not found";
+    case ErrorKind::file_already_exists: return "file already exists";
+    case ErrorKind::file_already_open: return "file already open";
+    case ErrorKind::input_past_end: return "input past end";
+    case ErrorKind::bad_file_name: return "bad file name";
+    case ErrorKind::bad_file_number: return "bad file number";
+    case ErrorKind::too_many_files: return "too many files";
+    case ErrorKind::device_fault: return "device fault";
+    case ErrorKind::out_of_paper: return "out of paper";
+    case ErrorKind::device_timeout: return "device time-out";
+    case ErrorKind::device_io_error: return "device input/output error";
+    case ErrorKind::disk_full: return "disk full or not ready";
+  }
+  return "unknown error";
+}
+
+}  // namespace torv

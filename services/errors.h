@@ -1,0 +1,39 @@
+#pragma once
+// Failures of the emulated PC's file and device services. A service never
+// returns an error code: it throws ServiceError, and the program's central
+// handler decides by kind and place how to go on.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace torv {
+
+enum class ErrorKind {
+  file_not_found,
+  file_already_exists,
+  file_already_open,
+  input_past_end,
+  bad_file_name,
+  bad_file_number,
+  too_many_files,
+  device_fault,       // printer only
+  out_of_paper,       // printer only
+  device_timeout,     // serial line, printer
+  device_io_error,    // serial line
+  disk_full,          // and every other failure of the host file system
+};
+
+std::string_view error_kind_name(ErrorKind kind);
+
+class ServiceError : public std::runtime_error {
+ public:
+  ServiceError(ErrorKind kind, const std::string& detail)
+      : std::runtime_error(detail), kind_(kind) {}
+  ErrorKind kind() const { return kind_; }
+
+ private:
+  ErrorKind kind_;
+};
+
+}  // namespace torv

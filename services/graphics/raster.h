@@ -1,0 +1,34 @@
+#pragma once
+// Pixel-level drawing on the colour adapter's screen memory: straight lines,
+// ellipse outlines, flood fill and rectangular blocks. Everything clips to
+// the 320 x 200 screen; nothing here ever writes outside the video memory.
+
+#include <cstdint>
+#include <vector>
+
+#include "services/video_memory.h"
+
+namespace torv {
+
+// A line from (x1, y1) to (x2, y2), both ends included, clipped to the screen.
+void draw_line(VideoMemory& vm, int x1, int y1, int x2, int y2, uint8_t colour);
+
+// Outline of an ellipse centred at (cx, cy). When aspect < 1, r is the
+// horizontal half-axis and the vertical one is r * aspect; otherwise r is the
+// vertical half-axis and the horizontal one is r / aspect.
+void draw_ellipse(VideoMemory& vm, int cx, int cy, int r, uint8_t colour, double aspect);
+
+// Flood-fills the region containing (x, y) with fill, bounded by pixels of
+// border. Works on any shape, the whole screen included, without recursion.
+void fill_region(VideoMemory& vm, int x, int y, uint8_t fill, uint8_t border);
+
+// A block: 4-byte header (width in bits = 2 * pixels, height, two 16-bit
+// little-endian words) and the rows top to bottom, packed like the screen
+// memory and padded to whole bytes.
+using Block = std::vector<uint8_t>;
+enum class BlockMode { exclusive_or, replace };
+
+Block capture_block(const VideoMemory& vm, int x1, int y1, int x2, int y2);
+void place_block(VideoMemory& vm, int x, int y, const Block& block, BlockMode mode);
+
+}  // namespace torv
