@@ -21,7 +21,7 @@ enum class ErrorKind {
   out_of_paper,       // printer only
   device_timeout,     // serial line, printer
   device_io_error,    // serial line
-  disk_full,          // and every other failure of the host file system
+  other,              // disk full, not ready, write-protected, and the rest
 };
 
 std::string_view error_kind_name(ErrorKind kind);
