@@ -31,6 +31,7 @@ struct DrawState {
 // Strings that an X command can call: X, the type byte 3 and a 16-bit
 // little-endian index into this table.
 using StringTable = std::vector<std::string>;
+// The three bytes that follow X to call entry index: "X" + string_reference(i).
 std::string string_reference(uint16_t index);
 
 struct DrawError {
@@ -42,7 +43,9 @@ class MoveSink {
  public:
   virtual ~MoveSink() = default;
   // One move from the current point to the target; draw is false for a
-  // pen-up move. A zero-length drawing move plots one point.
+  // pen-up move. A zero-length drawing move plots one point. After an N move
+  // the next move starts from where the N move did, so a sink that follows a
+  // real pen compares from with where its pen is.
   virtual void move(int from_x, int from_y, int to_x, int to_y, bool draw, uint8_t colour) = 0;
 };
 

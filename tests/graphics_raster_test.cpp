@@ -61,34 +61,34 @@ struct PictureCase {
 
 TEST(DrawLine, SmallLinesArePixelExact) {
   const PictureCase cases[] = {
-      {1, 1, 4, 1, {"......", ".3333.", "......"}},
-      {4, 1, 1, 1, {"......", ".3333.", "......"}},
-      {2, 0, 2, 2, {"..3...", "..3...", "..3..."}},
-      {0, 0, 2, 2, {"3.....", ".3....", "..3..."}},
-      {0, 0, 5, 2, {"33....", "..33..", "....33"}},
-      {5, 2, 0, 0, {"33....", "..33..", "....33"}},
+      {1, 1, 4, 1, {"......", ".3333.", "......"}}, {4, 1, 1, 1, {"......", ".3333.", "......"}},
+      {2, 0, 2, 2, {"..3...", "..3...", "..3..."}}, {0, 0, 2, 2, {"3.....", ".3....", "..3..."}},
+      {0, 0, 5, 2, {"33....", "..33..", "....33"}}, {5, 2, 0, 0, {"33....", "..33..", "....33"}},
       {3, 1, 3, 1, {"......", "...3..", "......"}},
   };
   for (const auto& c : cases) {
     VideoMemory vm;
     draw_line(vm, c.x1, c.y1, c.x2, c.y2, 3);
-    EXPECT_EQ(picture(vm, 0, 0, 6, 3), c.expected) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    EXPECT_EQ(picture(vm, 0, 0, 6, 3), c.expected)
+        << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
     int drawn = 0;
-    for (const auto& row : c.expected) drawn += static_cast<int>(std::count(row.begin(), row.end(), '3'));
+    for (const auto& row : c.expected)
+      drawn += static_cast<int>(std::count(row.begin(), row.end(), '3'));
     EXPECT_EQ(count_pixels(vm, 3), drawn) << "nothing outside the picture";
   }
 }
 
 TEST(DrawLine, ClippedLinesHitTheSamePixelsAsTheWholeLine) {
   const int lines[][4] = {
-      {-300, -70, 500, 260}, {400, 10, -90, 180},  {160, 100, 2000, -777}, {-5, 199, 324, 198},
-      {319, -1000, 0, 1199}, {-17, 50, 12, 50},    {100, 250, 100, -50},   {-2500, 37, 2900, 161},
+      {-300, -70, 500, 260}, {400, 10, -90, 180}, {160, 100, 2000, -777}, {-5, 199, 324, 198},
+      {319, -1000, 0, 1199}, {-17, 50, 12, 50},   {100, 250, 100, -50},   {-2500, 37, 2900, 161},
   };
   for (const auto& l : lines) {
     VideoMemory actual, expected;
     draw_line(actual, l[0], l[1], l[2], l[3], 2);
     reference_line(expected, l[0], l[1], l[2], l[3], 2);
-    EXPECT_EQ(actual.bytes(), expected.bytes()) << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
+    EXPECT_EQ(actual.bytes(), expected.bytes())
+        << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
   }
 }
 
@@ -103,7 +103,8 @@ TEST(DrawLine, HugeCoordinatesAreClippedExactly) {
     VideoMemory diagonal;
     draw_line(diagonal, -far - 1, -far - 1, far, far, 1);
     EXPECT_EQ(count_pixels(diagonal, 1), VideoMemory::height) << far;
-    for (int i = 0; i < VideoMemory::height; ++i) EXPECT_EQ(diagonal.pixel(i, i), 1) << far << " " << i;
+    for (int i = 0; i < VideoMemory::height; ++i)
+      EXPECT_EQ(diagonal.pixel(i, i), 1) << far << " " << i;
   }
 
   VideoMemory missed;
@@ -275,7 +276,8 @@ TEST(Block, SizeFollowsTheWidthInBits) {
   const int sizes[][3] = {{1, 1, 5}, {4, 1, 5}, {5, 1, 6}, {5, 3, 10}, {320, 200, 16004}};
   for (const auto& [w, h, size] : sizes) {
     VideoMemory vm;
-    EXPECT_EQ(capture_block(vm, 0, 0, w - 1, h - 1).size(), static_cast<size_t>(size)) << w << "x" << h;
+    EXPECT_EQ(capture_block(vm, 0, 0, w - 1, h - 1).size(), static_cast<size_t>(size))
+        << w << "x" << h;
   }
   VideoMemory vm;
   EXPECT_EQ(capture_block(vm, 500, -20, -30, 999).size(), 16004u) << "kept to the screen";
@@ -297,7 +299,8 @@ TEST(Block, CapturePacksRowsLikeTheScreenMemory) {
 
 VideoMemory pattern() {
   VideoMemory vm;
-  for (int i = 0; i < VideoMemory::size; ++i) vm.set_byte(i, static_cast<uint8_t>(i * 37 + (i >> 7)));
+  for (int i = 0; i < VideoMemory::size; ++i)
+    vm.set_byte(i, static_cast<uint8_t>(i * 37 + (i >> 7)));
   return vm;
 }
 
@@ -343,7 +346,8 @@ TEST(Block, PlacingIsClippedToTheScreen) {
 }
 
 TEST(Block, MalformedBlocksPlaceNothing) {
-  const std::vector<Block> blocks = {{}, {10, 0}, {10, 0, 2, 0, 0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFF, 1}};
+  const std::vector<Block> blocks = {
+      {}, {10, 0}, {10, 0, 2, 0, 0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFF, 1}};
   for (const auto& block : blocks) {
     VideoMemory vm;
     place_block(vm, 0, 0, block, BlockMode::exclusive_or);

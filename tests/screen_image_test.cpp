@@ -1,20 +1,21 @@
 // Screen image files: the header, the round trip, and files that are not
 // complete images.
 
+#include "services/graphics/screen_image.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "services/graphics/screen_image.h"
-
 namespace torv {
 namespace {
 
 VideoMemory pattern() {
   VideoMemory vm;
-  for (int i = 0; i < VideoMemory::size; ++i) vm.set_byte(i, static_cast<uint8_t>(i * 7 + (i >> 8)));
+  for (int i = 0; i < VideoMemory::size; ++i)
+    vm.set_byte(i, static_cast<uint8_t>(i * 7 + (i >> 8)));
   return vm;
 }
 

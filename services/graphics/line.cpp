@@ -17,10 +17,10 @@ namespace torv {
 namespace {
 
 struct Axis {
-  int64_t start;  // pixels
-  int64_t step;   // +1 or -1
+  int64_t start;    // pixels
+  int64_t step;     // +1 or -1
   uint64_t length;  // pixels from start to end
-  int64_t limit;  // screen size along this axis, pixels
+  int64_t limit;    // screen size along this axis, pixels
 };
 
 Axis make_axis(int from, int to, int limit) {

@@ -9,10 +9,10 @@
 //
 // A whole screen is offset 0, length 16384: 16391 bytes in all.
 
+#include "services/graphics/screen_image.h"
+
 #include <algorithm>
 #include <cstdint>
-
-#include "services/graphics/screen_image.h"
 
 namespace torv {
 namespace {
@@ -53,8 +53,8 @@ std::optional<std::string> decode_screen_image(std::span<const uint8_t> file, Vi
   if (file[0] != image_marker) return "not a screen image: the first byte is not 0xFD";
   const int length = word_at(file, 5);
   if (offset < 0 || offset > VideoMemory::size - length) {
-    return "the image's " + std::to_string(length) + " bytes do not fit in the screen memory from offset " +
-           std::to_string(offset);
+    return "the image's " + std::to_string(length) +
+           " bytes do not fit in the screen memory from offset " + std::to_string(offset);
   }
   if (file.size() - header_size < static_cast<size_t>(length)) {
     return "the screen image is cut short: " + std::to_string(file.size() - header_size) + " of " +

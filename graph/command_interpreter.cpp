@@ -1,0 +1,303 @@
+// The drawing command interpreter: reads a command string one command at a
+// time and hands every pen move to a MoveSink, keeping the pen, colour,
+// scale and angle in the caller's DrawState from one string to the next.
+//
+// Blanks and ';' are skipped everywhere, inside numbers too ("R1 2" is
+// R12). A number is any run of '+' and '-' (each '-' negates) and then one
+// to five digits. Direction commands and relative M are scaled by S / 4
+// and turned by A; absolute M is neither. Quarter turns correct for the
+// screen's pixels, which on a 4:3 display are 5/6 as wide as they are high:
+// a horizontal distance turned upright is multiplied by 5/6, a vertical one
+// laid flat by 6/5, both rounded to the nearest pixel.
+//
+// Anything malformed ends the string with a DrawError; the moves made
+// before it stand. X calls are bounded in depth and in number, so strings
+// that call themselves end with an error too.
+
+#include "graph/command_interpreter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "services/graphics/raster.h"
+
+namespace torv {
+namespace {
+
+constexpr int max_digits = 5;
+constexpr int max_nesting = 8;   // X calls inside X calls
+constexpr int max_calls = 4096;  // X calls made for one top-level string
+constexpr uint8_t reference_type = 3;
+constexpr int end_of_string = -1;
+
+struct Direction {
+  char letter;
+  int dx, dy;
+};
+constexpr Direction directions[] = {{'U', 0, -1}, {'D', 0, 1}, {'L', -1, 0}, {'R', 1, 0},
+                                    {'E', 1, -1}, {'F', 1, 1}, {'G', -1, 1}, {'H', -1, -1}};
+
+class Cursor {
+ public:
+  explicit Cursor(std::string_view s) : s_(s) {}
+
+  // The next character that is not a blank or ';', or end_of_string.
+  int peek() {
+    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == ';')) ++pos_;
+    return pos_ < s_.size() ? static_cast<unsigned char>(s_[pos_]) : end_of_string;
+  }
+  // Takes the character at the position itself, blanks included.
+  int take_raw() {
+    return pos_ < s_.size() ? static_cast<unsigned char>(s_[pos_++]) : end_of_string;
+  }
+  void advance() { ++pos_; }
+  size_t pos() const { return pos_; }
+  // The position of the next character that is not a blank or ';'.
+  size_t next_pos() {
+    peek();
+    return pos_;
+  }
+
+ private:
+  std::string_view s_;
+  size_t pos_ = 0;
+};
+
+struct Run {
+  DrawState& state;
+  MoveSink& sink;
+  const StringTable* table;
+  int calls = 0;
+  bool error_located = false;  // the error names the called string it arose in
+};
+
+struct Number {
+  bool present = false;
+  int64_t value = 0;
+};
+
+int upper(int ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
+
+std::string describe(int ch) {
+  if (ch == end_of_string) return "the end of the string";
+  if (ch > ' ' && ch < 0x7F) return std::string{'\'', static_cast<char>(ch), '\''};
+  char text[16];
+  std::snprintf(text, sizeof text, "byte 0x%02X", ch);
+  return text;
+}
+
+// Reads signs and digits; no sign and no digit is an omitted number.
+std::optional<DrawError> read_number(Cursor& c, Number& number) {
+  bool negative = false;
+  bool signed_number = false;
+  for (int ch = c.peek(); ch == '+' || ch == '-'; ch = c.peek()) {
+    negative ^= ch == '-';
+    signed_number = true;
+    c.advance();
+  }
+  if (c.peek() == '=') return DrawError{c.pos(), "variable references ('=') are not supported"};
+  int digits = 0;
+  int64_t value = 0;
+  for (int ch = c.peek(); ch >= '0' && ch <= '9'; ch = c.peek()) {
+    if (digits == max_digits) return DrawError{c.pos(), "a number has more than 5 digits"};
+    value = 10 * value + (ch - '0');
+    ++digits;
+    c.advance();
+  }
+  if (digits == 0 && signed_number) {
+    return DrawError{c.pos(), "digits expected after the sign, found " + describe(c.peek())};
+  }
+  number = {digits > 0, negative ? -value : value};
+  return std::nullopt;
+}
+
+std::optional<DrawError> read_required(Cursor& c, char command, Number& number) {
+  const size_t at = c.next_pos();
+  if (auto error = read_number(c, number)) return error;
+  if (!number.present) {
+    return DrawError{at, std::string{command} + " needs a number, found " + describe(c.peek())};
+  }
+  return std::nullopt;
+}
+
+// Reads the number of C, S or A and checks its range.
+std::optional<DrawError> read_setting(Cursor& c, char command, const char* what, int low, int high,
+                                      int& out) {
+  const size_t at = c.next_pos();
+  Number number;
+  if (auto error = read_required(c, command, number)) return error;
+  if (number.value < low || number.value > high) {
+    return DrawError{at, std::string{command} + std::to_string(number.value) + ": the " + what +
+                             " must be " + std::to_string(low) + "-" + std::to_string(high)};
+  }
+  out = static_cast<int>(number.value);
+  return std::nullopt;
+}
+
+int clamp_coordinate(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+
+// v * num / den rounded to the nearest integer, halves away from zero.
+int64_t ratio(int64_t v, int num, int den) {
+  const int64_t twice = 2 * v * num;
+  return (twice + (twice < 0 ? -den : den)) / (2 * den);
+}
+
+void move_to(Run& run, int64_t x, int64_t y) {
+  DrawState& s = run.state;
+  const int to_x = clamp_coordinate(x);
+  const int to_y = clamp_coordinate(y);
+  run.sink.move(s.x, s.y, to_x, to_y, !s.pen_up, s.colour);
+  if (!s.return_after) {
+    s.x = to_x;
+    s.y = to_y;
+  }
+  s.pen_up = false;
+  s.return_after = false;
+}
+
+void move_by(Run& run, int64_t dx, int64_t dy) {
+  const DrawState& s = run.state;
+  if (s.scale != 0) {
+    dx = dx * s.scale / 4;
+    dy = dy * s.scale / 4;
+  }
+  switch (s.angle) {
+    case 1:
+      std::tie(dx, dy) = std::pair{ratio(dy, 6, 5), ratio(-dx, 5, 6)};
+      break;
+    case 2:
+      std::tie(dx, dy) = std::pair{-dx, -dy};
+      break;
+    case 3:
+      std::tie(dx, dy) = std::pair{ratio(-dy, 6, 5), ratio(dx, 5, 6)};
+      break;
+    default:
+      break;
+  }
+  move_to(run, int64_t{s.x} + dx, int64_t{s.y} + dy);
+}
+
+std::optional<DrawError> direction_move(Run& run, Cursor& c, const Direction& d) {
+  Number n;
+  if (auto error = read_number(c, n)) return error;
+  const int64_t count = n.present ? n.value : 1;
+  move_by(run, d.dx * count, d.dy * count);
+  return std::nullopt;
+}
+
+std::optional<DrawError> m_move(Run& run, Cursor& c) {
+  const int first = c.peek();
+  const bool relative = first == '+' || first == '-';
+  Number x, y;
+  if (auto error = read_required(c, 'M', x)) return error;
+  if (c.peek() != ',')
+    return DrawError{c.pos(), "',' expected after M x, found " + describe(c.peek())};
+  c.advance();
+  if (auto error = read_required(c, 'M', y)) return error;
+  if (relative) {
+    move_by(run, x.value, y.value);
+  } else {
+    move_to(run, x.value, y.value);
+  }
+  return std::nullopt;
+}
+
+std::optional<DrawError> interpret(Run& run, std::string_view s, int depth);
+
+std::optional<DrawError> call_string(Run& run, Cursor& c, size_t at, int depth) {
+  if (c.peek() != reference_type) {
+    return DrawError{c.pos(), "X needs a string reference (type 3), found " + describe(c.peek())};
+  }
+  c.advance();
+  const int low = c.take_raw();
+  const int high = c.take_raw();
+  if (high == end_of_string) return DrawError{c.pos(), "the string reference after X is cut short"};
+  const size_t index = static_cast<size_t>(low | (high << 8));
+  if (run.table == nullptr || index >= run.table->size()) {
+    return DrawError{at, "X refers to string " + std::to_string(index) + ", which does not exist"};
+  }
+  if (depth >= max_nesting) return DrawError{at, "X calls nested more than 8 deep"};
+  if (++run.calls > max_calls) return DrawError{at, "more than 4096 X calls in one string"};
+  auto error = interpret(run, (*run.table)[index], depth + 1);
+  if (error && !run.error_located) {
+    error->what = "in string " + std::to_string(index) + " at offset " +
+                  std::to_string(error->offset) + ": " + error->what;
+    run.error_located = true;
+  }
+  if (error) error->offset = at;
+  return error;
+}
+
+std::optional<DrawError> interpret(Run& run, std::string_view s, int depth) {
+  Cursor c(s);
+  DrawState& state = run.state;
+  for (int ch = c.peek(); ch != end_of_string; ch = c.peek()) {
+    const size_t at = c.pos();
+    const int command = upper(ch);
+    c.advance();
+    const Direction* d = std::find_if(std::begin(directions), std::end(directions),
+                                      [&](const Direction& e) { return e.letter == command; });
+    std::optional<DrawError> error;
+    int value = 0;
+    if (d != std::end(directions)) {
+      error = direction_move(run, c, *d);
+    } else if (command == 'M') {
+      error = m_move(run, c);
+    } else if (command == 'B') {
+      state.pen_up = true;
+    } else if (command == 'N') {
+      state.return_after = true;
+    } else if (command == 'C') {
+      if (!(error = read_setting(c, 'C', "colour", 0, 3, value)))
+        state.colour = static_cast<uint8_t>(value);
+    } else if (command == 'S') {
+      if (!(error = read_setting(c, 'S', "scale", 1, 255, value))) state.scale = value;
+    } else if (command == 'A') {
+      if (!(error = read_setting(c, 'A', "angle", 0, 3, value))) state.angle = value;
+    } else if (command == 'X') {
+      error = call_string(run, c, at, depth);
+    } else {
+      return DrawError{at, "unknown command " + describe(ch)};
+    }
+    if (error) return error;
+  }
+  return std::nullopt;
+}
+
+class ScreenSink : public MoveSink {
+ public:
+  explicit ScreenSink(VideoMemory& vm) : vm_(vm) {}
+  void move(int from_x, int from_y, int to_x, int to_y, bool draw, uint8_t colour) override {
+    if (draw) draw_line(vm_, from_x, from_y, to_x, to_y, colour);
+  }
+
+ private:
+  VideoMemory& vm_;
+};
+
+}  // namespace
+
+std::string string_reference(uint16_t index) {
+  return {static_cast<char>(reference_type), static_cast<char>(index & 0xFF),
+          static_cast<char>(index >> 8)};
+}
+
+std::optional<DrawError> interpret_commands(DrawState& state, std::string_view s, MoveSink& sink,
+                                            const StringTable* table) {
+  Run run{state, sink, table};
+  return interpret(run, s, 0);
+}
+
+std::optional<DrawError> draw_commands(VideoMemory& vm, DrawState& state, std::string_view s,
+                                       const StringTable* table) {
+  ScreenSink sink(vm);
+  return interpret_commands(state, s, sink, table);
+}
+
+}  // namespace torv
