@@ -1,0 +1,70 @@
+#include "services/display_frame.h"
+
+#include "services/cp437.h"
+
+namespace torv {
+
+namespace {
+
+constexpr uint32_t pc_colours[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr uint32_t mono_normal = 0x33CC55, mono_bright = 0x66FF88;
+
+void put(Frame& f, int x, int y, uint32_t rgb) { f.pixels[size_t(y) * f.width + x] = rgb; }
+
+// A monochrome display knows only normal and bright text on black; a black
+// foreground on a light background shows in reverse.
+void mono_colours(const Cell& c, uint32_t& fg, uint32_t& bg) {
+  const int f = c.fg & 15;
+  if (f == 0 && c.bg != 0) {
+    fg = 0;
+    bg = mono_normal;
+  } else {
+    fg = f >= 8 ? mono_bright : mono_normal;
+    bg = 0;
+  }
+}
+
+void render_text(Frame& f, int left, const TextScreen& screen, bool mono, bool blink_on) {
+  const int cell_width = Frame::display_width / screen.width();  // 8 or 16 pixels
+  for (int row = 1; row <= TextScreen::rows; ++row) {
+    for (int col = 1; col <= screen.width(); ++col) {
+      const Cell& c = screen.cell(row, col);
+      uint32_t fg = pc_colours[c.fg & 15], bg = pc_colours[c.bg & 7];
+      if (mono) mono_colours(c, fg, bg);
+      const bool hidden = (c.fg & 16) && !blink_on;
+      const bool cursor = screen.cursor_visible() && blink_on && row == screen.row() && col == screen.col();
+      const auto& glyph = glyph_8x16(c.ch);
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < cell_width; ++x) {
+          const bool on = (!hidden && (glyph[y] & (0x80 >> (x * 8 / cell_width)))) || (cursor && y >= 14);
+          put(f, left + (col - 1) * cell_width + x, (row - 1) * 16 + y, on ? fg : bg);
+        }
+      }
+    }
+  }
+}
+
+void render_graphics(Frame& f, int left, const EmulatedPc& pc) {
+  for (int y = 0; y < Frame::display_height; ++y)
+    for (int x = 0; x < Frame::display_width; ++x)
+      put(f, left + x, y, pc.graphics_rgb(pc.video().pixel(x / 2, y / 2)));
+}
+
+}  // namespace
+
+Frame render_displays(const EmulatedPc& pc, bool blink_on) {
+  Frame f;
+  const int displays = pc.has_monochrome() ? 2 : 1;
+  f.width = Frame::display_width * displays;
+  f.height = Frame::display_height;
+  f.pixels.assign(size_t(f.width) * f.height, 0);
+  const int colour_left = displays == 2 ? Frame::display_width : 0;
+  if (displays == 2) render_text(f, 0, pc.mono_text(), true, blink_on);
+  if (pc.colour_graphics()) render_graphics(f, colour_left, pc);
+  else render_text(f, colour_left, pc.colour_text(), false, blink_on);
+  return f;
+}
+
+}  // namespace torv

@@ -1,0 +1,362 @@
+#include "services/emulated_pc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "services/cp437.h"
+#include "services/graphics/screen_image.h"
+
+namespace torv {
+
+namespace {
+
+constexpr uint8_t colour_display_bits = 0x20;  // 80-column colour adapter
+constexpr uint8_t mono_display_bits = 0x30;
+
+constexpr std::array<uint32_t, 16> pc_colours = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+}  // namespace
+
+class EmulatedPc::ColourTextObserver final : public TextScreen::Observer {
+ public:
+  explicit ColourTextObserver(EmulatedPc& pc) : pc_(pc) {}
+  void cell_changed(int row, int col) override {
+    if (pc_.colour_graphics()) pc_.draw_text_cell(row, col);
+    pc_.changed();
+  }
+  void scrolled() override {
+    if (pc_.colour_graphics()) pc_.scroll_graphics_text();
+    pc_.changed();
+  }
+  void cleared() override {
+    if (pc_.colour_graphics()) pc_.video_.clear();
+    pc_.changed();
+  }
+  void bell() override { pc_.beep(); }
+
+ private:
+  EmulatedPc& pc_;
+};
+
+class EmulatedPc::MonoTextObserver final : public TextScreen::Observer {
+ public:
+  explicit MonoTextObserver(EmulatedPc& pc) : pc_(pc) {}
+  void cell_changed(int, int) override { pc_.changed(); }
+  void scrolled() override { pc_.changed(); }
+  void cleared() override { pc_.changed(); }
+  void bell() override { pc_.beep(); }
+
+ private:
+  EmulatedPc& pc_;
+};
+
+namespace {
+std::map<char, std::filesystem::path> with_default_drives(const MachineSetup& setup) {
+  auto drives = setup.drives;
+  for (char d = 'A'; d <= 'D'; ++d) drives.try_emplace(d, setup.working_dir);
+  return drives;
+}
+}  // namespace
+
+EmulatedPc::EmulatedPc(const MachineSetup& setup, Host& host)
+    : host_(host),
+      two_displays_(setup.two_displays),
+      drives_(setup.program_dir, with_default_drives(setup)),
+      printer_path_(setup.printer.empty() ? setup.working_dir / "LPT1.PRN" : setup.printer),
+      colour_observer_(std::make_unique<ColourTextObserver>(*this)),
+      mono_observer_(std::make_unique<MonoTextObserver>(*this)),
+      colour_text_(std::make_unique<TextScreen>(*colour_observer_)),
+      mono_text_(std::make_unique<TextScreen>(*mono_observer_)),
+      equipment_(setup.two_displays ? mono_display_bits : colour_display_bits) {}
+
+EmulatedPc::~EmulatedPc() = default;
+
+// Text screen.
+
+void EmulatedPc::clear_screen() { text().clear(); }
+void EmulatedPc::locate(int row, int col) { text().locate(row, col); changed(); }
+void EmulatedPc::show_cursor(bool on) { text().show_cursor(on); changed(); }
+void EmulatedPc::set_text_color(int fg, int bg) { text().set_colours(fg, bg); }
+void EmulatedPc::print_text(std::string_view s, bool line_end) { text().print(s, line_end); }
+
+void EmulatedPc::beep() {
+  ++beeps_;
+  host_.sound_beep();
+}
+
+// Screen modes apply to the selected adapter; the monochrome one has text only.
+void EmulatedPc::set_screen_mode(int mode, bool) {
+  if (monochrome_active()) {
+    if (mode == 0) mono_text_->clear();
+    return;
+  }
+  if (mode == colour_mode_) return;
+  colour_mode_ = mode == 1 ? 1 : 0;
+  if (colour_mode_ == 1) {
+    video_.clear();
+    colour_text_->set_width(40);
+  } else {
+    colour_text_->clear();
+  }
+  changed();
+}
+
+void EmulatedPc::set_width(int cols) {
+  if (monochrome_active()) {
+    mono_text_->set_width(80);
+  } else if (colour_mode_ == 0) {
+    colour_text_->set_width(cols);
+  }
+}
+
+// In graphics mode, text is drawn into the picture with the 8x8 glyphs.
+void EmulatedPc::draw_text_cell(int row, int col) {
+  const Cell& cell = colour_text_->cell(row, col);
+  const auto& glyph = glyph_8x8(cell.ch);
+  const int x0 = (col - 1) * 8, y0 = (row - 1) * 8;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c)
+      video_.set_pixel(x0 + c, y0 + r, (glyph[r] & (0x80 >> c)) ? (cell.fg & 3) : 0);
+}
+
+void EmulatedPc::scroll_graphics_text() {
+  for (int y = 0; y < 23 * 8; ++y)
+    for (int x = 0; x < VideoMemory::width; ++x) video_.set_pixel(x, y, video_.pixel(x, y + 8));
+  for (int y = 23 * 8; y < 24 * 8; ++y)
+    for (int x = 0; x < VideoMemory::width; ++x) video_.set_pixel(x, y, 0);
+}
+
+// Keyboard.
+
+std::string EmulatedPc::read_key() {
+  host_.poll(*this);
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+// Graphics.
+
+void EmulatedPc::set_background(int colour) { background_ = colour & 15; changed(); }
+void EmulatedPc::set_palette(int palette) { palette_ = palette & 1; changed(); }
+
+uint32_t EmulatedPc::graphics_rgb(int colour) const {
+  if (colour == 0) return pc_colours[background_];
+  return pc_colours[2 * colour + palette_];
+}
+
+std::optional<DrawError> EmulatedPc::draw_commands(std::string_view s, const StringTable* table) {
+  changed();
+  return torv::draw_commands(video_, draw_state_, s, table);
+}
+
+void EmulatedPc::draw_ellipse(int cx, int cy, int r, int colour, double aspect) {
+  torv::draw_ellipse(video_, cx, cy, r, uint8_t(colour), aspect);
+  draw_state_.x = cx;
+  draw_state_.y = cy;
+  changed();
+}
+
+void EmulatedPc::fill_region(int x, int y, int fill_colour, int border_colour) {
+  torv::fill_region(video_, x, y, uint8_t(fill_colour), uint8_t(border_colour));
+  draw_state_.x = x;
+  draw_state_.y = y;
+  changed();
+}
+
+Block EmulatedPc::capture_block(int x1, int y1, int x2, int y2) {
+  return torv::capture_block(video_, x1, y1, x2, y2);
+}
+
+void EmulatedPc::place_block(int x, int y, const Block& block, BlockMode mode) {
+  torv::place_block(video_, x, y, block, mode);
+  changed();
+}
+
+uint8_t EmulatedPc::read_video_byte(int offset) { return video_.byte(offset); }
+
+namespace {
+std::string with_default_extension(std::string_view name) {
+  std::string n(name);
+  const auto colon = n.find(':');
+  if (n.find('.', colon == std::string::npos ? 0 : colon) == std::string::npos) n += ".BAS";
+  return n;
+}
+}  // namespace
+
+void EmulatedPc::save_video_memory(std::string_view name, int offset, int length) {
+  const auto path = drives_.resolve(with_default_extension(name));
+  check_not_open(path);
+  const auto image = encode_screen_image(video_, offset, length);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+  out.close();
+  if (!out) throw ServiceError(ErrorKind::other, path.string() + ": cannot write the screen image");
+}
+
+void EmulatedPc::load_video_memory(std::string_view name, int offset) {
+  const auto path = drives_.resolve(with_default_extension(name));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ServiceError(ErrorKind::file_not_found, path.string() + ": file not found");
+  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (auto fault = decode_screen_image(data, video_, offset))
+    throw ServiceError(ErrorKind::input_past_end, path.filename().string() + ": " + *fault);
+  changed();
+}
+
+void EmulatedPc::write_equipment_byte(uint8_t b) {
+  equipment_ = b;
+  changed();
+}
+
+// Pointing devices.
+
+int EmulatedPc::joystick_axis(int n) { return stick_[n == 1 ? 1 : 0]; }
+
+void EmulatedPc::press_pen(int x, int y) {
+  pen_pressed_ = true;
+  pen_at_ = {x, y};
+}
+
+int EmulatedPc::pen_read(int n) {
+  if (!pen_on_) return 0;
+  if (n == 0) {
+    const bool pressed = pen_pressed_;
+    pen_pressed_ = false;
+    return pressed ? -1 : 0;
+  }
+  return n == 1 ? pen_at_[0] : n == 2 ? pen_at_[1] : 0;
+}
+
+// Files.
+
+void EmulatedPc::check_number(int number) const {
+  if (number < 1 || number > 3)
+    throw ServiceError(ErrorKind::bad_file_number, "bad file number " + std::to_string(number));
+}
+
+Channel& EmulatedPc::channel(int number) {
+  check_number(number);
+  if (!files_[number]) throw ServiceError(ErrorKind::bad_file_number, "file " + std::to_string(number) + " is not open");
+  return *files_[number];
+}
+
+void EmulatedPc::check_not_open(const std::filesystem::path& path) const {
+  std::error_code ec;
+  for (const auto& f : files_) {
+    if (f && !f->path().empty() && std::filesystem::equivalent(f->path(), path, ec))
+      throw ServiceError(ErrorKind::file_already_open, path.filename().string() + " is open");
+  }
+}
+
+void EmulatedPc::install(int number, std::unique_ptr<Channel> channel) {
+  files_[number] = std::move(channel);
+}
+
+void EmulatedPc::open_text(int number, std::string_view name, FileMode mode) {
+  check_number(number);
+  if (files_[number]) throw ServiceError(ErrorKind::file_already_open, "file " + std::to_string(number) + " is open");
+  const auto path = drives_.resolve(name);
+  if (mode == FileMode::input) {
+    install(number, open_text_input(path));
+  } else {
+    check_not_open(path);
+    install(number, open_text_output(path, mode));
+  }
+}
+
+ReadItem EmulatedPc::read_item(int number) { return channel(number).read_item(); }
+bool EmulatedPc::at_end(int number) { return channel(number).at_end(); }
+
+void EmulatedPc::write_items(int number, const std::vector<WriteItem>& items) {
+  std::string line;
+  for (const auto& item : items) {
+    if (const auto* s = std::get_if<std::string>(&item)) {
+      line += *s;
+    } else {
+      const int v = std::get<int>(item);
+      line += (v < 0 ? "" : " ") + std::to_string(v) + " ";
+    }
+  }
+  channel(number).write(line + "\r\n");
+}
+
+void EmulatedPc::write_quoted_items(int number, const std::vector<WriteItem>& items) {
+  std::string line;
+  for (const auto& item : items) {
+    if (!line.empty()) line += ',';
+    if (const auto* s = std::get_if<std::string>(&item)) line += '"' + *s + '"';
+    else line += std::to_string(std::get<int>(item));
+  }
+  channel(number).write(line + "\r\n");
+}
+
+void EmulatedPc::close_file(int number) {
+  check_number(number);
+  files_[number].reset();
+}
+
+void EmulatedPc::close_all() {
+  for (auto& f : files_) f.reset();
+}
+
+void EmulatedPc::delete_file(std::string_view name) {
+  const auto path = drives_.resolve(name);
+  if (!std::filesystem::exists(path))
+    throw ServiceError(ErrorKind::file_not_found, path.filename().string() + ": file not found");
+  check_not_open(path);
+  std::error_code ec;
+  if (!std::filesystem::remove(path, ec))
+    throw ServiceError(ErrorKind::other, path.string() + ": " + ec.message());
+}
+
+void EmulatedPc::rename_file(std::string_view old_name, std::string_view new_name) {
+  const auto from = drives_.resolve(old_name);
+  const auto to = drives_.resolve(new_name);
+  if (!std::filesystem::exists(from))
+    throw ServiceError(ErrorKind::file_not_found, from.filename().string() + ": file not found");
+  if (std::filesystem::exists(to))
+    throw ServiceError(ErrorKind::file_already_exists, to.filename().string() + ": file already exists");
+  check_not_open(from);
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  if (ec) throw ServiceError(ErrorKind::other, from.string() + ": " + ec.message());
+}
+
+void EmulatedPc::open_records(int number, std::string_view name) {
+  check_number(number);
+  if (files_[number]) throw ServiceError(ErrorKind::file_already_open, "file " + std::to_string(number) + " is open");
+  install(number, open_record_file(drives_.resolve(name)));
+}
+
+Record EmulatedPc::get_record(int number, int record) { return channel(number).get_record(record); }
+
+void EmulatedPc::put_record(int number, int record, const Record& data) {
+  channel(number).put_record(record, data);
+}
+
+// Ports.
+
+void EmulatedPc::open_serial(int number, std::string_view) {
+  check_number(number);
+  throw ServiceError(ErrorKind::device_io_error, "no serial port is connected");
+}
+
+void EmulatedPc::write_line(int number, std::string_view line) {
+  channel(number).write(std::string(line) + "\r");
+}
+
+void EmulatedPc::open_printer(int number) {
+  check_number(number);
+  if (files_[number]) throw ServiceError(ErrorKind::file_already_open, "file " + std::to_string(number) + " is open");
+  install(number, open_printer_channel(printer_path_));
+}
+
+void EmulatedPc::write_bytes(int number, std::string_view bytes) { channel(number).write(bytes); }
+
+}  // namespace torv

@@ -1,0 +1,160 @@
+#include "services/files/channels.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace torv {
+
+namespace {
+
+constexpr char end_of_file_mark = 0x1A;
+
+[[noreturn]] void wrong_mode() {
+  throw ServiceError(ErrorKind::other, "bad file mode");
+}
+
+ErrorKind kind_of_errno(int err) {
+  switch (err) {
+    case ENOENT: return ErrorKind::file_not_found;
+    case EMFILE: case ENFILE: return ErrorKind::too_many_files;
+    case ENAMETOOLONG: return ErrorKind::bad_file_name;
+    default: return ErrorKind::other;
+  }
+}
+
+[[noreturn]] void host_failure(const std::filesystem::path& path, int err) {
+  throw ServiceError(kind_of_errno(err), path.string() + ": " + std::strerror(err));
+}
+
+class TextInput final : public Channel {
+ public:
+  TextInput(std::string text, std::filesystem::path path)
+      : reader_(std::move(text)), path_(std::move(path)) {}
+  ReadItem read_item() override { return reader_.next(); }
+  bool at_end() override { return reader_.at_end(); }
+  std::filesystem::path path() const override { return path_; }
+
+ private:
+  ItemReader reader_;
+  std::filesystem::path path_;
+};
+
+// Every line is flushed at once, so that what was written survives a crash.
+class StreamOutput : public Channel {
+ public:
+  StreamOutput(std::FILE* f, std::filesystem::path path, ErrorKind failure)
+      : file_(f), path_(std::move(path)), failure_(failure) {}
+  ~StreamOutput() override { std::fclose(file_); }
+  void write(std::string_view bytes) override {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
+      throw ServiceError(failure_, path_.string() + ": " + std::strerror(errno));
+  }
+  bool at_end() override { return true; }
+  std::filesystem::path path() const override { return path_; }
+
+ private:
+  std::FILE* file_;
+  std::filesystem::path path_;
+  ErrorKind failure_;
+};
+
+class RecordFile final : public Channel {
+ public:
+  RecordFile(std::FILE* f, std::filesystem::path path) : file_(f), path_(std::move(path)) {}
+  ~RecordFile() override { std::fclose(file_); }
+  Record get_record(int record) override {
+    Record r{};
+    if (record < 1 || std::fseek(file_, long(record - 1) * 128, SEEK_SET) != 0 ||
+        std::fread(r.data(), 1, r.size(), file_) != r.size())
+      throw ServiceError(ErrorKind::input_past_end,
+                         path_.filename().string() + " has no record " + std::to_string(record));
+    return r;
+  }
+  void put_record(int record, const Record& data) override {
+    if (record < 1 || std::fseek(file_, long(record - 1) * 128, SEEK_SET) != 0 ||
+        std::fwrite(data.data(), 1, data.size(), file_) != data.size() || std::fflush(file_) != 0)
+      host_failure(path_, errno);
+  }
+  std::filesystem::path path() const override { return path_; }
+
+ private:
+  std::FILE* file_;
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+ReadItem Channel::read_item() { wrong_mode(); }
+bool Channel::at_end() { wrong_mode(); }
+void Channel::write(std::string_view) { wrong_mode(); }
+Record Channel::get_record(int) { wrong_mode(); }
+void Channel::put_record(int, const Record&) { wrong_mode(); }
+
+bool ItemReader::at_end() const {
+  return pos_ >= text_.size() || text_[pos_] == end_of_file_mark;
+}
+
+// After an item: blanks, then a comma or a line end, are consumed.
+void ItemReader::skip_terminator() {
+  while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  if (pos_ >= text_.size()) return;
+  if (text_[pos_] == ',') {
+    ++pos_;
+  } else if (text_[pos_] == '\r') {
+    ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  } else if (text_[pos_] == '\n') {
+    ++pos_;
+  }
+}
+
+ReadItem ItemReader::next() {
+  while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  if (at_end()) throw ServiceError(ErrorKind::input_past_end, "input past end");
+  ReadItem item;
+  if (text_[pos_] == '"') {
+    item.quoted = true;
+    const size_t close = text_.find('"', pos_ + 1);
+    const size_t stop = close == std::string::npos ? text_.size() : close;
+    item.text = text_.substr(pos_ + 1, stop - pos_ - 1);
+    pos_ = close == std::string::npos ? stop : close + 1;
+    // Anything between the closing quote and the terminator is dropped.
+    while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') ++pos_;
+  } else {
+    const size_t stop = text_.find_first_of(",\r\n", pos_);
+    item.text = text_.substr(pos_, stop == std::string::npos ? std::string::npos : stop - pos_);
+    while (!item.text.empty() && item.text.back() == ' ') item.text.pop_back();
+    pos_ = stop == std::string::npos ? text_.size() : stop;
+  }
+  skip_terminator();
+  return item;
+}
+
+std::unique_ptr<Channel> open_text_input(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) host_failure(path, errno ? errno : ENOENT);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::make_unique<TextInput>(std::move(text), path);
+}
+
+std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, FileMode mode) {
+  std::FILE* f = std::fopen(path.c_str(), mode == FileMode::append ? "ab" : "wb");
+  if (!f) host_failure(path, errno);
+  return std::make_unique<StreamOutput>(f, path, ErrorKind::other);
+}
+
+std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path) {
+  std::FILE* f = std::fopen(path.c_str(), "r+b");
+  if (!f) host_failure(path, errno);
+  return std::make_unique<RecordFile>(f, path);
+}
+
+std::unique_ptr<Channel> open_printer_channel(const std::filesystem::path& path) {
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) throw ServiceError(ErrorKind::device_fault, path.string() + ": " + std::strerror(errno));
+  return std::make_unique<StreamOutput>(f, path, ErrorKind::device_fault);
+}
+
+}  // namespace torv

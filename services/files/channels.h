@@ -1,0 +1,50 @@
+#pragma once
+// What an open file number stands for: a text file read item by item or
+// written line by line, a file of 128-byte records, or the printer. Each
+// channel throws ServiceError for what it cannot do.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "services/services.h"
+
+namespace torv {
+
+class Channel {
+ public:
+  virtual ~Channel() = default;
+  virtual ReadItem read_item();
+  virtual bool at_end();
+  virtual void write(std::string_view bytes);
+  virtual Record get_record(int record);
+  virtual void put_record(int record, const Record& data);
+  // The host file behind the channel, if any (an open file cannot be
+  // deleted or renamed).
+  virtual std::filesystem::path path() const { return {}; }
+};
+
+// The whole file is read at opening; items follow the quoted-item rules.
+std::unique_ptr<Channel> open_text_input(const std::filesystem::path& path);
+std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, FileMode mode);
+std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path);
+// Failures to open or to write are reported as a device fault.
+std::unique_ptr<Channel> open_printer_channel(const std::filesystem::path& path);
+
+// The item reader on its own, for any text held in memory.
+class ItemReader {
+ public:
+  explicit ItemReader(std::string text) : text_(std::move(text)) {}
+  ReadItem next();  // throws input past end
+  bool at_end() const;
+
+ private:
+  void skip_terminator();
+  std::string text_;
+  size_t pos_ = 0;
+};
+
+}  // namespace torv

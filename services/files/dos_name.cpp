@@ -1,0 +1,65 @@
+#include "services/files/dos_name.h"
+
+#include <cctype>
+
+#include "services/errors.h"
+
+namespace torv {
+
+namespace {
+
+bool allowed_in_name(unsigned char c) {
+  if (std::isalnum(c)) return true;
+  return std::string_view("$&#@!%'()-{}_~^`").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+[[noreturn]] void refuse(std::string_view text) {
+  throw ServiceError(ErrorKind::bad_file_name, "bad file name \"" + std::string(text) + "\"");
+}
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+DosName parse_dos_name(std::string_view text) {
+  DosName name;
+  std::string_view rest = text;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    if (!std::isalpha(static_cast<unsigned char>(rest[0]))) refuse(text);
+    name.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    rest.remove_prefix(2);
+  }
+  const auto dot = rest.find('.');
+  std::string_view base = rest.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) refuse(text);
+  for (unsigned char c : base) if (!allowed_in_name(c)) refuse(text);
+  for (unsigned char c : ext) if (!allowed_in_name(c)) refuse(text);
+  name.file = upper(base);
+  if (!ext.empty()) name.file += "." + upper(ext);
+  return name;
+}
+
+Drives::Drives(std::filesystem::path program_dir, std::map<char, std::filesystem::path> drives)
+    : program_dir_(std::move(program_dir)), drives_(std::move(drives)) {}
+
+std::filesystem::path Drives::resolve(const DosName& name) const {
+  std::filesystem::path dir = program_dir_;
+  if (name.drive != 0) {
+    auto it = drives_.find(name.drive);
+    if (it == drives_.end())
+      throw ServiceError(ErrorKind::bad_file_name, std::string("no drive ") + name.drive + ":");
+    dir = it->second;
+  }
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (upper(entry.path().filename().string()) == name.file) return entry.path();
+  }
+  return dir / name.file;
+}
+
+}  // namespace torv

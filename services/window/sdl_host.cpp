@@ -1,0 +1,237 @@
+#include "services/window/sdl_host.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+
+#include "services/display_frame.h"
+
+namespace torv {
+
+namespace {
+
+constexpr int wait_ms = 25;        // longest sleep while no input arrives
+constexpr int blink_ms = 270;      // half a period of the cursor blink
+constexpr int beep_hz = 800;
+constexpr int beep_ms = 150;
+constexpr int audio_rate = 22050;
+
+std::string extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+// Keypad keys: the cursor code without Shift or NumLock, else the digit.
+struct KeypadKey {
+  SDL_Keycode key;
+  int scan;
+  char digit;
+};
+constexpr KeypadKey keypad[] = {
+    {SDLK_KP_7, 71, '7'}, {SDLK_KP_8, 72, '8'}, {SDLK_KP_9, 73, '9'},
+    {SDLK_KP_4, 75, '4'}, {SDLK_KP_5, 76, '5'}, {SDLK_KP_6, 77, '6'},
+    {SDLK_KP_1, 79, '1'}, {SDLK_KP_2, 80, '2'}, {SDLK_KP_3, 81, '3'},
+};
+
+int cursor_block_scan(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_HOME: return 71;
+    case SDLK_UP: return 72;
+    case SDLK_PAGEUP: return 73;
+    case SDLK_LEFT: return 75;
+    case SDLK_RIGHT: return 77;
+    case SDLK_END: return 79;
+    case SDLK_DOWN: return 80;
+    case SDLK_PAGEDOWN: return 81;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+struct SdlHost::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int texture_width = 0;
+  SDL_AudioDeviceID audio = 0;
+  SDL_Joystick* joystick = nullptr;
+  uint64_t shown_version = ~uint64_t(0);
+  bool shown_blink = false;
+  bool swallow_text = false;  // the key was delivered on key-down already
+  SDL_Rect colour_rect{};     // where the colour display is in the window
+
+  void handle(EmulatedPc& pc, const SDL_Event& e);
+  void handle_key(EmulatedPc& pc, const SDL_KeyboardEvent& k);
+  void present(const EmulatedPc& pc, bool blink_on);
+};
+
+SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(SDL_GetError());
+  impl_->window = SDL_CreateWindow("Torvane System", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   960, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!impl_->window) throw WindowUnavailable(SDL_GetError());
+  impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+  if (!impl_->renderer) throw WindowUnavailable(SDL_GetError());
+  SDL_StartTextInput();
+
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{}, have{};
+    want.freq = audio_rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    impl_->audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (impl_->audio) SDL_PauseAudioDevice(impl_->audio, 0);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
+    impl_->joystick = SDL_JoystickOpen(0);
+}
+
+SdlHost::~SdlHost() {
+  if (impl_->joystick) SDL_JoystickClose(impl_->joystick);
+  if (impl_->audio) SDL_CloseAudioDevice(impl_->audio);
+  if (impl_->texture) SDL_DestroyTexture(impl_->texture);
+  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  SDL_Quit();
+}
+
+void SdlHost::Impl::handle_key(EmulatedPc& pc, const SDL_KeyboardEvent& k) {
+  const SDL_Keycode key = k.keysym.sym;
+  const Uint16 mod = k.keysym.mod;
+  swallow_text = false;
+  for (const KeypadKey& p : keypad) {
+    if (key != p.key) continue;
+    const bool digits = (mod & KMOD_NUM) || (mod & KMOD_SHIFT);
+    pc.push_key(digits ? std::string(1, p.digit) : extended(p.scan));
+    swallow_text = true;
+    return;
+  }
+  if ((mod & KMOD_ALT) && key >= SDLK_0 && key <= SDLK_3) {
+    pc.push_key(extended(key == SDLK_0 ? 129 : 120 + (key - SDLK_1)));
+    swallow_text = true;
+    return;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) {
+    pc.push_key(extended(59 + (key - SDLK_F1)));
+    return;
+  }
+  if (const int scan = cursor_block_scan(key)) {
+    pc.push_key(extended(scan));
+    return;
+  }
+  switch (key) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: pc.push_key("\r"); break;
+    case SDLK_ESCAPE: pc.push_key("\x1b"); break;
+    case SDLK_BACKSPACE: pc.push_key("\b"); break;
+    case SDLK_TAB: pc.push_key("\t"); break;
+    default: break;  // characters arrive as text input
+  }
+}
+
+void SdlHost::Impl::handle(EmulatedPc& pc, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      throw WindowClosed{};
+    case SDL_KEYDOWN:
+      handle_key(pc, e.key);
+      break;
+    case SDL_TEXTINPUT: {
+      if (swallow_text) {
+        swallow_text = false;
+        break;
+      }
+      const auto c = static_cast<unsigned char>(e.text.text[0]);
+      if (c >= 0x20 && c < 0x7F && e.text.text[1] == 0) pc.push_key(std::string(1, static_cast<char>(c)));
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      const SDL_Rect& r = colour_rect;
+      if (pc.colour_graphics() && r.w > 0 && e.button.x >= r.x && e.button.x < r.x + r.w &&
+          e.button.y >= r.y && e.button.y < r.y + r.h)
+        pc.press_pen((e.button.x - r.x) * 320 / r.w, (e.button.y - r.y) * 200 / r.h);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      shown_version = ~uint64_t(0);  // redraw after exposure or resizing
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::Impl::present(const EmulatedPc& pc, bool blink_on) {
+  const Frame frame = render_displays(pc, blink_on);
+  if (!texture || texture_width != frame.width) {
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                frame.width, frame.height);
+    texture_width = frame.width;
+  }
+  SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
+
+  // Each display is shown at 4:3, as large as the window allows.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  const int displays = frame.width / Frame::display_width;
+  const double aspect = 4.0 / 3.0 * displays;
+  int dw = w, dh = int(std::lround(w / aspect));
+  if (dh > h) {
+    dh = h;
+    dw = int(std::lround(h * aspect));
+  }
+  const SDL_Rect dest{(w - dw) / 2, (h - dh) / 2, dw, dh};
+  colour_rect = SDL_Rect{dest.x + (displays - 1) * dw / displays, dest.y, dw / displays, dh};
+  // Mouse coordinates are in window points; scale the rectangle to them.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  if (w > 0 && h > 0) {
+    colour_rect.x = colour_rect.x * ww / w;
+    colour_rect.w = colour_rect.w * ww / w;
+    colour_rect.y = colour_rect.y * wh / h;
+    colour_rect.h = colour_rect.h * wh / h;
+  }
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, &dest);
+  SDL_RenderPresent(renderer);
+}
+
+void SdlHost::poll(EmulatedPc& pc) {
+  Impl& s = *impl_;
+  SDL_Event e;
+  bool any = false;
+  while (SDL_PollEvent(&e)) {
+    s.handle(pc, e);
+    any = true;
+  }
+  if (s.joystick) {
+    auto reading = [&](int axis) { return (SDL_JoystickGetAxis(s.joystick, axis) + 32768) * 200 / 65535; };
+    pc.set_joystick(reading(0), reading(1));
+  }
+  const bool blink_on = (SDL_GetTicks() / blink_ms) % 2 == 0;
+  if (pc.frame_version() != s.shown_version || blink_on != s.shown_blink) {
+    s.present(pc, blink_on);
+    s.shown_version = pc.frame_version();
+    s.shown_blink = blink_on;
+  }
+  if (!any && !pc.key_waiting() && SDL_WaitEventTimeout(&e, wait_ms)) s.handle(pc, e);
+}
+
+void SdlHost::sound_beep() {
+  if (!impl_->audio) return;
+  std::vector<int16_t> samples(audio_rate * beep_ms / 1000);
+  const int half_period = audio_rate / beep_hz / 2;
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / half_period) % 2 ? 6000 : -6000;
+  SDL_QueueAudio(impl_->audio, samples.data(), Uint32(samples.size() * sizeof(int16_t)));
+}
+
+std::vector<uint32_t> SdlHost::read_window(int& width, int& height) {
+  SDL_GetRendererOutputSize(impl_->renderer, &width, &height);
+  std::vector<uint32_t> pixels(size_t(width) * height);
+  SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+  for (auto& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+}  // namespace torv

@@ -1,0 +1,127 @@
+#include "shell/configuration.h"
+
+#include <string>
+
+#include "shell/error_handler.h"
+#include "shell/line_entry.h"
+#include "shell/start_up.h"
+#include "tools/symbol_library.h"
+
+namespace torv {
+
+namespace {
+
+constexpr int device_fields = 80;  // bytes before the device settings
+
+int record_int(const Record& r, int byte) {  // byte counted from 1
+  return static_cast<int16_t>(r[byte - 1] | r[byte] << 8);
+}
+
+Record read_record_1(Torv& t) {
+  open_symbol_library(t);
+  Record r = t.pc.get_record(library_file, 1);
+  t.pc.close_file(library_file);
+  return r;
+}
+
+void apply_lightpen(Torv& t, bool present) {
+  t.config.lightpen_present = present ? 1 : 0;
+  if (present) t.pc.pen_enable();
+  else t.pc.pen_disable();
+}
+
+// Asks a yes/no question at (row, 1); any answer but "Y" counts as "N".
+bool ask_yes_no(Torv& t, int row, const char* question, int& setting) {
+  t.pc.locate(row, 1);
+  t.pc.print_text(question, false);
+  line_entry(t);
+  if (t.entry.abort_flag) return false;
+  if (t.entry.entry_text != "Y") t.entry.entry_text = "N";
+  setting = t.entry.entry_text == "Y" ? 1 : 0;
+  return true;
+}
+
+void print_plotter_question(Torv& t) {
+  t.pc.locate(11, 1);
+  for (const char* line : {"What plotter do you have (0 - 3):", "0. None", "1. HP 7470A",
+                           "2. IBM XY/749 or IBM XY/750", "3. IBM 7374 or HP 7580"})
+    t.pc.print_text(line, true);
+}
+
+void save_answers(Torv& t, const std::string& answers) {
+  attempt(t, Place::saving_configuration, [&] {
+    Record r = read_record_1(t);
+    Record updated;
+    updated.fill(' ');
+    std::copy(r.begin(), r.begin() + device_fields, updated.begin());
+    std::copy(answers.begin(), answers.end(), updated.begin() + device_fields);
+    open_symbol_library(t);
+    t.pc.put_record(library_file, 1, updated);
+    t.pc.close_file(library_file);
+  });
+}
+
+}  // namespace
+
+void read_configuration(Torv& t) {
+  attempt(t, Place::reading_configuration, [&] {
+    const Record r = read_record_1(t);
+    Configuration& c = t.config;
+    c.group_count = record_int(r, 1);
+    if (c.group_count > Configuration::max_groups)
+      throw ServiceError(ErrorKind::other, "TORV.SYM: its group table of " + std::to_string(c.group_count) +
+                                               " entries runs into the device settings");
+    for (int g = 1; g <= c.group_count; ++g) c.group_start_record[g] = record_int(r, 2 * g + 1);
+    c.data_drive = std::string(1, static_cast<char>(r[80])) + ":";
+    if (r[81] == 'Y') c.printer_present = 1;
+    if (r[82] == 'Y') c.joystick_present = 1;
+    if (r[83] == 'Y') apply_lightpen(t, true);
+    c.plotter_type = (r[84] >= '0' && r[84] <= '9') ? r[84] - '0' : 0;
+  });
+}
+
+void device_setup(Torv& t) {
+  show_title(t);
+  t.pc.print_text("Which diskette drive do you want your graph files to reside (A, B, C, or D)?", true);
+  t.entry.entry_max_len = 1;
+  std::string answers;
+  for (;;) {
+    t.pc.locate(3, 78);
+    line_entry(t);
+    if (t.entry.abort_flag) return;
+    const std::string& d = t.entry.entry_text;
+    if (d == "A" || d == "B" || d == "C" || d == "D") break;
+    t.pc.beep();
+  }
+  answers = t.entry.entry_text;
+  t.config.data_drive = answers + ":";
+
+  if (!ask_yes_no(t, 5, "Do you have a graphics printer (Y or N)? ", t.config.printer_present)) return;
+  answers += t.entry.entry_text;
+  if (!ask_yes_no(t, 7, "Do you have a joystick (Y or N)? ", t.config.joystick_present)) return;
+  answers += t.entry.entry_text;
+  int lightpen = 0;
+  if (!ask_yes_no(t, 9, "Do you have a lightpen (Y or N)? ", lightpen)) return;
+  apply_lightpen(t, lightpen == 1);
+  if (lightpen == 1) {
+    t.pc.locate(18, 1);
+    t.pc.print_text("To use the lightpen, select a bright color for the graphics screen background,", true);
+    t.pc.print_text("viz. color 9 to 15", true);
+  }
+  answers += t.entry.entry_text;
+
+  for (;;) {
+    print_plotter_question(t);
+    t.pc.locate(11, 35);
+    line_entry(t);
+    if (t.entry.abort_flag) return;
+    const std::string& p = t.entry.entry_text;
+    if (p.size() == 1 && p[0] >= '0' && p[0] <= '3') break;
+    t.pc.beep();
+  }
+  t.config.plotter_type = t.entry.entry_text[0] - '0';
+  answers += t.entry.entry_text;
+  save_answers(t, answers);
+}
+
+}  // namespace torv

@@ -1,0 +1,98 @@
+#include "shell/error_handler.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace torv {
+
+namespace {
+
+constexpr std::string_view not_found_message = "graph file not found";
+constexpr std::string_view bad_name_message = "Bad file name";
+constexpr std::string_view printer_message = "Printer not ready";
+
+struct Row {
+  std::initializer_list<ErrorKind> kinds;
+  Place place;
+  int beeps;
+  std::string_view message;  // on row 2, empty for none
+  bool set_abort;
+  Continuation continuation;
+};
+
+using K = ErrorKind;
+using P = Place;
+using C = Continuation;
+
+// Every combination the program recovers from, in the order they are tried.
+const std::vector<Row>& table() {
+  static const std::vector<Row> rows = {
+      {{K::input_past_end}, P::reading_object, 0, {}, true, C::stop_reading},
+      {{K::file_not_found}, P::proving_library, 0, {}, false, C::diskette_prompt},
+      {{K::file_not_found}, P::opening_graph_list, 0, {}, false, C::single_graph},
+      {{K::file_not_found}, P::opening_display_graph, 1, not_found_message, true, C::display_pause},
+      {{K::bad_file_name, K::bad_file_number}, P::opening_graph_list, 1, bad_name_message, false, C::ask_again},
+      {{K::bad_file_name, K::bad_file_number}, P::opening_display_graph, 1, bad_name_message, true, C::display_pause},
+      {{K::device_fault, K::out_of_paper}, P::printing_screen, 1, printer_message, false, C::close_printer},
+  };
+  return rows;
+}
+
+bool matches(const Row& row, ErrorKind kind, Place place) {
+  if (row.place != place) return false;
+  for (ErrorKind k : row.kinds)
+    if (k == kind) return true;
+  return false;
+}
+
+void show_message(Torv& t, std::string_view message) {
+  t.pc.locate(2, 1);
+  t.pc.print_text(message, true);
+}
+
+}  // namespace
+
+std::string_view place_name(Place place) {
+  switch (place) {
+    case P::proving_library: return "looking for TORV.SYM at start-up";
+    case P::title_picture: return "loading the title picture TORV.PIC";
+    case P::reading_configuration: return "reading the configuration record of TORV.SYM";
+    case P::saving_configuration: return "writing the configuration record of TORV.SYM";
+    case P::program_information: return "reading the program information from TORV.HLP";
+    case P::reading_object: return "reading an object record of a graph file";
+    case P::opening_graph_list: return "opening a graph list file";
+    case P::opening_display_graph: return "opening a graph file to display";
+    case P::printing_screen: return "printing the screen";
+    case P::loading_font: return "loading a font file";
+    case P::reading_symbol_library: return "reading the symbol library TORV.SYM";
+  }
+  return "an unknown place";
+}
+
+std::string FatalError::report() const {
+  return "torv: " + std::string(error_kind_name(kind)) + " while " + std::string(place_name(place)) +
+         (detail.empty() ? "" : " (" + detail + ")");
+}
+
+Continuation handle_error(Torv& t, const ServiceError& error, Place place) {
+  t.pc.locate(2, 1);
+  for (const Row& row : table()) {
+    if (!matches(row, error.kind(), place)) continue;
+    for (int i = 0; i < row.beeps; ++i) t.pc.beep();
+    if (!row.message.empty()) show_message(t, row.message);
+    if (row.set_abort) t.entry.abort_flag = 1;
+    return row.continuation;
+  }
+  // What the chain of checks has done for this kind before it gives up.
+  t.pc.beep();
+  if (error.kind() == K::file_not_found) {
+    show_message(t, not_found_message);
+    t.pc.beep();
+  } else if (error.kind() == K::bad_file_name || error.kind() == K::bad_file_number) {
+    show_message(t, bad_name_message);
+  }
+  t.pc.clear_screen();
+  throw FatalError{error.kind(), place, error.what()};
+}
+
+}  // namespace torv

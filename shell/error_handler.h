@@ -1,0 +1,64 @@
+#pragma once
+// The central error handler. A failing service throws ServiceError; the
+// operation is abandoned, and the handler decides by the error's kind and
+// the place where it arose, using one table: go on silently at a named
+// step, show a message on row 2 and go back to a prompt, or end the program
+// (FatalError, after clearing the screen).
+//
+// Callers wrap each guarded step in attempt(): it returns nothing when the
+// step succeeded, or the continuation the owner of the place must take.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/errors.h"
+#include "shell/torv.h"
+
+namespace torv {
+
+enum class Place {
+  proving_library,      // opening TORV.SYM at start-up to see that it is there
+  title_picture,        // loading TORV.PIC
+  reading_configuration,
+  saving_configuration,
+  program_information,  // reading TORV.HLP for main menu choice 6
+  reading_object,       // reading one object record of a graph file
+  opening_graph_list,   // the .GFL file of the graph display
+  opening_display_graph,  // a graph file of the graph display
+  printing_screen,
+  loading_font,
+  reading_symbol_library,
+};
+
+std::string_view place_name(Place place);
+
+enum class Continuation {
+  diskette_prompt,  // the program diskette is missing
+  stop_reading,     // abort_flag is set; the reader returns as after a bad record
+  single_graph,     // no list file: show the name as one graph file
+  ask_again,        // a message is shown; ask for the name again
+  display_pause,    // abort_flag is set; go on with the pause after the graph
+  close_printer,    // go on with the closing step of the screen print
+};
+
+struct FatalError {
+  ErrorKind kind;
+  Place place;
+  std::string detail;
+  std::string report() const;
+};
+
+Continuation handle_error(Torv& t, const ServiceError& error, Place place);
+
+template <class Step>
+std::optional<Continuation> attempt(Torv& t, Place place, Step&& step) {
+  try {
+    step();
+    return std::nullopt;
+  } catch (const ServiceError& e) {
+    return handle_error(t, e, place);
+  }
+}
+
+}  // namespace torv

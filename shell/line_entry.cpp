@@ -1,0 +1,54 @@
+#include "shell/line_entry.h"
+
+#include <string>
+
+namespace torv {
+
+namespace {
+constexpr int esc = 27, enter = 13, backspace = 8;
+}
+
+void filter_key(Torv& t) {
+  LineEntry& e = t.entry;
+  if (e.last_key.size() != 1) return;
+  e.key_code = static_cast<unsigned char>(e.last_key[0]);
+  if (e.key_code == esc) {
+    e.abort_flag = 1;
+    return;
+  }
+  if (e.key_code >= 'a' && e.key_code <= 'z' && e.entry_keep_case == 0) {
+    e.key_code -= 32;
+    e.last_key = std::string(1, static_cast<char>(e.key_code));
+  }
+}
+
+void line_entry(Torv& t) {
+  LineEntry& e = t.entry;
+  e.entry_text.clear();
+  t.pc.show_cursor(true);
+  e.abort_flag = 0;
+  for (;;) {
+    do {
+      e.last_key = t.pc.read_key();
+    } while (e.last_key.size() != 1);
+    filter_key(t);
+    if (e.abort_flag == 1) break;
+    if (e.entry_max_len == 0) continue;
+    if (e.key_code == enter) break;
+    if (e.key_code == backspace) {
+      if (!e.entry_text.empty()) {
+        t.pc.print_text("\x1d \x1d", false);
+        e.entry_text.pop_back();
+      }
+    } else if (static_cast<int>(e.entry_text.size()) < e.entry_max_len) {
+      e.entry_text += e.last_key;
+      t.pc.print_text(e.last_key, false);
+    }
+  }
+  // Row 2 is the message row: finishing an answer wipes any message there.
+  t.pc.show_cursor(false);
+  t.pc.locate(2, 1);
+  t.pc.print_text(std::string(80, ' '), true);
+}
+
+}  // namespace torv

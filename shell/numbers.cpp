@@ -1,0 +1,20 @@
+#include "shell/numbers.h"
+
+#include <cctype>
+
+namespace torv {
+
+std::string num_text(int v) { return v < 0 ? std::to_string(v) : " " + std::to_string(v); }
+
+int numeric_value(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long value = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value < 100000)
+    value = value * 10 + (text[i++] - '0');
+  return static_cast<int>(negative ? -value : value);
+}
+
+}  // namespace torv

@@ -1,0 +1,17 @@
+#pragma once
+// Numbers as the program writes and reads them in text.
+
+#include <string>
+#include <string_view>
+
+namespace torv {
+
+// The decimal text of a 16-bit integer: a blank and the digits when v >= 0,
+// "-" and the digits when v < 0.
+std::string num_text(int v);
+
+// The numeric value of a typed answer: leading blanks, an optional sign and
+// the digits up to the first other character; 0 when there are none.
+int numeric_value(std::string_view text);
+
+}  // namespace torv

@@ -1,0 +1,56 @@
+#include "shell/program_files.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace torv {
+
+namespace {
+
+constexpr size_t device_settings = 80;  // offset of the settings in record 1
+constexpr size_t record_size = 128;
+
+std::string read_all(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_all(const std::filesystem::path& p, const std::string& data) {
+  const auto temp = p.string() + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << data;
+    if (!out) throw std::filesystem::filesystem_error("cannot write", temp, std::make_error_code(std::errc::io_error));
+  }
+  std::filesystem::rename(temp, p);
+}
+
+}  // namespace
+
+std::filesystem::path default_user_dir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "torv";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "torv";
+  return std::filesystem::current_path() / ".torv";
+}
+
+std::filesystem::path prepare_program_dir(const std::filesystem::path& shipped,
+                                          const std::filesystem::path& user_dir) {
+  std::filesystem::create_directories(user_dir);
+  for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name.rfind("TORV.", 0) != 0) continue;
+    const auto target = user_dir / name;
+    std::string fresh = read_all(entry.path());
+    const std::string old = std::filesystem::exists(target) ? read_all(target) : std::string();
+    if (name == "TORV.SYM" && old.size() >= record_size && fresh.size() >= record_size)
+      fresh.replace(device_settings, record_size - device_settings, old, device_settings,
+                    record_size - device_settings);
+    if (fresh != old) write_all(target, fresh);
+  }
+  return user_dir;
+}
+
+}  // namespace torv

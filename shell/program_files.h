@@ -1,0 +1,18 @@
+#pragma once
+// Where torv finds its program files when no folder is named: a per-user
+// copy of the shipped files, so that the configuration record can be
+// rewritten. The copy is made on the first run and brought up to date when
+// the shipped files change; the user's device settings in TORV.SYM are kept.
+
+#include <filesystem>
+
+namespace torv {
+
+// Brings the per-user folder up to date from shipped; returns the folder.
+std::filesystem::path prepare_program_dir(const std::filesystem::path& shipped,
+                                          const std::filesystem::path& user_dir);
+
+// $XDG_DATA_HOME/torv, or ~/.local/share/torv.
+std::filesystem::path default_user_dir();
+
+}  // namespace torv

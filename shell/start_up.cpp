@@ -1,0 +1,147 @@
+#include "shell/start_up.h"
+
+#include "shell/configuration.h"
+#include "shell/error_handler.h"
+#include "shell/line_entry.h"
+#include "shell/numbers.h"
+#include "tools/screens.h"
+
+namespace torv {
+
+namespace {
+
+constexpr int help_file = 2;
+constexpr int page_items = 21;
+constexpr const char* credit_line = "   drawing, plotting and digitizing";
+
+void end_program(Torv& t) {
+  t.pc.clear_screen();
+  t.pc.close_all();
+}
+
+// Opens TORV.SYM and closes it at once, to prove the diskette is there.
+bool program_diskette_present(Torv& t) {
+  const auto c = attempt(t, Place::proving_library, [&] {
+    t.pc.open_text(3, "TORV.SYM", FileMode::input);
+    t.pc.close_all();
+  });
+  return !c;
+}
+
+// Returns false when the user gave up (Esc).
+bool find_program_diskette(Torv& t) {
+  while (!program_diskette_present(t)) {
+    show_title(t);
+    t.pc.print_text("Insert TORVLIB diskette in drive A:, then press the Enter key to continue", true);
+    t.entry.entry_max_len = 1;
+    t.pc.locate(4, 1);
+    line_entry(t);
+    if (t.entry.abort_flag) return false;
+  }
+  return true;
+}
+
+void show_title_picture(Torv& t) {
+  ScreenState& s = t.screen;
+  s.background_colour = 9;
+  s.palette = 1;
+  t.object.x = 100;
+  t.object.y = 60;
+  s.drawing_colour = 3;
+  switch_screens(t);
+  s.palette = 0;
+  attempt(t, Place::title_picture, [&] { t.pc.load_video_memory("TORV.PIC", 0); });
+  while (t.pc.read_key().empty()) {
+  }
+  switch_screens(t);
+}
+
+void draw_main_menu(Torv& t) {
+  t.pc.print_text("Select an option (1 to 6):", true);
+  t.pc.print_text("", true);
+  for (const char* line : {"1. Create a graph file", "2. Send graph file(s) to a plotter",
+                           "3. Digitize a picture on a plotter", "4. Display graph file(s)",
+                           "5. Set up new device configuration", "6. Display program information"})
+    t.pc.print_text(line, true);
+}
+
+// Reads the choice at row 3, column 28 until it is 1 to 6; 0 on Esc.
+int read_menu_choice(Torv& t) {
+  for (;;) {
+    t.entry.entry_max_len = 1;
+    t.pc.locate(3, 28);
+    line_entry(t);
+    if (t.entry.abort_flag) return 0;
+    const int choice = numeric_value(t.entry.entry_text);
+    if (t.entry.entry_text.size() == 1 && choice >= 1 && choice <= 6) return choice;
+    t.pc.beep();
+  }
+}
+
+}  // namespace
+
+void show_title(Torv& t) {
+  t.pc.set_text_color(2, 0);
+  t.pc.clear_screen();
+  t.pc.locate(1, 28);
+  t.pc.set_text_color(0, 7);
+  t.pc.print_text("Torvane System", false);
+  t.pc.set_text_color(2, 0);
+  t.pc.print_text(credit_line, false);
+  t.pc.locate(25, 1);
+  t.pc.print_text("Press the Esc key to Exit", false);
+  if (t.run.menu_option == 1) {
+    t.pc.locate(25, 62);
+    t.pc.print_text("Object count =" + num_text(t.run.object_count) + " ", false);
+  }
+  t.pc.locate(3, 1);
+}
+
+void program_information(Torv& t) {
+  attempt(t, Place::program_information, [&] {
+    t.pc.open_text(help_file, "TORV.HLP", FileMode::input);
+    t.entry.entry_max_len = 1;
+    show_title(t);
+    for (int i = 0; i < page_items; ++i) t.pc.print_text(t.pc.read_item(help_file).text, true);
+  });
+  t.pc.locate(24, 1);
+  line_entry(t);
+  t.pc.close_file(help_file);
+}
+
+void main_menu(Torv& t) {
+  for (;;) {
+    t.run.menu_option = 0;
+    show_title(t);
+    draw_main_menu(t);
+    int choice = read_menu_choice(t);
+    // Digitizing without a plotter leaves the menu as it stands.
+    while (choice == 3 && t.config.plotter_type == 0) choice = read_menu_choice(t);
+    if (choice == 0) return;
+    t.run.menu_option = choice;
+    t.run.object_count = 0;
+    switch (choice) {
+      case 5: device_setup(t); break;
+      case 6: program_information(t); break;
+      default: break;  // the activities of choices 1-4 come back here
+    }
+  }
+}
+
+void run_torv(Torv& t) {
+  t.pc.clear_screen();
+  t.run.stick_rest_x = t.pc.joystick_axis(0);
+  t.run.stick_rest_y = t.pc.joystick_axis(1);
+  if ((t.pc.read_equipment_byte() & 0x30) != 0x30) {
+    t.pc.set_width(80);
+    t.pc.set_screen_mode(0, true);
+    t.screen.display_mode = 1;
+  }
+  show_title_picture(t);
+  if (!find_program_diskette(t)) return end_program(t);
+  read_configuration(t);
+  main_menu(t);
+  end_program(t);
+}
+
+}  // namespace torv

@@ -1,0 +1,19 @@
+#pragma once
+// The entry of torv: start-up (joystick rest position, one or two displays,
+// the title picture, the program diskette, the configuration), the main
+// menu with its six choices, the title line that starts every prompt
+// screen, and the program information page.
+
+#include "shell/torv.h"
+
+namespace torv {
+
+// Runs the program until it ends itself; a fatal error is thrown as
+// FatalError after the screen has been cleared.
+void run_torv(Torv& t);
+
+void show_title(Torv& t);
+void main_menu(Torv& t);
+void program_information(Torv& t);
+
+}  // namespace torv

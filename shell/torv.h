@@ -1,0 +1,123 @@
+#pragma once
+// The whole state of one run of torv, grouped as the program's subsystems
+// own it, and the machine it runs on. Every procedure takes a Torv& and
+// nothing is global, so tests can run many programs in one process.
+//
+// Numbers are ints holding 16-bit values; text is code page 437 bytes.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "services/services.h"
+
+namespace torv {
+
+// Start-up and main menu.
+struct RunState {
+  int menu_option = 0;      // the main menu choice being carried out, 0 at the menu
+  int editor_started = 0;   // 1 once "Create a graph file" was chosen
+  int stick_rest_x = 0;     // joystick readings at start-up
+  int stick_rest_y = 0;
+  int object_count = 0;     // objects written since the last main menu choice
+  int picture_changed = 0;  // an object was written since the last capture
+  int current_tool = 0;     // function key of the active editor tool, 0 outside
+};
+
+// The device configuration (record 1 of the symbol library).
+struct Configuration {
+  static constexpr int max_groups = 39;  // the table stops at byte 80
+  std::string data_drive;  // "A:" … "D:"
+  int printer_present = 0;
+  int joystick_present = 0;
+  int lightpen_present = 0;
+  int plotter_type = 0;  // 0 none, 1-3
+  int group_count = 0;
+  std::array<int, max_groups + 1> group_start_record{};  // index 1 … group_count
+};
+
+// Keyboard line entry.
+struct LineEntry {
+  int entry_max_len = 0;
+  int entry_keep_case = 0;
+  std::string entry_text;
+  int abort_flag = 0;
+  std::string last_key;
+  int key_code = 0;
+};
+
+// The screens and the colour state shared by all tools and objects.
+struct ScreenState {
+  int display_mode = 0;  // 0 two displays, 1 one display with text, 2 with graphics
+  int background_colour = 9;  // 0-15
+  int palette = 1;            // 0-1
+  int drawing_colour = 3;     // 0-3
+  int screen_background = 0;  // colours last set on the screen by the renderer
+  int screen_palette = 0;
+  Block saved_screen;  // the picture while text is shown
+  std::vector<std::string> instr_lines = std::vector<std::string>(24);
+  int instr_last_line = 0;
+};
+
+// One fill point: fill the region around (x + dx*k, y + dy*k).
+struct FillPoint {
+  int fill_colour = 0;
+  int dx = 0, dy = 0;
+};
+
+// The current object; its position is the session's pointer position and
+// its colours are those of ScreenState.
+struct GraphObject {
+  static constexpr int max_fill_points = 301;
+  static constexpr int max_strings = 21;  // entries 0-20
+  static constexpr int max_string_length = 255;
+
+  std::string kind = "D";  // "D", "E", "W" or a group digit "1"-"6"
+  int x = 100, y = 60;     // top-left corner of the box, pixels
+  int scale = 4;           // quarter units, 4 = natural size
+  int font = 0;
+  int width = 0, height = 0;  // at scale 4
+  int last_string = 0;
+  std::vector<FillPoint> fills;
+  std::array<std::string, max_strings> strings;
+  std::string symbol_name;  // 10 characters, for symbols
+  int kind_number = 0;
+};
+
+// The loaded stroke font.
+struct FontState {
+  static constexpr int glyph_count = 101;  // codes 32-132
+  int loaded_font = 0;
+  int requested_font = 0;
+  std::vector<std::string> glyph = std::vector<std::string>(glyph_count);
+  std::array<int, glyph_count> glyph_width{};  // index 1-100 used
+  int baseline_drop = 0;
+  int last_glyph = 0;
+  int placed = 0;
+};
+
+// The loaded directory of one symbol group.
+struct SymbolDirectory {
+  static constexpr int max_symbols = 99;
+  static constexpr int max_records = 20;
+  std::vector<std::string> dir_name;
+  std::vector<int> dir_start;  // absolute record numbers, one more than names
+  std::vector<int> dir_width, dir_height;
+  int count = 0;
+  std::string remembered_group = " ";
+};
+
+struct Torv {
+  explicit Torv(Services& services) : pc(services) {}
+
+  Services& pc;
+  RunState run;
+  Configuration config;
+  LineEntry entry;
+  ScreenState screen;
+  GraphObject object;
+  FontState font;
+  SymbolDirectory symbols;
+};
+
+}  // namespace torv

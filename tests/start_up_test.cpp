@@ -1,0 +1,157 @@
+// Start-up, the title picture, the diskette prompt and the main menu, driven
+// through key scripts the way a person would type.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/test_machine.h"
+
+namespace torv::test {
+namespace {
+
+TEST(StartUp, AnyKeyAtTheTitlePictureLeadsToTheMainMenu) {
+  for (const char* key : {"x", "{F1}", "{UP}", "{ENTER}"}) {
+    TestMachine m;
+    EXPECT_EQ(m.run(std::string(key) + "{DUMP menu}{ESC}"), 0) << key;
+    const std::string menu = m.read_file("menu.txt");
+    EXPECT_NE(menu.find("Select an option (1 to 6):"), std::string::npos) << key;
+  }
+}
+
+TEST(StartUp, MainMenuScreenLayout) {
+  TestMachine m;
+  ASSERT_EQ(m.run("x{DUMP menu}{ESC}"), 0);
+  m.write_file("unused", "");
+  std::vector<std::string> rows;
+  const std::string dump = m.read_file("menu.txt");
+  for (size_t s = 0, nl; (nl = dump.find('\n', s)) != std::string::npos; s = nl + 1) rows.push_back(dump.substr(s, nl - s));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[0].substr(27, 14), "Torvane System");
+  EXPECT_EQ(rows[0].substr(41, 3), "   ");
+  EXPECT_EQ(rows[2].substr(0, 27), "Select an option (1 to 6): ");
+  EXPECT_EQ(rows[4].substr(0, 22), "1. Create a graph file");
+  EXPECT_EQ(rows[9].substr(0, 30), "6. Display program information");
+  EXPECT_EQ(rows[24].substr(0, 25), "Press the Esc key to Exit");
+  EXPECT_EQ(rows[24].find("Object count"), std::string::npos);
+  for (const auto& r : rows) EXPECT_EQ(r.size(), 80u);
+}
+
+TEST(StartUp, TitlePictureIsLoadedWithPaletteOne) {
+  TestMachine m;
+  ASSERT_EQ(m.run("{DUMP title}x{ESC}"), 0);
+  // The fixture's row 0 is colour 1: cyan in palette 1.
+  EXPECT_TRUE(std::filesystem::exists(m.file("title.png")));
+  EXPECT_EQ(m.state().screen.palette, 0);
+  EXPECT_EQ(m.state().screen.display_mode, 1);
+}
+
+TEST(StartUp, EscAtTheMainMenuClearsTheScreenAndEnds) {
+  TestMachine m;
+  EXPECT_EQ(m.run("x{ESC}"), 0);
+  for (const auto& r : m.screen()) EXPECT_EQ(r, std::string(80, ' '));
+}
+
+TEST(StartUp, InvalidMenuAnswersBeepAndAskAgain) {
+  for (const char* answer : {"{ENTER}", "a{ENTER}", "0{ENTER}", "7{ENTER}", "-{ENTER}"}) {
+    TestMachine m;
+    EXPECT_EQ(m.run(std::string("x") + answer + "{DUMP again}{ESC}"), 0);
+    EXPECT_EQ(m.beeps(), 1) << answer;
+    const std::string again = m.read_file("again.txt");
+    EXPECT_NE(again.find("Select an option"), std::string::npos);
+  }
+}
+
+TEST(StartUp, OnlyOneCharacterCanBeTypedAtTheMenu) {
+  TestMachine m;
+  // "66" would be refused if both were taken; the second is ignored.
+  EXPECT_EQ(m.run("x66{ENTER}{DUMP info}{ESC}{ESC}"), 0);
+  EXPECT_NE(m.read_file("info.txt").find("Help line 1"), std::string::npos);
+}
+
+TEST(StartUp, DigitizingWithoutAPlotterKeepsTheMenuAndWaitsAtItsPrompt) {
+  TestMachine m;
+  EXPECT_EQ(m.run("x3{ENTER}{DUMP menu}6{ENTER}{DUMP info}{ESC}{ESC}"), 0);
+  EXPECT_EQ(m.beeps(), 0);
+  EXPECT_NE(m.read_file("menu.txt").find("Select an option (1 to 6): 3"), std::string::npos);
+  EXPECT_NE(m.read_file("info.txt").find("Help line 1"), std::string::npos);
+}
+
+TEST(StartUp, MissingLibraryShowsTheDiskettePromptUntilItIsThere) {
+  TestMachine m;
+  const std::string library = m.read_file("TORV.SYM");
+  std::filesystem::remove(m.file("TORV.SYM"));
+  // The prompt appears; Enter without the file asks again; Esc ends.
+  EXPECT_EQ(m.run("x{DUMP prompt}{ENTER}{ESC}"), 0);
+  EXPECT_NE(m.read_file("prompt.txt").find("Insert TORVLIB diskette in drive A:, then press the Enter key to continue"),
+            std::string::npos);
+
+  TestMachine again;
+  std::filesystem::remove(again.file("TORV.SYM"));
+  again.setup.drives['Q'] = again.dir();
+  const std::string keys = "x{DUMP prompt}{ENTER}{DUMP menu}{ESC}";
+  // Make the library appear before Enter is typed: the script host dumps
+  // first, so write it now and check that one Enter leads to the menu.
+  again.write_file("TORV.SYM", library);
+  EXPECT_EQ(again.run(keys), 0);
+  EXPECT_NE(again.read_file("menu.txt").find("Select an option"), std::string::npos);
+}
+
+TEST(StartUp, ProgramInformationShowsTheFirst21Items) {
+  TestMachine m;
+  ASSERT_EQ(m.run("x6{ENTER}{DUMP info}{ENTER}{DUMP back}{ESC}"), 0);
+  const auto info = m.read_file("info.txt");
+  EXPECT_NE(info.find("Help line 1 "), std::string::npos);
+  EXPECT_NE(info.find("Help line 21"), std::string::npos);
+  EXPECT_EQ(info.find("Help line 22"), std::string::npos);
+  EXPECT_NE(m.read_file("back.txt").find("Select an option"), std::string::npos);
+}
+
+TEST(StartUp, DamagedProgramFilesEndWithAReport) {
+  struct Case {
+    const char* file;
+    std::string content;
+    const char* keys;
+    const char* place;
+  };
+  const std::vector<Case> cases = {
+      {"TORV.PIC", "\xFD\x00\xB8", "x{ESC}", "TORV.PIC"},
+      {"TORV.PIC", "", "x{ESC}", "TORV.PIC"},
+      {"TORV.HLP", help_fixture(20), "x6{ENTER}{ENTER}{ESC}", "TORV.HLP"},
+      {"TORV.SYM", std::string(100, 'A'), "x{ESC}", "TORV.SYM"},
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    m.write_file(c.file, c.content);
+    EXPECT_EQ(m.run(c.keys), 1) << c.file;
+    EXPECT_NE(m.fatal_report().find(c.place), std::string::npos) << m.fatal_report();
+    for (const auto& r : m.screen()) EXPECT_EQ(r.find_first_not_of(' '), std::string::npos) << c.file;
+  }
+}
+
+TEST(StartUp, MissingHelpFileBeepsTwiceAndEnds) {
+  TestMachine m;
+  std::filesystem::remove(m.file("TORV.HLP"));
+  EXPECT_EQ(m.run("x6{ENTER}"), 1);
+  EXPECT_EQ(m.beeps(), 2);
+  EXPECT_NE(m.fatal_report().find("file not found"), std::string::npos);
+}
+
+TEST(StartUp, MonochromeDisplayKeepsTextAwayFromThePicture) {
+  TestMachine m({}, true);
+  ASSERT_EQ(m.run("{DUMP title}x{DUMP menu}{ESC}"), 0);
+  EXPECT_EQ(m.state().screen.display_mode, 0);
+  // The title picture is on the colour display while text stays on the
+  // monochrome one.
+  EXPECT_TRUE(m.pc().colour_graphics());
+  EXPECT_EQ(m.pc().video().pixel(0, 0), 1);
+  EXPECT_NE(m.read_file("menu.txt").find("Select an option"), std::string::npos);
+}
+
+TEST(StartUp, RunsOutOfKeysWithStatus3) {
+  TestMachine m;
+  EXPECT_EQ(m.run("x"), 3);
+}
+
+}  // namespace
+}  // namespace torv::test

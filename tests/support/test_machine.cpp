@@ -1,0 +1,101 @@
+#include "tests/support/test_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "services/screen_dump.h"
+#include "shell/error_handler.h"
+#include "shell/start_up.h"
+
+namespace torv::test {
+
+std::string library_fixture(const std::string& settings) {
+  std::string rec(128, ' ');
+  rec[0] = 6;  // six groups, each a directory record with no symbols
+  rec[1] = 0;
+  for (int g = 1; g <= 6; ++g) {
+    rec[2 * g] = static_cast<char>(g + 1);
+    rec[2 * g + 1] = 0;
+  }
+  for (int i = 14; i < 80; ++i) rec[i] = 0;
+  rec.replace(80, settings.size(), settings);
+  std::string file = rec;
+  for (int g = 1; g <= 6; ++g) {
+    std::string dir(128, ' ');
+    dir[10] = 1;  // the terminating entry points just past the directory
+    dir[11] = 0;
+    file += dir;
+  }
+  return file;
+}
+
+std::string help_fixture(int items) {
+  std::string text;
+  for (int i = 1; i <= items; ++i) text += "\"Help line " + std::to_string(i) + "\"\r\n";
+  return text;
+}
+
+std::string picture_fixture() {
+  std::string pic = {'\xFD', '\x00', '\xB8', '\x00', '\x00', '\x00', '\x40'};
+  std::string bytes(16384, '\0');
+  for (int i = 0; i < 80; ++i) bytes[i] = '\x55';  // row 0 in colour 1
+  return pic + bytes;
+}
+
+TestMachine::TestMachine(const Fixture& fixture, bool two_displays) {
+  static std::mt19937_64 rng{std::random_device{}()};
+  dir_ = std::filesystem::temp_directory_path() / ("torv-test-" + std::to_string(rng()));
+  std::filesystem::create_directories(dir_);
+  write_file("TORV.SYM", library_fixture(fixture.settings));
+  write_file("TORV.HLP", help_fixture(fixture.help_items));
+  write_file("TORV.PIC", picture_fixture());
+  setup.two_displays = two_displays;
+  setup.program_dir = dir_;
+  setup.working_dir = dir_;
+}
+
+TestMachine::~TestMachine() {
+  torv_.reset();
+  pc_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+int TestMachine::run(const std::string& keys) {
+  host_ = std::make_unique<ScriptHost>(parse_key_script(keys), dir_);
+  pc_ = std::make_unique<EmulatedPc>(setup, *host_);
+  torv_ = std::make_unique<Torv>(*pc_);
+  try {
+    run_torv(*torv_);
+    return 0;
+  } catch (const FatalError& e) {
+    fatal_report_ = e.report();
+    return 1;
+  } catch (const KeysExhausted&) {
+    return 3;
+  }
+}
+
+std::string TestMachine::read_file(const std::string& name) const {
+  std::ifstream in(dir_ / name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void TestMachine::write_file(const std::string& name, const std::string& data) const {
+  std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+  out << data;
+}
+
+std::vector<std::string> TestMachine::screen() const {
+  std::vector<std::string> rows;
+  const std::string dump = text_screen_dump(*pc_);
+  size_t start = 0;
+  for (size_t nl; (nl = dump.find('\n', start)) != std::string::npos; start = nl + 1)
+    rows.push_back(dump.substr(start, nl - start));
+  return rows;
+}
+
+}  // namespace torv::test

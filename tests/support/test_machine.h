@@ -1,0 +1,60 @@
+#pragma once
+// Runs torv in-process on an emulated PC driven by a key script, in a fresh
+// temporary folder that serves as working directory, data drives and
+// program folder. The program files are small fixtures made here, so each
+// test can damage or replace them.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/emulated_pc.h"
+#include "services/headless/script_host.h"
+#include "shell/torv.h"
+
+namespace torv::test {
+
+struct Fixture {
+  // Record 1 of TORV.SYM: settings bytes 81-85.
+  std::string settings = "ANNN0";
+  int help_items = 63;
+};
+
+class TestMachine {
+ public:
+  explicit TestMachine(const Fixture& fixture = {}, bool two_displays = false);
+  ~TestMachine();
+
+  // Runs the program to its end: 0 ended itself, 1 fatal, 3 out of keys.
+  int run(const std::string& keys);
+
+  std::filesystem::path dir() const { return dir_; }
+  std::filesystem::path file(const std::string& name) const { return dir_ / name; }
+  std::string read_file(const std::string& name) const;
+  void write_file(const std::string& name, const std::string& data) const;
+
+  // The text screen that shows prompts, one string per row.
+  std::vector<std::string> screen() const;
+  std::string row(int r) const { return screen().at(r - 1); }
+  const EmulatedPc& pc() const { return *pc_; }
+  const Torv& state() const { return *torv_; }
+  int beeps() const { return pc_->beep_count(); }
+  const std::string& fatal_report() const { return fatal_report_; }
+
+  MachineSetup setup;
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<ScriptHost> host_;
+  std::unique_ptr<EmulatedPc> pc_;
+  std::unique_ptr<Torv> torv_;
+  std::string fatal_report_;
+};
+
+// The fixture files themselves, for tests that build their own.
+std::string library_fixture(const std::string& settings);
+std::string help_fixture(int items);
+std::string picture_fixture();
+
+}  // namespace torv::test

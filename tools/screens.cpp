@@ -1,0 +1,73 @@
+#include "tools/screens.h"
+
+#include <string>
+
+namespace torv {
+
+namespace {
+
+constexpr uint8_t display_bits = 0x30;
+constexpr uint8_t mono_selected = 0x30;
+constexpr uint8_t colour_80_columns = 0x20;
+
+void enter_graphics(Torv& t) {
+  t.pc.set_screen_mode(0, true);
+  t.pc.set_screen_mode(1, true);
+  t.pc.set_background(t.screen.background_colour);
+  t.pc.set_palette(t.screen.palette);
+  t.pc.set_width(40);
+}
+
+void leave_graphics(Torv& t) {
+  if (t.run.picture_changed != 0) {
+    t.screen.saved_screen = t.pc.capture_block(0, 0, 319, 199);
+    t.run.picture_changed = 0;
+  }
+  t.pc.set_screen_mode(1, true);
+  t.pc.set_screen_mode(0, true);
+  t.pc.set_width(80);
+}
+
+}  // namespace
+
+void switch_screens(Torv& t) {
+  ScreenState& s = t.screen;
+  if (s.display_mode == 1) {
+    s.display_mode = 2;
+    enter_graphics(t);
+  } else if (s.display_mode == 2) {
+    s.display_mode = 1;
+    leave_graphics(t);
+  } else {
+    const uint8_t b = t.pc.read_equipment_byte();
+    if ((b & display_bits) == mono_selected) {
+      t.pc.write_equipment_byte(static_cast<uint8_t>((b & ~display_bits) | colour_80_columns));
+      enter_graphics(t);
+    } else {
+      t.pc.write_equipment_byte(b | mono_selected);
+      leave_graphics(t);
+    }
+  }
+}
+
+void restore_saved_screen(Torv& t) {
+  t.pc.place_block(0, 0, t.screen.saved_screen, BlockMode::replace);
+}
+
+void fill_colour_help(Torv& t) {
+  const bool p1 = t.screen.palette != 0;
+  auto& l = t.screen.instr_lines;
+  l[0] = "        Use the numeric keypad to move the object on the";
+  l[1] = "        graphics screen and press the";
+  l[2] = "";
+  l[3] = "        Alt 0 key to select color 0 (background)";
+  l[4] = std::string("        Alt 1 key to select color 1 (") + (p1 ? "cyan)" : "green)");
+  l[5] = std::string("        Alt 2 key to select color 2 (") + (p1 ? "magenta)" : "red)");
+  l[6] = std::string("        Alt 3 key to select color 3 (") + (p1 ? "white)" : "brown)");
+  l[7] = "        A key to change palette";
+  l[8] = "        B key to change background color";
+  l[9] = "        D key to scale down";
+  l[10] = "        U key to scale up";
+}
+
+}  // namespace torv

@@ -1,0 +1,15 @@
+#pragma once
+// Switching between the text screen and the 320 x 200 graphics screen, on
+// one display (the screen mode changes, and the picture is kept as the saved
+// screen while text is shown) or on two (the equipment byte selects the
+// other adapter), and the colour help lines of the placement dialogs.
+
+#include "shell/torv.h"
+
+namespace torv {
+
+void switch_screens(Torv& t);
+void restore_saved_screen(Torv& t);
+void fill_colour_help(Torv& t);
+
+}  // namespace torv
