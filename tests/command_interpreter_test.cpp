@@ -160,16 +160,18 @@ TEST(CommandInterpreter, MovesBeforeAnErrorStand) {
   EXPECT_EQ(state.y, 55);
 }
 
+// The X command calling entry index of the string table.
+std::string x_call(uint16_t index) { return std::string(1, 'X').append(string_reference(index)); }
+
 TEST(CommandInterpreter, SubStringCalls) {
   // Entry 59 is ';' and entry 32 a blank as the index's low byte: the
   // reference bytes are taken as they are, never skipped.
   StringTable table(60);
   table[0] = "R5";
-  table[1] = "D2X" + string_reference(0);
+  table[1] = "D2" + x_call(0);
   table[32] = "U1";
   table[59] = "L1";
-  const std::string s =
-      "X" + string_reference(1) + " X " + string_reference(32) + "X" + string_reference(59);
+  const std::string s = x_call(1) + " X " + string_reference(32) + x_call(59);
   DrawState state = at_50_50();
   Recorder sink;
   EXPECT_EQ(interpret_commands(state, s, sink, &table), std::nullopt);
@@ -180,24 +182,31 @@ TEST(CommandInterpreter, SubStringCalls) {
 }
 
 TEST(CommandInterpreter, BadSubStringCallsAreErrors) {
-  StringTable table = {"R1X" + string_reference(0), "R1X" + string_reference(2), "R1Q"};
-  std::string wide;
-  for (int i = 0; i < 20; ++i) wide += "X" + string_reference(3);
-  table.push_back(wide);
+  // Entry 0 calls itself; 1 calls 2, which is malformed; 3 calls 4 twenty
+  // times, 4 calls 5 twenty times and so on: 8420 calls, only 3 deep.
+  StringTable table = {"R1" + x_call(0), "R1" + x_call(2), "R1Q"};
+  for (uint16_t next = 4; next <= 6; ++next) {
+    std::string wide;
+    for (int i = 0; i < 20; ++i) wide += x_call(next);
+    table.push_back(wide);
+  }
+  table.push_back("");
   struct Call {
     const StringTable* table;
     uint16_t index;
     const char* mentions;
   };
   const Call calls[] = {
-      {nullptr, 0, "does not exist"}, {&table, 9, "does not exist"},
-      {&table, 0, "nested"},          {&table, 1, "in string 2 at offset 2: unknown command 'Q'"},
-      {&table, 3, "X calls"},
+      {nullptr, 0, "does not exist"},
+      {&table, 9, "does not exist"},
+      {&table, 0, "nested"},
+      {&table, 1, "in string 2 at offset 2: unknown command 'Q'"},
+      {&table, 3, "more than 4096 X calls"},
   };
   for (const auto& c : calls) {
     DrawState state = at_50_50();
     Recorder sink;
-    const auto error = interpret_commands(state, "R1X" + string_reference(c.index), sink, c.table);
+    const auto error = interpret_commands(state, "R1" + x_call(c.index), sink, c.table);
     ASSERT_TRUE(error.has_value()) << c.index;
     EXPECT_EQ(error->offset, 2u) << error->what;
     EXPECT_NE(error->what.find(c.mentions), std::string::npos) << error->what;
