@@ -1,0 +1,107 @@
+// Reading record 1 of TORV.SYM at start-up and main menu choice 5.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_machine.h"
+
+namespace torv::test {
+namespace {
+
+TEST(Configuration, SettingsReadAtStartUp) {
+  struct Case {
+    std::string settings;
+    std::string drive;
+    int printer, joystick, lightpen, plotter;
+  };
+  const std::vector<Case> cases = {
+      {"BYYY3", "B:", 1, 1, 1, 3},
+      {"AyNN0", "A:", 0, 0, 0, 0},
+      {"CNNNX", "C:", 0, 0, 0, 0},
+      {"DNYN2", "D:", 0, 1, 0, 2},
+  };
+  for (const Case& c : cases) {
+    TestMachine m(Fixture{c.settings});
+    ASSERT_EQ(m.run("x{ESC}"), 0);
+    const Configuration& cfg = m.state().config;
+    EXPECT_EQ(cfg.data_drive, c.drive) << c.settings;
+    EXPECT_EQ(cfg.printer_present, c.printer) << c.settings;
+    EXPECT_EQ(cfg.joystick_present, c.joystick) << c.settings;
+    EXPECT_EQ(cfg.lightpen_present, c.lightpen) << c.settings;
+    EXPECT_EQ(cfg.plotter_type, c.plotter) << c.settings;
+    EXPECT_EQ(cfg.group_count, 6);
+    EXPECT_EQ(cfg.group_start_record[6], 7);
+  }
+}
+
+TEST(Configuration, CompleteSetUpRewritesOnlyTheDeviceFields) {
+  TestMachine m;
+  const std::string before = m.read_file("TORV.SYM");
+  ASSERT_EQ(m.run("x5{ENTER}e{ENTER}b{ENTER}y{ENTER}{ENTER}n{ENTER}5{ENTER}2{ENTER}{ESC}"), 0);
+  EXPECT_EQ(m.beeps(), 2);  // "e" and "5"
+  const std::string after = m.read_file("TORV.SYM");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, 80), before.substr(0, 80));
+  EXPECT_EQ(after.substr(80, 5), "BYNN2");
+  EXPECT_EQ(after.substr(85, 43), std::string(43, ' '));
+  EXPECT_EQ(after.substr(128), before.substr(128));
+  EXPECT_EQ(m.state().config.data_drive, "B:");
+  EXPECT_EQ(m.state().config.plotter_type, 2);
+}
+
+TEST(Configuration, EscKeepsAnswersInForceButNotOnDisk) {
+  TestMachine m;
+  const std::string before = m.read_file("TORV.SYM");
+  ASSERT_EQ(m.run("x5{ENTER}c{ENTER}y{ENTER}{ESC}{ESC}"), 0);
+  EXPECT_EQ(m.state().config.data_drive, "C:");
+  EXPECT_EQ(m.state().config.printer_present, 1);
+  EXPECT_EQ(m.read_file("TORV.SYM"), before);
+}
+
+TEST(Configuration, LightpenHintOnlyForYes) {
+  for (const auto& [answer, shown] : {std::pair{"y", true}, std::pair{"n", false}}) {
+    TestMachine m;
+    ASSERT_EQ(m.run(std::string("x5{ENTER}a{ENTER}n{ENTER}n{ENTER}") + answer + "{ENTER}{DUMP q}{ESC}{ESC}"), 0);
+    const std::string screen = m.read_file("q.txt");
+    EXPECT_EQ(screen.find("To use the lightpen, select a bright color for the graphics screen background,") !=
+                  std::string::npos, shown);
+    EXPECT_EQ(screen.find("viz. color 9 to 15") != std::string::npos, shown);
+    EXPECT_NE(screen.find("What plotter do you have (0 - 3):"), std::string::npos);
+  }
+}
+
+TEST(Configuration, QuestionsStandWhereTheyBelong) {
+  TestMachine m;
+  ASSERT_EQ(m.run("x5{ENTER}a{ENTER}n{ENTER}n{ENTER}n{ENTER}{DUMP q}{ESC}{ESC}"), 0);
+  const auto rows = [&] {
+    std::vector<std::string> r;
+    const std::string d = m.read_file("q.txt");
+    for (size_t s = 0, nl; (nl = d.find('\n', s)) != std::string::npos; s = nl + 1) r.push_back(d.substr(s, nl - s));
+    return r;
+  }();
+  EXPECT_EQ(rows[2], "Which diskette drive do you want your graph files to reside (A, B, C, or D)? A  ");
+  EXPECT_EQ(rows[4].substr(0, 42), "Do you have a graphics printer (Y or N)? N");
+  EXPECT_EQ(rows[6].substr(0, 34), "Do you have a joystick (Y or N)? N");
+  EXPECT_EQ(rows[8].substr(0, 34), "Do you have a lightpen (Y or N)? N");
+  EXPECT_EQ(rows[11], "0. None" + std::string(73, ' '));
+  EXPECT_EQ(rows[14].substr(0, 22), "3. IBM 7374 or HP 7580");
+}
+
+TEST(Configuration, WriteProtectedLibraryIsFatal) {
+  TestMachine m;
+  if (geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
+  std::filesystem::permissions(m.file("TORV.SYM"), std::filesystem::perms::owner_read);
+  EXPECT_EQ(m.run("x5{ENTER}a{ENTER}n{ENTER}n{ENTER}n{ENTER}0{ENTER}"), 1);
+  EXPECT_NE(m.fatal_report().find("configuration"), std::string::npos);
+}
+
+TEST(Configuration, GroupTableRunningIntoTheSettingsIsRefused) {
+  TestMachine m;
+  std::string lib = m.read_file("TORV.SYM");
+  lib[0] = 40;
+  m.write_file("TORV.SYM", lib);
+  EXPECT_EQ(m.run("x{ESC}"), 1);
+  EXPECT_NE(m.fatal_report().find("group table"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace torv::test
