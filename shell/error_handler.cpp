@@ -1,6 +1,5 @@
 #include "shell/error_handler.h"
 
-#include <initializer_list>
 #include <vector>
 
 namespace torv {
@@ -12,7 +11,7 @@ constexpr std::string_view bad_name_message = "Bad file name";
 constexpr std::string_view printer_message = "Printer not ready";
 
 struct Row {
-  std::initializer_list<ErrorKind> kinds;
+  std::vector<ErrorKind> kinds;
   Place place;
   int beeps;
   std::string_view message;  // on row 2, empty for none

@@ -82,7 +82,7 @@ TEST(StartUp, MissingLibraryShowsTheDiskettePromptUntilItIsThere) {
   const std::string library = m.read_file("TORV.SYM");
   std::filesystem::remove(m.file("TORV.SYM"));
   // The prompt appears; Enter without the file asks again; Esc ends.
-  EXPECT_EQ(m.run("x{DUMP prompt}{ENTER}{ESC}"), 0);
+  EXPECT_EQ(m.run("x{DUMP prompt}{ENTER}{ESC}"), 0) << m.fatal_report();
   EXPECT_NE(m.read_file("prompt.txt").find("Insert TORVLIB diskette in drive A:, then press the Enter key to continue"),
             std::string::npos);
 

@@ -133,8 +133,10 @@ ReadItem ItemReader::next() {
 }
 
 std::unique_ptr<Channel> open_text_input(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) host_failure(path, ENOENT);
   std::ifstream in(path, std::ios::binary);
-  if (!in) host_failure(path, errno ? errno : ENOENT);
+  if (!in) host_failure(path, EACCES);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return std::make_unique<TextInput>(std::move(text), path);
 }
