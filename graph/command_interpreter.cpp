@@ -124,7 +124,7 @@ std::optional<DrawError> read_required(Cursor& c, char command, Number& number) 
   return std::nullopt;
 }
 
-// Reads the number of C, S or A and checks its range.
+// Reads the number of C, S or A into out when it is in range.
 std::optional<DrawError> read_setting(Cursor& c, char command, const char* what, int low, int high,
                                       int& out) {
   const size_t at = c.next_pos();
@@ -244,7 +244,6 @@ std::optional<DrawError> interpret(Run& run, std::string_view s, int depth) {
     const Direction* d = std::find_if(std::begin(directions), std::end(directions),
                                       [&](const Direction& e) { return e.letter == command; });
     std::optional<DrawError> error;
-    int value = 0;
     if (d != std::end(directions)) {
       error = direction_move(run, c, *d);
     } else if (command == 'M') {
@@ -254,12 +253,13 @@ std::optional<DrawError> interpret(Run& run, std::string_view s, int depth) {
     } else if (command == 'N') {
       state.return_after = true;
     } else if (command == 'C') {
-      if (!(error = read_setting(c, 'C', "colour", 0, 3, value)))
-        state.colour = static_cast<uint8_t>(value);
+      int colour = state.colour;
+      error = read_setting(c, 'C', "colour", 0, 3, colour);
+      state.colour = static_cast<uint8_t>(colour);
     } else if (command == 'S') {
-      if (!(error = read_setting(c, 'S', "scale", 1, 255, value))) state.scale = value;
+      error = read_setting(c, 'S', "scale", 1, 255, state.scale);
     } else if (command == 'A') {
-      if (!(error = read_setting(c, 'A', "angle", 0, 3, value))) state.angle = value;
+      error = read_setting(c, 'A', "angle", 0, 3, state.angle);
     } else if (command == 'X') {
       error = call_string(run, c, at, depth);
     } else {

@@ -148,6 +148,9 @@ TEST(CommandInterpreter, MalformedStringsStopWithAnError) {
     ASSERT_TRUE(error.has_value()) << c.commands;
     EXPECT_EQ(error->offset, c.offset) << c.commands << ": " << error->what;
     EXPECT_NE(error->what.find(c.mentions), std::string::npos) << c.commands << ": " << error->what;
+    EXPECT_EQ(state.colour, 3) << c.commands;
+    EXPECT_EQ(state.scale, 0) << c.commands;
+    EXPECT_EQ(state.angle, 0) << c.commands;
   }
 }
 

@@ -28,6 +28,9 @@ void fill_region(VideoMemory& vm, int x, int y, uint8_t fill, uint8_t border);
 using Block = std::vector<uint8_t>;
 enum class BlockMode { exclusive_or, replace };
 
+// Both corners included, in any order; corners off the screen are moved to
+// its edge. A block is placed with its top-left corner at (x, y), clipped to
+// the screen; one shorter than its header says is not placed at all.
 Block capture_block(const VideoMemory& vm, int x1, int y1, int x2, int y2);
 void place_block(VideoMemory& vm, int x, int y, const Block& block, BlockMode mode);
 

@@ -12,6 +12,7 @@
 
 namespace torv {
 
+// The range is kept inside the screen memory; the header gives the range written.
 std::vector<uint8_t> encode_screen_image(const VideoMemory& vm, int offset, int length);
 
 // Copies the image's bytes into the video memory at offset (the file's own
