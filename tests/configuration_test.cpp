@@ -86,12 +86,14 @@ TEST(Configuration, QuestionsStandWhereTheyBelong) {
   EXPECT_EQ(rows[14].substr(0, 22), "3. IBM 7374 or HP 7580");
 }
 
-TEST(Configuration, WriteProtectedLibraryIsFatal) {
+TEST(Configuration, FailureToWriteTheRecordIsFatal) {
   TestMachine m;
-  if (geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
-  std::filesystem::permissions(m.file("TORV.SYM"), std::filesystem::perms::owner_read);
+  // A library on a full disk: it reads as zeros and refuses every write.
+  std::filesystem::remove(m.file("TORV.SYM"));
+  std::filesystem::create_symlink("/dev/full", m.file("TORV.SYM"));
   EXPECT_EQ(m.run("x5{ENTER}a{ENTER}n{ENTER}n{ENTER}n{ENTER}0{ENTER}"), 1);
-  EXPECT_NE(m.fatal_report().find("configuration"), std::string::npos);
+  EXPECT_NE(m.fatal_report().find("writing the configuration record"), std::string::npos) << m.fatal_report();
+  EXPECT_EQ(m.beeps(), 1);
 }
 
 TEST(Configuration, GroupTableRunningIntoTheSettingsIsRefused) {

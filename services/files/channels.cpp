@@ -30,13 +30,14 @@ ErrorKind kind_of_errno(int err) {
 
 class TextInput final : public Channel {
  public:
-  TextInput(std::string text, std::filesystem::path path)
-      : reader_(std::move(text)), path_(std::move(path)) {}
+  explicit TextInput(std::filesystem::path path) : in_(path, std::ios::binary), reader_(in_), path_(std::move(path)) {}
+  bool opened() const { return in_.is_open(); }
   ReadItem read_item() override { return reader_.next(); }
   bool at_end() override { return reader_.at_end(); }
   std::filesystem::path path() const override { return path_; }
 
  private:
+  std::ifstream in_;
   ItemReader reader_;
   std::filesystem::path path_;
 };
@@ -92,41 +93,43 @@ void Channel::write(std::string_view) { wrong_mode(); }
 Record Channel::get_record(int) { wrong_mode(); }
 void Channel::put_record(int, const Record&) { wrong_mode(); }
 
-bool ItemReader::at_end() const {
-  return pos_ >= text_.size() || text_[pos_] == end_of_file_mark;
+bool ItemReader::at_end() {
+  const int c = peek();
+  return c == std::char_traits<char>::eof() || c == end_of_file_mark;
+}
+
+void ItemReader::skip_blanks() {
+  while (peek() == ' ') in_.get();
 }
 
 // After an item: blanks, then a comma or a line end, are consumed.
 void ItemReader::skip_terminator() {
-  while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-  if (pos_ >= text_.size()) return;
-  if (text_[pos_] == ',') {
-    ++pos_;
-  } else if (text_[pos_] == '\r') {
-    ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-  } else if (text_[pos_] == '\n') {
-    ++pos_;
+  skip_blanks();
+  const int c = peek();
+  if (c == ',' || c == '\n') {
+    in_.get();
+  } else if (c == '\r') {
+    in_.get();
+    if (peek() == '\n') in_.get();
   }
 }
 
 ReadItem ItemReader::next() {
-  while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  skip_blanks();
   if (at_end()) throw ServiceError(ErrorKind::input_past_end, "input past end");
   ReadItem item;
-  if (text_[pos_] == '"') {
+  auto ends_item = [](int c) {
+    return c == ',' || c == '\r' || c == '\n' || c == std::char_traits<char>::eof();
+  };
+  if (peek() == '"') {
     item.quoted = true;
-    const size_t close = text_.find('"', pos_ + 1);
-    const size_t stop = close == std::string::npos ? text_.size() : close;
-    item.text = text_.substr(pos_ + 1, stop - pos_ - 1);
-    pos_ = close == std::string::npos ? stop : close + 1;
+    in_.get();
+    for (int c; (c = in_.get()) != std::char_traits<char>::eof() && c != '"';) item.text += static_cast<char>(c);
     // Anything between the closing quote and the terminator is dropped.
-    while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') ++pos_;
+    while (!ends_item(peek())) in_.get();
   } else {
-    const size_t stop = text_.find_first_of(",\r\n", pos_);
-    item.text = text_.substr(pos_, stop == std::string::npos ? std::string::npos : stop - pos_);
+    while (!ends_item(peek())) item.text += static_cast<char>(in_.get());
     while (!item.text.empty() && item.text.back() == ' ') item.text.pop_back();
-    pos_ = stop == std::string::npos ? text_.size() : stop;
   }
   skip_terminator();
   return item;
@@ -134,11 +137,10 @@ ReadItem ItemReader::next() {
 
 std::unique_ptr<Channel> open_text_input(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) host_failure(path, ENOENT);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) host_failure(path, EACCES);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return std::make_unique<TextInput>(std::move(text), path);
+  if (!std::filesystem::exists(path, ec)) host_failure(path, ENOENT);
+  auto channel = std::make_unique<TextInput>(path);
+  if (!channel->opened()) host_failure(path, EACCES);
+  return channel;
 }
 
 std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, FileMode mode) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <istream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,24 +28,26 @@ class Channel {
   virtual std::filesystem::path path() const { return {}; }
 };
 
-// The whole file is read at opening; items follow the quoted-item rules.
+// Items follow the quoted-item rules.
 std::unique_ptr<Channel> open_text_input(const std::filesystem::path& path);
 std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, FileMode mode);
 std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path);
 // Failures to open or to write are reported as a device fault.
 std::unique_ptr<Channel> open_printer_channel(const std::filesystem::path& path);
 
-// The item reader on its own, for any text held in memory.
+// The item reader on its own, for any stream of text: items are read as
+// they are needed, so a file of any size (or a device) can be read.
 class ItemReader {
  public:
-  explicit ItemReader(std::string text) : text_(std::move(text)) {}
+  explicit ItemReader(std::istream& in) : in_(in) {}
   ReadItem next();  // throws input past end
-  bool at_end() const;
+  bool at_end();
 
  private:
+  int peek() { return in_.peek(); }
+  void skip_blanks();
   void skip_terminator();
-  std::string text_;
-  size_t pos_ = 0;
+  std::istream& in_;
 };
 
 }  // namespace torv
