@@ -1,0 +1,102 @@
+// The print service's rules on a text screen: control codes, wrapping,
+// items that do not fit, scrolling of rows 1-24 with row 25 fixed, and text
+// drawn into the picture in 40 columns while graphics show.
+
+#include <gtest/gtest.h>
+
+#include "services/emulated_pc.h"
+#include "services/headless/script_host.h"
+
+namespace torv::test {
+namespace {
+
+struct Screen {
+  ScriptHost host{{}, "."};
+  EmulatedPc pc{MachineSetup{}, host};
+  std::string row(int r) const { return pc.colour_text().row_text(r); }
+  std::string start(int r, size_t n) const { return row(r).substr(0, n); }
+};
+
+TEST(PrintText, ControlCodes) {
+  struct Case {
+    std::string text;
+    int row, col;         // cursor afterwards
+    std::string row1;     // first 6 columns of row 1
+    int beeps;
+  };
+  const std::vector<Case> cases = {
+      {"abc", 1, 4, "abc   ", 0},
+      {"abc\x1d\x1dX", 1, 3, "aXc   ", 0},
+      {"ab\x1c" "c", 1, 5, "ab c  ", 0},
+      {"\x1d", 1, 1, "      ", 0},  // column 1 of row 1: nowhere to go
+      {"a\x07" "b", 1, 3, "ab    ", 1},
+      {"ab\rc", 2, 2, "ab    ", 0},
+      {"ab\nc", 2, 2, "ab    ", 0},
+      {"ab\x0c" "c", 1, 2, "c     ", 0},
+      {std::string(1, '\x01') + "\x84", 1, 3, "\x01\x84    ", 0},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    s.pc.print_text(c.text, false);
+    EXPECT_EQ(s.pc.colour_text().row(), c.row) << c.text;
+    EXPECT_EQ(s.pc.colour_text().col(), c.col) << c.text;
+    EXPECT_EQ(s.start(1, 6), c.row1) << c.text;
+    EXPECT_EQ(s.pc.beep_count(), c.beeps) << c.text;
+  }
+}
+
+TEST(PrintText, CursorLeftFromColumnOneGoesToTheRowAbove) {
+  Screen s;
+  s.pc.locate(5, 1);
+  s.pc.print_text("\x1dZ", false);
+  EXPECT_EQ(s.row(4).back(), 'Z');
+}
+
+TEST(PrintText, WrapsAndMovesItemsThatDoNotFit) {
+  Screen s;
+  s.pc.locate(3, 75);
+  s.pc.print_text("abcdefgh", false);  // 8 characters do not fit in 6 columns
+  EXPECT_EQ(s.row(3), std::string(80, ' '));
+  EXPECT_EQ(s.start(4, 8), "abcdefgh");
+
+  Screen full;
+  full.pc.print_text(std::string(85, 'x'), false);  // longer than a row
+  EXPECT_EQ(full.row(1), std::string(80, 'x'));
+  EXPECT_EQ(full.start(2, 6), "xxxxx ");
+
+  Screen exact;
+  exact.pc.print_text(std::string(80, 'y'), false);
+  EXPECT_EQ(exact.pc.colour_text().row(), 2);
+  EXPECT_EQ(exact.pc.colour_text().col(), 1);
+}
+
+TEST(PrintText, ScrollsRowsOneTo24AndKeepsRow25) {
+  Screen s;
+  s.pc.locate(25, 1);
+  s.pc.print_text("status", false);
+  s.pc.locate(1, 1);
+  for (int i = 1; i <= 26; ++i) s.pc.print_text("line " + std::to_string(i), true);
+  EXPECT_EQ(s.start(1, 7), "line 4 ");
+  EXPECT_EQ(s.start(23, 7), "line 26");
+  EXPECT_EQ(s.start(24, 6), "      ");
+  EXPECT_EQ(s.start(25, 6), "status");
+}
+
+TEST(PrintText, GraphicsScreenTakesTextIn40Columns) {
+  Screen s;
+  s.pc.set_screen_mode(1, true);
+  EXPECT_EQ(s.pc.colour_text().width(), 40);
+  s.pc.set_text_color(2, 0);
+  s.pc.locate(2, 1);
+  s.pc.print_text("H", false);
+  int lit = 0;
+  for (int y = 8; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) lit += s.pc.video().pixel(x, y) == 2;
+  EXPECT_GT(lit, 10);
+  EXPECT_EQ(s.row(2).substr(0, 1), "H");
+  s.pc.clear_screen();
+  EXPECT_EQ(s.pc.video().pixel(1, 9), 0);
+}
+
+}  // namespace
+}  // namespace torv::test
