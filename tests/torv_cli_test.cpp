@@ -1,0 +1,107 @@
+// The torv program as a script or a person starts it: command line, exit
+// statuses, screen dumps, and the per-user copy of the program files.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "shell/program_files.h"
+#include "tests/support/test_machine.h"
+
+namespace torv::test {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string errors;
+};
+
+// Runs the real binary in the machine's folder with the given key script.
+Outcome run_torv(const TestMachine& m, const std::string& keys, const std::string& options = "") {
+  m.write_file("keys.txt", keys);
+  const std::string cmd = "cd '" + m.dir().string() + "' && '" TORV_BINARY "' --keys keys.txt --program-dir . " +
+                          options + " </dev/null 2>errors.txt";
+  const int raw = std::system(cmd.c_str());
+  return {WEXITSTATUS(raw), m.read_file("errors.txt")};
+}
+
+TEST(TorvProgram, ExitStatuses) {
+  TestMachine m;
+  EXPECT_EQ(run_torv(m, "x{ESC}").status, 0);
+  EXPECT_EQ(run_torv(m, "x").status, 3);
+  const Outcome bad = run_torv(m, "x{WHAT}");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.errors.find("line 1, column 2"), std::string::npos) << bad.errors;
+  std::filesystem::remove(m.file("TORV.HLP"));
+  const Outcome fatal = run_torv(m, "x6{ENTER}");
+  EXPECT_EQ(fatal.status, 1);
+  EXPECT_NE(fatal.errors.find("file not found"), std::string::npos) << fatal.errors;
+  EXPECT_NE(fatal.errors.find("TORV.HLP"), std::string::npos) << fatal.errors;
+  EXPECT_EQ(run_torv(m, "x{ESC}", "--no-such-option").status, 2);
+}
+
+TEST(TorvProgram, EscAtTheDiskettePromptEndsWithStatusZero) {
+  TestMachine m;
+  std::filesystem::remove(m.file("TORV.SYM"));
+  EXPECT_EQ(run_torv(m, "x{ESC}").status, 0);
+}
+
+TEST(TorvProgram, DumpsShowTheTextScreenAndThePicture) {
+  TestMachine m;
+  ASSERT_EQ(run_torv(m, "{DUMP title}x{DUMP menu}{ESC}").status, 0);
+  const std::string menu = m.read_file("menu.txt");
+  EXPECT_EQ(std::count(menu.begin(), menu.end(), '\n'), 25);
+  EXPECT_NE(menu.find("Select an option (1 to 6):"), std::string::npos);
+  // While the title picture shows, the text screen has 40 columns.
+  const std::string title = m.read_file("title.txt");
+  EXPECT_EQ(title.find('\n'), 40u);
+  const std::string png = m.read_file("title.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(static_cast<unsigned char>(png[19]), 320 & 0xFF);  // width, big-endian
+  EXPECT_EQ(static_cast<unsigned char>(png[23]), 200);
+}
+
+TEST(TorvProgram, TwoDisplaysDumpTheMonochromeText) {
+  TestMachine m;
+  ASSERT_EQ(run_torv(m, "{DUMP title}x{ESC}", "--two-displays").status, 0);
+  // The title picture is on the colour display; the text display keeps 80 columns.
+  EXPECT_EQ(m.read_file("title.txt").find('\n'), 80u);
+}
+
+TEST(TorvProgram, DrivesMapToFolders) {
+  TestMachine m;
+  std::filesystem::create_directories(m.file("data-b"));
+  // A graph file name typed later goes to drive B:; here it is enough that
+  // the option is taken and a malformed one refused.
+  EXPECT_EQ(run_torv(m, "x{ESC}", "--drive B=data-b").status, 0);
+  EXPECT_EQ(run_torv(m, "x{ESC}", "--drive B").status, 2);
+}
+
+TEST(ProgramFiles, PerUserCopyKeepsTheDeviceSettings) {
+  TestMachine shipped, user;
+  const auto target = user.file("torv");
+  const auto dir = prepare_program_dir(shipped.dir(), target);
+  ASSERT_EQ(dir, target);
+  std::ifstream in(target / "TORV.SYM", std::ios::binary);
+  std::string lib((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(lib, shipped.read_file("TORV.SYM"));
+
+  // The user sets up devices; a new library arrives; the settings stay.
+  lib.replace(80, 5, "CYYN3");
+  std::ofstream(target / "TORV.SYM", std::ios::binary | std::ios::trunc) << lib;
+  std::string newer = shipped.read_file("TORV.SYM");
+  newer[200] = 'Q';
+  shipped.write_file("TORV.SYM", newer);
+  prepare_program_dir(shipped.dir(), target);
+  std::ifstream again(target / "TORV.SYM", std::ios::binary);
+  const std::string merged((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(merged.substr(80, 5), "CYYN3");
+  EXPECT_EQ(merged[200], 'Q');
+  EXPECT_TRUE(std::filesystem::exists(target / "TORV.HLP"));
+}
+
+}  // namespace
+}  // namespace torv::test
