@@ -1,0 +1,113 @@
+// The window front end on SDL's offscreen video driver: keys pushed as SDL
+// events arrive as a PC keyboard delivers them, and the presented frame
+// shows the emulated screens.
+
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "services/window/sdl_host.h"
+
+namespace torv::test {
+namespace {
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    try {
+      host_ = std::make_unique<SdlHost>();
+    } catch (const WindowUnavailable& e) {
+      GTEST_SKIP() << "no offscreen video driver: " << e.what();
+    }
+    pc_ = std::make_unique<EmulatedPc>(MachineSetup{}, *host_);
+  }
+  void TearDown() override {
+    pc_.reset();
+    host_.reset();
+  }
+
+  static void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  static void text(const char* s) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, s, sizeof e.text.text);
+    SDL_PushEvent(&e);
+  }
+  std::string next_key() {
+    for (int i = 0; i < 10; ++i)
+      if (auto k = pc_->read_key(); !k.empty()) return k;
+    return {};
+  }
+  uint32_t window_pixel(double fx, double fy) {
+    int w = 0, h = 0;
+    const auto pixels = host_->read_window(w, h);
+    return pixels[size_t(int(fy * h)) * w + int(fx * w)];
+  }
+
+  std::unique_ptr<SdlHost> host_;
+  std::unique_ptr<EmulatedPc> pc_;
+};
+
+std::string ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+TEST_F(Window, KeysArriveAsFromAPcKeyboard) {
+  struct Case {
+    SDL_Keycode code;
+    Uint16 mod;
+    const char* typed;  // the text input that follows, if any
+    std::string key;
+  };
+  const std::vector<Case> cases = {
+      {SDLK_F1, KMOD_NONE, nullptr, ext(59)},
+      {SDLK_F10, KMOD_NONE, nullptr, ext(68)},
+      {SDLK_KP_8, KMOD_NONE, nullptr, ext(72)},
+      {SDLK_KP_5, KMOD_NONE, nullptr, ext(76)},
+      {SDLK_KP_3, KMOD_NONE, nullptr, ext(81)},
+      {SDLK_KP_8, KMOD_NUM, "8", "8"},
+      {SDLK_KP_7, KMOD_LSHIFT, nullptr, "7"},
+      {SDLK_HOME, KMOD_NONE, nullptr, ext(71)},
+      {SDLK_PAGEDOWN, KMOD_NONE, nullptr, ext(81)},
+      {SDLK_0, KMOD_LALT, "0", ext(129)},
+      {SDLK_2, KMOD_LALT, "2", ext(121)},
+      {SDLK_RETURN, KMOD_NONE, nullptr, "\r"},
+      {SDLK_ESCAPE, KMOD_NONE, nullptr, "\x1b"},
+      {SDLK_BACKSPACE, KMOD_NONE, nullptr, "\b"},
+      {SDLK_a, KMOD_LSHIFT, "A", "A"},
+      {SDLK_a, KMOD_NONE, "a", "a"},
+  };
+  for (const Case& c : cases) {
+    key(c.code, c.mod);
+    if (c.typed) text(c.typed);
+    EXPECT_EQ(next_key(), c.key) << SDL_GetKeyName(c.code);
+    EXPECT_EQ(next_key(), "") << "a second key after " << SDL_GetKeyName(c.code);
+  }
+}
+
+TEST_F(Window, FrameShowsTextAndThenThePicture) {
+  pc_->set_text_color(14, 1);
+  pc_->locate(1, 1);
+  pc_->print_text(std::string(1, '\xDB'), false);  // a full block in yellow
+  pc_->read_key();
+  EXPECT_EQ(window_pixel(0.005, 0.02), 0xFFFF55u);
+  EXPECT_EQ(window_pixel(0.5, 0.5), 0x000000u);
+
+  pc_->set_screen_mode(1, true);
+  pc_->set_background(1);
+  pc_->set_palette(1);
+  pc_->draw_commands("BM 0,100C 3R319", nullptr);
+  pc_->read_key();
+  EXPECT_EQ(window_pixel(0.5, 0.25), 0x0000AAu);  // the background
+  EXPECT_EQ(window_pixel(0.5, 100.5 / 200), 0xAAAAAAu);  // colour 3 of palette 1
+}
+
+}  // namespace
+}  // namespace torv::test
