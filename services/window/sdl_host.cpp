@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "services/display_frame.h"
@@ -45,6 +46,14 @@ int cursor_block_scan(SDL_Keycode k) {
   }
 }
 
+// Without a sound card or a sound server there is nothing to open, and
+// trying only fills the terminal with the sound library's complaints.
+bool sound_available() {
+  std::error_code ec;
+  return SDL_getenv("SDL_AUDIODRIVER") || std::filesystem::exists("/dev/snd", ec) ||
+         SDL_getenv("PULSE_SERVER") || SDL_getenv("XDG_RUNTIME_DIR");
+}
+
 }  // namespace
 
 struct SdlHost::Impl {
@@ -66,7 +75,15 @@ struct SdlHost::Impl {
 
 SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+    throw WindowUnavailable("neither DISPLAY nor WAYLAND_DISPLAY is set");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(SDL_GetError());
+  // Drivers that draw nowhere are for tests, and only when asked for.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_Quit();
+    throw WindowUnavailable("no display found");
+  }
   impl_->window = SDL_CreateWindow("Torvane System", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    960, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl_->window) throw WindowUnavailable(SDL_GetError());
@@ -74,7 +91,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
   if (!impl_->renderer) throw WindowUnavailable(SDL_GetError());
   SDL_StartTextInput();
 
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  if (sound_available() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{}, have{};
     want.freq = audio_rate;
     want.format = AUDIO_S16SYS;
