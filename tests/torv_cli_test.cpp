@@ -80,6 +80,16 @@ TEST(TorvProgram, DrivesMapToFolders) {
   EXPECT_EQ(run_torv(m, "x{ESC}", "--drive B").status, 2);
 }
 
+TEST(TorvProgram, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
+  TestMachine m;
+  const std::string cmd = "cd '" + m.dir().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" TORV_BINARY
+                          "' --program-dir . </dev/null 2>errors.txt";
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 1);
+  const std::string errors = m.read_file("errors.txt");
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_NE(errors.find("--keys"), std::string::npos) << errors;
+}
+
 TEST(ProgramFiles, PerUserCopyKeepsTheDeviceSettings) {
   TestMachine shipped, user;
   const auto target = user.file("torv");
