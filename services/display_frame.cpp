@@ -52,7 +52,20 @@ void render_graphics(Frame& f, int left, const EmulatedPc& pc) {
       put(f, left + x, y, pc.graphics_rgb(pc.video().pixel(x / 2, y / 2)));
 }
 
+bool text_blinks(const TextScreen& screen) {
+  if (screen.cursor_visible()) return true;
+  for (int row = 1; row <= TextScreen::rows; ++row)
+    for (int col = 1; col <= screen.width(); ++col)
+      if (screen.cell(row, col).fg & 16) return true;
+  return false;
+}
+
 }  // namespace
+
+bool displays_blink(const EmulatedPc& pc) {
+  if (pc.has_monochrome() && text_blinks(pc.mono_text())) return true;
+  return !pc.colour_graphics() && text_blinks(pc.colour_text());
+}
 
 Frame render_displays(const EmulatedPc& pc, bool blink_on) {
   Frame f;

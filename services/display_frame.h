@@ -21,4 +21,8 @@ struct Frame {
 // blink_on: the phase of blinking characters and of the cursor.
 Frame render_displays(const EmulatedPc& pc, bool blink_on);
 
+// Whether the frame changes with the blink phase: a visible cursor on a
+// text screen that shows, or a blinking character.
+bool displays_blink(const EmulatedPc& pc);
+
 }  // namespace torv

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -59,8 +60,10 @@ bool sound_available() {
 struct SdlHost::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SDL_Texture* texture = nullptr;  // the frame, one texel a frame pixel
+  SDL_Texture* scaled = nullptr;   // the frame enlarged by a whole factor
   int texture_width = 0;
+  int scaled_factor = 0;
   SDL_AudioDeviceID audio = 0;
   SDL_Joystick* joystick = nullptr;
   uint64_t shown_version = ~uint64_t(0);
@@ -71,10 +74,10 @@ struct SdlHost::Impl {
   void handle(EmulatedPc& pc, const SDL_Event& e);
   void handle_key(EmulatedPc& pc, const SDL_KeyboardEvent& k);
   void present(const EmulatedPc& pc, bool blink_on);
+  void update_colour_rect(const SDL_Rect& dest, int displays, int w, int h);
 };
 
 SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
     throw WindowUnavailable("neither DISPLAY nor WAYLAND_DISPLAY is set");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(SDL_GetError());
@@ -107,6 +110,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
 SdlHost::~SdlHost() {
   if (impl_->joystick) SDL_JoystickClose(impl_->joystick);
   if (impl_->audio) SDL_CloseAudioDevice(impl_->audio);
+  if (impl_->scaled) SDL_DestroyTexture(impl_->scaled);
   if (impl_->texture) SDL_DestroyTexture(impl_->texture);
   if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -177,13 +181,18 @@ void SdlHost::Impl::handle(EmulatedPc& pc, const SDL_Event& e) {
   }
 }
 
+// Pixels stay sharp at any window size: the frame is first enlarged by a
+// whole factor with nearest-neighbour sampling, then brought to the window's
+// size with linear filtering, which only softens the edges between pixels.
 void SdlHost::Impl::present(const EmulatedPc& pc, bool blink_on) {
   const Frame frame = render_displays(pc, blink_on);
   if (!texture || texture_width != frame.width) {
     if (texture) SDL_DestroyTexture(texture);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                 frame.width, frame.height);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     texture_width = frame.width;
+    scaled_factor = 0;
   }
   SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
 
@@ -198,8 +207,32 @@ void SdlHost::Impl::present(const EmulatedPc& pc, bool blink_on) {
     dw = int(std::lround(h * aspect));
   }
   const SDL_Rect dest{(w - dw) / 2, (h - dh) / 2, dw, dh};
-  colour_rect = SDL_Rect{dest.x + (displays - 1) * dw / displays, dest.y, dw / displays, dh};
-  // Mouse coordinates are in window points; scale the rectangle to them.
+  update_colour_rect(dest, displays, w, h);
+
+  const int factor = std::max(1, int(std::ceil(std::max(double(dw) / frame.width, double(dh) / frame.height))));
+  if (factor != scaled_factor) {
+    if (scaled) SDL_DestroyTexture(scaled);
+    scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                               frame.width * factor, frame.height * factor);
+    if (scaled) SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
+    scaled_factor = factor;
+  }
+  SDL_Texture* shown = texture;
+  if (scaled && SDL_SetRenderTarget(renderer, scaled) == 0) {
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    shown = scaled;
+  }
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, shown, nullptr, &dest);
+  SDL_RenderPresent(renderer);
+}
+
+// Mouse positions come in window points, which differ from the renderer's
+// pixels on high-density screens.
+void SdlHost::Impl::update_colour_rect(const SDL_Rect& dest, int displays, int w, int h) {
+  colour_rect = SDL_Rect{dest.x + (displays - 1) * dest.w / displays, dest.y, dest.w / displays, dest.h};
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window, &ww, &wh);
   if (w > 0 && h > 0) {
@@ -208,10 +241,6 @@ void SdlHost::Impl::present(const EmulatedPc& pc, bool blink_on) {
     colour_rect.y = colour_rect.y * wh / h;
     colour_rect.h = colour_rect.h * wh / h;
   }
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, &dest);
-  SDL_RenderPresent(renderer);
 }
 
 void SdlHost::poll(EmulatedPc& pc) {
@@ -227,7 +256,7 @@ void SdlHost::poll(EmulatedPc& pc) {
     pc.set_joystick(reading(0), reading(1));
   }
   const bool blink_on = (SDL_GetTicks() / blink_ms) % 2 == 0;
-  if (pc.frame_version() != s.shown_version || blink_on != s.shown_blink) {
+  if (pc.frame_version() != s.shown_version || (blink_on != s.shown_blink && displays_blink(pc))) {
     s.present(pc, blink_on);
     s.shown_version = pc.frame_version();
     s.shown_blink = blink_on;
