@@ -1,0 +1,89 @@
+// Buffered byte streams for the encoding utilities.
+//
+// kesu and usek move every byte of a file, so they read and write in large
+// blocks instead of calling the C library once per byte. A ByteSource hands
+// out the bytes it holds as a span (peek, then skip what was used) and reads
+// the next block only when that span is used up; a ByteSink collects output
+// and writes it out a block at a time. Both run either on a file descriptor
+// or on memory, which is what the tests and the fuzz target use.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codec {
+
+constexpr std::size_t stream_block_bytes = 256 * 1024;
+
+class ByteSource {
+ public:
+  explicit ByteSource(int fd);
+  explicit ByteSource(std::span<const std::uint8_t> bytes);
+
+  // The bytes not yet used; empty only at the end of the input.
+  std::span<const std::uint8_t> peek() {
+    if (next_ == end_) refill();
+    return {next_, end_};
+  }
+  void skip(std::size_t count) { next_ += count; }
+  // The next byte without using it, or -1 at the end of the input.
+  int peek_byte() {
+    auto bytes = peek();
+    return bytes.empty() ? -1 : bytes[0];
+  }
+  int get_byte() {
+    int byte = peek_byte();
+    if (byte >= 0) ++next_;
+    return byte;
+  }
+  bool read_failed() const { return read_failed_; }
+
+ private:
+  void refill();
+
+  int fd_ = -1;
+  std::vector<std::uint8_t> block_;
+  const std::uint8_t* next_ = nullptr;
+  const std::uint8_t* end_ = nullptr;
+  bool read_failed_ = false;
+};
+
+class ByteSink {
+ public:
+  explicit ByteSink(int fd);
+  explicit ByteSink(std::string& text);
+  ~ByteSink() { flush(); }
+  ByteSink(const ByteSink&) = delete;
+  ByteSink& operator=(const ByteSink&) = delete;
+
+  void put(const void* bytes, std::size_t count) {
+    if (count > static_cast<std::size_t>(block_.data() + block_.size() - next_)) {
+      flush();
+      if (count > block_.size()) {
+        write_out(static_cast<const std::uint8_t*>(bytes), count);
+        return;
+      }
+    }
+    std::memcpy(next_, bytes, count);
+    next_ += count;
+  }
+  void put(std::string_view text) { put(text.data(), text.size()); }
+  void flush();
+  bool write_failed() const { return write_failed_; }
+
+ private:
+  void write_out(const std::uint8_t* bytes, std::size_t count);
+
+  int fd_ = -1;
+  std::string* text_ = nullptr;
+  std::vector<std::uint8_t> block_;
+  std::uint8_t* next_ = nullptr;
+  bool write_failed_ = false;
+};
+
+}  // namespace codec

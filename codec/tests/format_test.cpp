@@ -1,0 +1,396 @@
+// The encoded text format: the encoder's exact output, the decoder's
+// acceptance and refusals, header and trailer reading, and round trips.
+#include "codec/format.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace codec {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::span<const std::uint8_t> span_of(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+struct Encoded {
+  std::string text;
+  std::uint32_t encoded_count;
+};
+
+Encoded encode(const Bytes& file, int line_length = default_line_length, std::string_view name = "f") {
+  std::string text;
+  Encoder encoder;
+  encoder.line_length = line_length;
+  {
+    ByteSink out(text);
+    write_header(out, name);
+    encode_bytes(encoder, file, out);
+    finish_encoding(encoder, out);
+  }
+  return {text, encoder.encoded_count};
+}
+
+// The body lines between the header and the trailer, without their line ends.
+std::vector<std::string> body_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = text.find("\r\n") + 2;
+  std::size_t trailer = text.find("xkesu End");
+  while (start < trailer) {
+    std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+Bytes random_bytes(std::size_t count, unsigned seed) {
+  std::mt19937 generator(seed);
+  Bytes bytes(count);
+  for (auto& b : bytes) b = static_cast<std::uint8_t>(generator());
+  return bytes;
+}
+
+// Random bytes without a zero group, so that every group is five characters.
+Bytes nonzero_groups(std::size_t count) {
+  Bytes bytes = random_bytes(count, 7);
+  for (std::size_t i = 0; i < count; i += 4) bytes[i] |= 1;
+  return bytes;
+}
+
+// The checksums exactly as defined, one byte after the other.
+Checksums reference_checksums(const Bytes& bytes) {
+  Checksums sums;
+  for (std::uint8_t b : bytes) {
+    sums.e ^= b;
+    sums.s += b + 1u;
+    sums.r = std::rotl(sums.r, 1) + b;
+  }
+  return sums;
+}
+
+struct Decoded {
+  BodyEnd end;
+  std::uint8_t bad_character;
+  std::string bytes;
+  Checksums sums;
+  std::optional<Trailer> trailer;
+};
+
+// Decodes a body (and trailer) as it follows the header line.
+Decoded decode(std::string_view body) {
+  ByteSource in(span_of(body));
+  Decoder decoder;
+  Decoded decoded;
+  {
+    ByteSink out(decoded.bytes);
+    decoded.end = decode_body(decoder, in, out);
+  }
+  decoded.bad_character = decoder.bad_character;
+  decoded.sums = decoder.sums;
+  if (decoded.end == BodyEnd::trailer_mark) decoded.trailer = read_trailer(in);
+  return decoded;
+}
+
+TEST(Encoding, WorkedExampleByteForByte) {
+  EXPECT_EQ(encode({'A', 'B', 'C'}, default_line_length, "ABC.TXT").text,
+            "xkesu Begin ABC.TXT\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
+}
+
+TEST(Encoding, EmptyFile) {
+  EXPECT_EQ(encode({}).text, "xkesu Begin f\r\n\r\nxkesu End N 0 0 E 0 S 0 R 0\r\n\n");
+}
+
+TEST(Encoding, Groups) {
+  struct Case {
+    Bytes file;
+    std::string body;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, "z"},
+      {{0, 0, 0, 0, 0, 0, 0, 0}, "zz"},
+      {{0, 0, 0, 0, 'A', 'B', 'C'}, "z5sdp="},
+      {{255, 255, 255, 255}, "s8W-!"},
+      {{0, 0, 0, 1}, "!!!!\""},
+      {{0}, "z"},
+      {{1}, "!<<*\""},
+      // Sixteen bytes go through the four-group path; a zero group among them must not spoil it.
+      {{255, 255, 255, 255, 0, 0, 0, 1, 'A', 'B', 'C', 0, 0, 0, 0, 0}, "s8W-!!!!!\"5sdp=z"},
+      {{255, 255, 255, 255, 0, 0, 0, 1, 'A', 'B', 'C', 0, 1, 0, 0, 0}, "s8W-!!!!!\"5sdp=!<<*\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(body_lines(encode(c.file).text), std::vector<std::string>{c.body}) << c.body;
+  }
+}
+
+TEST(Encoding, TrailerInLowerCaseHex) {
+  Bytes file(1000, 0xab);
+  Checksums sums = reference_checksums(file);
+  char expected[100];
+  std::snprintf(expected, sizeof expected, "xkesu End N 1000 3e8 E %x S %x R %x\r\n\n", sums.e, sums.s, sums.r);
+  std::string text = encode(file).text;
+  EXPECT_EQ(text.substr(text.find("xkesu End")), expected);
+}
+
+TEST(Encoding, LineLengths) {
+  struct Case {
+    int line_length;
+    std::size_t file_bytes;
+  };
+  // Bodies shorter than, equal to and longer than a line, and ones that end with a full line.
+  const Case cases[] = {{4, 5},    {4, 8},    {78, 60},  {78, 312}, {78, 316}, {78, 1000},
+                        {60, 48},  {60, 300}, {251, 200}, {251, 400}, {251, 1004}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "line length " << c.line_length << ", " << c.file_bytes << " bytes");
+    auto [text, encoded_count] = encode(nonzero_groups(c.file_bytes), c.line_length);
+    std::size_t chars = (c.file_bytes + 3) / 4 * 5;
+    auto lines = body_lines(text);
+    std::size_t full_lines = chars / c.line_length;
+    ASSERT_EQ(lines.size(), full_lines + 1);
+    for (std::size_t i = 0; i < full_lines; ++i) EXPECT_EQ(lines[i].size(), c.line_length);
+    EXPECT_EQ(lines.back().size(), chars % c.line_length);
+    EXPECT_EQ(encoded_count, chars + 2 * full_lines);
+  }
+}
+
+TEST(Encoding, CountsOfTheSummary) {
+  const Bytes five = {1, 2, 3, 4, 5};
+  EXPECT_EQ(encode(five).encoded_count, 10u);
+  auto [text, encoded_count] = encode(five, 4);
+  EXPECT_EQ(encoded_count, 14u);
+  std::vector<std::size_t> line_sizes;
+  for (const auto& line : body_lines(text)) line_sizes.push_back(line.size());
+  EXPECT_EQ(line_sizes, (std::vector<std::size_t>{4, 4, 2}));
+}
+
+TEST(Encoding, BodyOfExactlyOneLineIsFollowedByAnEmptyLine) {
+  // 50 groups of five characters and one "z" make 251 characters.
+  Bytes file = nonzero_groups(200);
+  file.insert(file.end(), 4, 0);
+  std::string text = encode(file, 251).text;
+  auto lines = body_lines(text);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), 251u);
+  EXPECT_EQ(lines[0].back(), 'z');
+  EXPECT_EQ(lines[1], "");
+}
+
+TEST(Encoding, PiecesGiveTheSameTextAsTheWhole) {
+  Bytes file = random_bytes(70000, 3);
+  for (std::size_t i = 100; i < 200; ++i) file[i] = 0;  // zero groups, also across pieces
+  std::string whole = encode(file).text;
+  for (std::size_t piece : {1u, 3u, 5u, 17u, 4099u}) {
+    std::string text;
+    Encoder encoder;
+    {
+      ByteSink out(text);
+      write_header(out, "f");
+      for (std::size_t at = 0; at < file.size(); at += piece) {
+        encode_bytes(encoder, std::span(file).subspan(at, std::min(piece, file.size() - at)), out);
+      }
+      finish_encoding(encoder, out);
+    }
+    EXPECT_EQ(text, whole) << "pieces of " << piece;
+  }
+}
+
+TEST(Checksums, AgreeWithTheByteByByteDefinition) {
+  std::vector<Bytes> files = {random_bytes(100000, 1), Bytes(5000, 0xff), Bytes(5000, 0), Bytes(5000, 0x80)};
+  Bytes ramp;
+  for (int i = 0; i < 70000; ++i) ramp.push_back(static_cast<std::uint8_t>(i * 7));
+  files.push_back(ramp);
+  // Long runs of 0xff drive R through many additions that wrap past 2^32.
+  Bytes mixed = random_bytes(20000, 2);
+  for (std::size_t i = 0; i + 40 <= mixed.size(); i += 97) std::fill_n(mixed.begin() + i, 40, 0xff);
+  files.push_back(mixed);
+  for (const Bytes& file : files) {
+    Checksums expected = reference_checksums(file);
+    for (std::size_t piece : {file.size(), std::size_t{1}, std::size_t{13}}) {
+      Checksums sums;
+      for (std::size_t at = 0; at < file.size(); at += piece) {
+        add_to_checksums(sums, std::span(file).subspan(at, std::min(piece, file.size() - at)));
+      }
+      EXPECT_EQ(sums.e, expected.e);
+      EXPECT_EQ(sums.s, expected.s);
+      EXPECT_EQ(sums.r, expected.r);
+    }
+  }
+}
+
+// Decodes an encoded text from the line after its header.
+Decoded decode_encoded(const std::string& text) { return decode(std::string_view(text).substr(text.find('\n') + 1)); }
+
+void expect_round_trip(const Bytes& file, int line_length) {
+  Decoded decoded = decode_encoded(encode(file, line_length).text);
+  ASSERT_EQ(decoded.end, BodyEnd::trailer_mark);
+  ASSERT_TRUE(decoded.trailer);
+  EXPECT_TRUE(trailer_agrees(*decoded.trailer, decoded.sums));
+  EXPECT_EQ(decoded.trailer->count, file.size());
+  Bytes padded = file;
+  padded.resize((file.size() + 3) / 4 * 4, 0);
+  EXPECT_EQ(decoded.bytes, text_of(padded));
+}
+
+TEST(RoundTrip, EveryLengthUpToFourHundred) {
+  Bytes all = random_bytes(400, 5);
+  for (std::size_t i = 40; i < 60; ++i) all[i] = 0;
+  for (std::size_t length = 0; length <= all.size(); ++length) {
+    SCOPED_TRACE(length);
+    expect_round_trip(Bytes(all.begin(), all.begin() + length), default_line_length);
+  }
+}
+
+TEST(RoundTrip, RandomDataAtSeveralLineLengths) {
+  Bytes file = random_bytes(300001, 9);
+  for (int line_length : {4, 5, 60, 78, 251}) {
+    SCOPED_TRACE(line_length);
+    expect_round_trip(file, line_length);
+  }
+}
+
+TEST(Decoding, WorkedExample) {
+  Decoded decoded = decode("5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
+  EXPECT_EQ(decoded.bytes, std::string("ABC\0", 4));
+  ASSERT_TRUE(decoded.trailer);
+  EXPECT_TRUE(trailer_agrees(*decoded.trailer, decoded.sums));
+}
+
+TEST(Decoding, LineBreaksAnywhereDecodeTheSame) {
+  for (std::string_view body : {"5sdp=z", "5\r\ns\r\nd\r\np=\r\nz", "5sd\np=\nz\n", "\n\n5sdp=\r\r\nz"}) {
+    EXPECT_EQ(decode(body).bytes, std::string("ABC\0\0\0\0\0", 8)) << body;
+  }
+}
+
+TEST(Decoding, Refusals) {
+  struct Case {
+    std::string body;
+    BodyEnd end;
+    std::uint8_t bad_character;
+    std::string bytes_before;
+  };
+  const Case cases[] = {
+      {"5sdp=!!z!!!", BodyEnd::z_inside_group, 0, std::string("ABC\0", 4)},
+      {"5sdp= 5sdp=", BodyEnd::bad_character, 0x20, std::string("ABC\0", 4)},
+      {"5s\tdp=", BodyEnd::bad_character, 0x09, ""},
+      {"v", BodyEnd::bad_character, 'v', ""},
+      {"5sdp=w", BodyEnd::bad_character, 'w', std::string("ABC\0", 4)},
+      {"y", BodyEnd::bad_character, 'y', ""},
+      {"{", BodyEnd::bad_character, '{', ""},
+      {"~", BodyEnd::bad_character, '~', ""},
+      {std::string(1, '\0'), BodyEnd::bad_character, 0x00, ""},
+      {"\xff", BodyEnd::bad_character, 0xff, ""},
+      {"5sdp=5sd", BodyEnd::end_of_input, 0, std::string("ABC\0", 4)},
+      {"", BodyEnd::end_of_input, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    Decoded decoded = decode(c.body);
+    EXPECT_EQ(decoded.end, c.end);
+    EXPECT_EQ(decoded.bad_character, c.bad_character);
+    EXPECT_EQ(decoded.bytes, c.bytes_before);
+  }
+}
+
+TEST(Decoding, AnXEndsTheBodyEvenInsideAGroup) {
+  Decoded decoded = decode("5sdp=5sxkesu End N 3 3 E 40 S ca R 396");
+  EXPECT_EQ(decoded.end, BodyEnd::trailer_mark);
+  EXPECT_EQ(decoded.bytes, std::string("ABC\0", 4));
+}
+
+TEST(Trailer, Reading) {
+  struct Case {
+    std::string text;
+    std::optional<std::array<std::uint32_t, 5>> values;
+  };
+  using Values = std::array<std::uint32_t, 5>;
+  const Case cases[] = {
+      {"kesu End N 3 3 E 40 S ca R 396\r\n\n", Values{3, 3, 0x40, 0xca, 0x396}},
+      {"kesu End N 3 3 E 40 S CA R 396", Values{3, 3, 0x40, 0xca, 0x396}},
+      {"kesu  End\tN\r\n3   3\nE 40 S ca R 396", Values{3, 3, 0x40, 0xca, 0x396}},
+      {"kesu End N 4294967295 ffffffff E 0 S 00000000ff R FFFFFFFF",
+       Values{0xffffffff, 0xffffffff, 0, 0xff, 0xffffffff}},
+      {"kesu End N 3 3 E 40 S ca R", std::nullopt},
+      {"kesu End N 3 3 E 40 S ca", std::nullopt},
+      {"kesu End N 3 3 E 40 S R 396", std::nullopt},
+      {"kesu End 3 3 E 40 S ca R 396", std::nullopt},
+      {" kesu End N 3 3 E 40 S ca R 396", std::nullopt},
+      {"kesu End N 4294967296 0 E 40 S ca R 396", std::nullopt},
+      {"kesu End N 3 100000000 E 40 S ca R 396", std::nullopt},
+      {"kesu End N 3 3E 40 S ca R 396", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ByteSource in(span_of(c.text));
+    auto trailer = read_trailer(in);
+    ASSERT_EQ(trailer.has_value(), c.values.has_value());
+    if (trailer) {
+      EXPECT_EQ((Values{trailer->count, trailer->count_hex, trailer->e, trailer->s, trailer->r}), *c.values);
+    }
+  }
+}
+
+TEST(Trailer, AgreesOnlyWhenEveryValueMatches) {
+  Checksums sums{3, 0x40, 0xca, 0x396};
+  EXPECT_TRUE(trailer_agrees({3, 3, 0x40, 0xca, 0x396}, sums));
+  EXPECT_FALSE(trailer_agrees({3, 4, 0x40, 0xca, 0x396}, sums));
+  EXPECT_FALSE(trailer_agrees({3, 3, 0x41, 0xca, 0x396}, sums));
+  EXPECT_FALSE(trailer_agrees({3, 3, 0x40, 0xcb, 0x396}, sums));
+  EXPECT_FALSE(trailer_agrees({3, 3, 0x40, 0xca, 0x397}, sums));
+}
+
+TEST(Header, Scan) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> name;
+    std::string rest;  // what the body starts with
+  };
+  const Case cases[] = {
+      {"xkesu Begin ABC.TXT\r\n5sdp=", "ABC.TXT", "5sdp="},
+      {"From: someone\r\nSubject: file\r\n\r\nxkesu Begin a.bin\r\nz", "a.bin", "z"},
+      {"xkesu Begin   spaced\tname and more\r\nz", "spaced", "z"},
+      {"xkesu Begin\r\nz", "", "z"},
+      {"xkesu Begin  \r\nz", "", "z"},
+      {"xkesu Beginning\nz", "ning", "z"},
+      {"xkesu Begin " + std::string(300, 'n') + "\r\nz", std::string(300, 'n'), "z"},
+      {std::string(500, '-') + "xkesu Begin a\r\nz", std::nullopt, ""},
+      {" xkesu Begin a\r\nz", std::nullopt, ""},
+      {"xkesu Begi\r\nxkesu Begin b\r\nz", "b", "z"},
+      {"xkesu begin a\r\n", std::nullopt, ""},
+      {"", std::nullopt, ""},
+      {"xkesu Begin last", "last", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ByteSource in(span_of(c.text));
+    EXPECT_EQ(scan_header(in), c.name);
+    std::string rest;
+    for (int b = in.get_byte(); b >= 0; b = in.get_byte()) rest.push_back(static_cast<char>(b));
+    EXPECT_EQ(rest, c.rest);
+  }
+}
+
+TEST(Header, LocalName) {
+  struct Case {
+    std::string header_name;
+    std::string local;
+  };
+  const Case cases[] = {
+      {"ABC.TXT", "ABC.TXT"},     {"dir/sub/c.txt", "c.txt"}, {"C:\\DIR\\F.BIN", "F.BIN"},
+      {"A:F.BIN", "F.BIN"},       {"../../etc/passwd", "passwd"}, {"/etc/passwd", "passwd"},
+      {"dir/", ""},               {".", ""},                  {"..", ""},
+      {"a/..", ""},               {"a\\.", ""},              {"...", "..."},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(local_name(c.header_name), c.local) << c.header_name;
+}
+
+}  // namespace
+}  // namespace codec

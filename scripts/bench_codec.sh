@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Measures the throughput of kesu and usek on a 64 MiB file of random bytes
+# against the system's base64 encoder and decoder, in the same run, and
+# prints both figures and their ratio. Each program runs several times and
+# its best time counts. With --rss it also encodes and decodes a 1 GiB file
+# and prints the peak resident memory of both programs.
+#
+#   scripts/bench_codec.sh [--rss] [build-dir]     (build-dir defaults to build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rss=no
+if [ "${1:-}" = "--rss" ]; then
+  rss=yes
+  shift
+fi
+build=$(realpath "${1:-build}")
+kesu=$build/kesu
+usek=$build/usek
+for program in "$kesu" "$usek"; do
+  [ -x "$program" ] || { echo "missing $program: build first (cmake --build $build)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+runs=7
+size_mib=64
+head -c "${size_mib}M" /dev/urandom > random.bin
+
+# time_ns CLEANUP COMMAND: the wall time of one run in nanoseconds. CLEANUP
+# removes the output of the last run, and sync lets no earlier write-back
+# fall into the measured time.
+time_ns() {
+  local start end
+  eval "$1"
+  sync
+  start=$(date +%s%N)
+  $2
+  end=$(date +%s%N)
+  echo $((end - start))
+}
+
+mib_per_second() { awk -v ns="$1" -v mib="$size_mib" 'BEGIN { printf "%.0f", mib / (ns / 1e9) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b / a }'; }
+
+run_kesu() { "$kesu" random.bin random.kesu < /dev/null > /dev/null; }
+run_base64() { base64 random.bin > random.b64; }
+run_usek() { (cd decoded && "$usek" ../random.kesu < /dev/null > /dev/null); }
+run_base64_d() { base64 -d random.b64 > decoded.b64; }
+
+mkdir decoded
+run_kesu
+run_base64
+# The programs take turns, so that a change in the machine's load hits all of them alike.
+declare -A best
+for _ in $(seq "$runs"); do
+  for program in kesu base64 usek base64_d; do
+    case $program in
+      kesu) ns=$(time_ns 'rm -f random.kesu' run_kesu) ;;
+      base64) ns=$(time_ns 'rm -f random.b64' run_base64) ;;
+      usek) ns=$(time_ns 'rm -f decoded/random.bin' run_usek) ;;
+      base64_d) ns=$(time_ns 'rm -f decoded.b64' run_base64_d) ;;
+    esac
+    if [ -z "${best[$program]:-}" ] || [ "$ns" -lt "${best[$program]}" ]; then best[$program]=$ns; fi
+  done
+done
+kesu_ns=${best[kesu]}
+base64_ns=${best[base64]}
+usek_ns=${best[usek]}
+base64_d_ns=${best[base64_d]}
+cmp -n $((size_mib * 1024 * 1024)) random.bin decoded/random.bin
+
+echo "input: ${size_mib} MiB of random bytes, best of ${runs} runs"
+echo "encode: kesu $(mib_per_second "$kesu_ns") MiB/s, base64 $(mib_per_second "$base64_ns") MiB/s," \
+     "ratio kesu/base64 $(ratio "$kesu_ns" "$base64_ns")"
+echo "decode: usek $(mib_per_second "$usek_ns") MiB/s, base64 -d $(mib_per_second "$base64_d_ns") MiB/s," \
+     "ratio usek/base64 -d $(ratio "$usek_ns" "$base64_d_ns")"
+
+if [ "$rss" = yes ]; then
+  rm -f random.* decoded.b64 decoded/*
+  head -c 1G /dev/urandom > random.bin
+  kesu_kib=$(/usr/bin/time -f %M "$kesu" random.bin random.kesu 2>&1 < /dev/null > /dev/null | tail -n 1)
+  usek_kib=$( (cd decoded && /usr/bin/time -f %M "$usek" ../random.kesu 2>&1 < /dev/null > /dev/null) | tail -n 1)
+  cmp -n $((1024 * 1024 * 1024)) random.bin decoded/random.bin
+  echo "peak resident memory on 1 GiB: kesu ${kesu_kib} KiB, usek ${usek_kib} KiB"
+fi
