@@ -29,6 +29,7 @@ const std::vector<Row>& table() {
       {{K::input_past_end}, P::reading_object, 0, {}, true, C::stop_reading},
       {{K::file_not_found}, P::proving_library, 0, {}, false, C::diskette_prompt},
       {{K::file_not_found}, P::opening_graph_list, 0, {}, false, C::single_graph},
+      {{K::input_past_end}, P::reading_graph_list, 0, {}, false, C::end_of_list},
       {{K::file_not_found}, P::opening_display_graph, 1, not_found_message, true, C::display_pause},
       {{K::bad_file_name, K::bad_file_number}, P::opening_graph_list, 1, bad_name_message, false, C::ask_again},
       {{K::bad_file_name, K::bad_file_number}, P::opening_display_graph, 1, bad_name_message, true, C::display_pause},
@@ -60,6 +61,7 @@ std::string_view place_name(Place place) {
     case P::program_information: return "reading the program information from TORV.HLP";
     case P::reading_object: return "reading an object record of a graph file";
     case P::opening_graph_list: return "opening a graph list file";
+    case P::reading_graph_list: return "reading a graph list file";
     case P::opening_display_graph: return "opening a graph file to display";
     case P::printing_screen: return "printing the screen";
     case P::loading_font: return "loading a font file";

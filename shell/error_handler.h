@@ -25,6 +25,7 @@ enum class Place {
   program_information,  // reading TORV.HLP for main menu choice 6
   reading_object,       // reading one object record of a graph file
   opening_graph_list,   // the .GFL file of the graph display
+  reading_graph_list,   // the next name of that file
   opening_display_graph,  // a graph file of the graph display
   printing_screen,
   loading_font,
@@ -37,6 +38,7 @@ enum class Continuation {
   diskette_prompt,  // the program diskette is missing
   stop_reading,     // abort_flag is set; the reader returns as after a bad record
   single_graph,     // no list file: show the name as one graph file
+  end_of_list,      // nothing but blanks is left in the graph list
   ask_again,        // a message is shown; ask for the name again
   display_pause,    // abort_flag is set; go on with the pause after the graph
   close_printer,    // go on with the closing step of the screen print

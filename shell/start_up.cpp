@@ -1,5 +1,6 @@
 #include "shell/start_up.h"
 
+#include "graph/display.h"
 #include "shell/configuration.h"
 #include "shell/error_handler.h"
 #include "shell/line_entry.h"
@@ -121,6 +122,7 @@ void main_menu(Torv& t) {
     t.run.menu_option = choice;
     t.run.object_count = 0;
     switch (choice) {
+      case 4: display_graphs(t); break;
       case 5: device_setup(t); break;
       case 6: program_information(t); break;
       default: break;  // the activities of choices 1-4 come back here

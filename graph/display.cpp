@@ -1,0 +1,120 @@
+#include "graph/display.h"
+
+#include <optional>
+#include <string>
+
+#include "graph/graph_file.h"
+#include "graph/render.h"
+#include "shell/error_handler.h"
+#include "shell/line_entry.h"
+#include "shell/start_up.h"
+#include "tools/screen_print.h"
+#include "tools/screens.h"
+
+namespace torv {
+
+namespace {
+
+constexpr const char* name_prompt = "Enter graph(.GRF) or graph list(.GFL) file name:";
+constexpr int name_column = 50;
+constexpr int name_length = 8;
+constexpr int f2_code = 60, esc_code = 27, enter_code = 13;
+
+enum class Source { list, single_graph, cancelled };
+
+// Asks for a name until one is typed; Esc gives an empty name.
+std::string ask_for_name(Torv& t) {
+  for (;;) {
+    t.pc.locate(3, 1);
+    t.pc.print_text(name_prompt, false);
+    t.pc.print_text(std::string(name_length + 1, ' '), false);
+    t.pc.locate(3, name_column);
+    t.entry.entry_max_len = name_length;
+    line_entry(t);
+    if (t.entry.abort_flag || !t.entry.entry_text.empty()) return t.entry.entry_text;
+  }
+}
+
+// Reads the name and opens it as a list file when there is one.
+Source choose_source(Torv& t, std::string& name) {
+  show_title(t);
+  for (;;) {
+    name = ask_for_name(t);
+    if (t.entry.abort_flag) return Source::cancelled;
+    const auto c = attempt(t, Place::opening_graph_list, [&] {
+      t.pc.open_text(graph_list, t.config.data_drive + name + ".GFL", FileMode::input);
+    });
+    if (!c) return Source::list;
+    if (*c == Continuation::single_graph) return Source::single_graph;
+  }
+}
+
+// Draws every object of the graph file; abort_flag is set when the file
+// could not be opened or a record was incorrect.
+void show_graph(Torv& t, const std::string& name) {
+  const auto c = attempt(t, Place::opening_display_graph, [&] {
+    t.pc.open_text(graph_input, t.config.data_drive + name + ".GRF", FileMode::input);
+  });
+  if (c) return;
+  do {
+    read_object(t);
+    if (t.entry.abort_flag) break;
+    render_object(t);
+  } while (!t.pc.at_end(graph_input));
+  t.pc.close_file(graph_input);
+}
+
+std::string wait_for_key(Torv& t) {
+  std::string key;
+  while (key.empty()) key = t.pc.read_key();
+  return key;
+}
+
+// The wait after a graph; leaves abort_flag set when the user stopped.
+void pause_after_graph(Torv& t) {
+  if (t.screen.display_mode == 0) {
+    switch_screens(t);
+    show_title(t);
+    t.pc.print_text("Press the Enter key to continue,", true);
+    if (!t.entry.abort_flag)
+      t.pc.print_text("or press the F2 key to print the graph on the graphics printer.", true);
+  }
+  for (;;) {
+    const int c = static_cast<unsigned char>(wait_for_key(t).back());
+    if (c == f2_code && !t.entry.abort_flag) {
+      dump_screen_to_printer(t);
+    } else if (c == esc_code) {
+      t.entry.abort_flag = 1;
+      break;
+    } else if (c == enter_code) {
+      t.entry.abort_flag = 0;
+      break;
+    }
+  }
+  if (t.screen.display_mode == 0) switch_screens(t);
+  else t.pc.clear_screen();
+}
+
+}  // namespace
+
+void display_graphs(Torv& t) {
+  std::string name;
+  const Source source = choose_source(t, name);
+  if (source == Source::cancelled) return;
+  t.run.current_tool = 0;
+  switch_screens(t);
+  for (;;) {
+    if (source == Source::list) {
+      const std::optional<std::string> next = next_list_name(t);
+      if (!next) break;
+      name = *next;
+    }
+    show_graph(t, name);
+    pause_after_graph(t);
+    if (t.entry.abort_flag || source == Source::single_graph) break;
+  }
+  t.pc.close_file(graph_list);
+  switch_screens(t);
+}
+
+}  // namespace torv

@@ -1,0 +1,220 @@
+#include "graph/graph_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "graph/mirror.h"
+#include "shell/error_handler.h"
+#include "tools/fonts.h"
+#include "tools/symbol_library.h"
+
+namespace torv {
+
+namespace {
+
+constexpr int int16_min = -32768;
+constexpr int int16_max = 32767;
+constexpr int edit_tool = 10;
+
+bool is_symbol_kind(const std::string& kind) {
+  return kind.size() == 1 && kind[0] >= '1' && kind[0] <= '6';
+}
+
+bool is_known_kind(const std::string& kind) {
+  return kind == "D" || kind == "E" || kind == "W" || is_symbol_kind(kind);
+}
+
+bool keeps_all_strings(const std::string& kind) { return kind == "D" || kind == "W"; }
+
+void replace_all(std::string& s, char from, char to) { std::replace(s.begin(), s.end(), from, to); }
+
+// One record as read, before it becomes the current object.
+struct RecordImage {
+  GraphObject object;
+  int drawing_colour = 0;
+  int background_colour = 0;
+  int palette = 0;
+};
+
+// Reads the items of one record from file 2 and notes whether every one of
+// them was usable; an item past the end of the file is thrown.
+class RecordReader {
+ public:
+  explicit RecordReader(Torv& t) : t_(t) {}
+
+  int number(int low, int high) {
+    const std::optional<int> v = item_number(next());
+    if (v && *v >= low && *v <= high) return *v;
+    whole_ = false;
+    return low;
+  }
+  std::string text() {
+    std::string s = next().text;
+    if (static_cast<int>(s.size()) > GraphObject::max_string_length) whole_ = false;
+    return s;
+  }
+  void skip() { next(); }
+  bool whole() const { return whole_; }
+
+ private:
+  ReadItem next() { return t_.pc.read_item(graph_input); }
+  Torv& t_;
+  bool whole_ = true;
+};
+
+// Reads the record's header, fill list and strings. Returns false for an
+// incorrect record; when the header does not say how long the record is,
+// nothing after it is read.
+bool read_record(RecordReader& in, RecordImage& image) {
+  GraphObject& o = image.object;
+  o.kind = in.text();
+  const int fill_count = in.number(0, int16_max);
+  o.x = in.number(int16_min, int16_max);
+  o.y = in.number(int16_min, int16_max);
+  image.drawing_colour = in.number(0, 3);
+  o.scale = in.number(1, 255);
+  in.skip();
+  o.font = in.number(0, 5);
+  o.width = in.number(0, int16_max);
+  o.height = in.number(0, int16_max);
+  o.last_string = in.number(0, int16_max);
+  image.background_colour = in.number(0, 15);
+  image.palette = in.number(0, 1);
+  in.skip();
+  in.skip();
+  if (!is_known_kind(o.kind) || !in.whole()) return false;
+
+  for (int i = 0; i < fill_count; ++i) {
+    FillPoint f;
+    f.fill_colour = in.number(0, 3);
+    f.dx = in.number(int16_min, int16_max);
+    f.dy = in.number(int16_min, int16_max);
+    if (i < GraphObject::max_fill_points) o.fills.push_back(f);
+  }
+  o.kind_number = is_symbol_kind(o.kind) ? o.kind[0] - '0' : 0;
+  if (keeps_all_strings(o.kind)) {
+    for (int i = 0; i <= o.last_string; ++i) {
+      std::string s = in.text();
+      if (i < GraphObject::max_strings) o.strings[i] = std::move(s);
+    }
+  } else if (o.kind_number != 0) {
+    o.strings[0] = in.text();
+    o.symbol_name = in.text();
+  }
+  const bool font_usable = o.kind != "W" || o.font >= 1;
+  return in.whole() && font_usable && fill_count <= GraphObject::max_fill_points &&
+         o.last_string < GraphObject::max_strings;
+}
+
+// Replaces the object by the library's symbol of its name, or by a "*" in
+// font 1 when the library has no such symbol.
+void complete_symbol(Torv& t) {
+  GraphObject& o = t.object;
+  bool found = false;
+  attempt(t, Place::reading_symbol_library, [&] {
+    t.symbols.remembered_group = " ";
+    open_symbol_library(t);
+    load_group_directory(t, o.kind_number);
+    const auto& names = t.symbols.dir_name;
+    const auto at = std::find(names.begin(), names.end(), o.symbol_name);
+    found = at != names.end();
+    if (found) load_symbol(t, static_cast<int>(at - names.begin()));
+    t.pc.close_file(library_file);
+  });
+  if (found) {
+    if (!o.strings[0].empty()) mirror_command_strings(o);
+    return;
+  }
+  o.kind = "W";
+  o.font = 1;
+  t.font.requested_font = 1;
+  o.last_string = 0;
+  o.strings[0] = "*";
+  o.scale = 4;
+}
+
+}  // namespace
+
+std::optional<int> item_number(const ReadItem& item) {
+  if (item.quoted) return std::nullopt;
+  std::string_view s = item.text;
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (value < int16_min || value > int16_max) return std::nullopt;
+  return value;
+}
+
+void write_object(Torv& t) {
+  GraphObject& o = t.object;
+  const ScreenState& s = t.screen;
+  if (o.kind == "W") {
+    o.last_string = 0;
+    replace_all(o.strings[0], '"', stored_quote);
+  }
+  t.pc.write_quoted_items(graph_output, {o.kind, static_cast<int>(o.fills.size()), o.x, o.y,
+                                         s.drawing_colour, o.scale, 0, t.font.loaded_font, o.width,
+                                         o.height, o.last_string, s.background_colour, s.palette, 0, 0});
+  for (const FillPoint& f : o.fills) t.pc.write_quoted_items(graph_output, {f.fill_colour, f.dx, f.dy});
+  if (keeps_all_strings(o.kind)) {
+    for (int i = 0; i <= o.last_string; ++i) t.pc.write_quoted_items(graph_output, {o.strings[i]});
+  } else if (o.kind_number != 0) {
+    t.pc.write_quoted_items(graph_output, {o.strings[0]});
+    t.pc.write_quoted_items(graph_output, {o.symbol_name});
+  }
+  t.run.picture_changed = 1;
+  ++t.run.object_count;
+}
+
+void read_object(Torv& t) {
+  RecordImage image;
+  bool whole = false;
+  const auto stopped = attempt(t, Place::reading_object, [&] {
+    RecordReader in(t);
+    whole = read_record(in, image);
+  });
+  if (stopped) return;
+  if (!whole) {
+    t.entry.abort_flag = 1;
+    return;
+  }
+  t.object = std::move(image.object);
+  t.font.requested_font = t.object.font;
+  ScreenState& s = t.screen;
+  s.drawing_colour = image.drawing_colour;
+  if (t.run.current_tool == edit_tool) {
+    s.background_colour = s.screen_background;
+    s.palette = s.screen_palette;
+    return;
+  }
+  s.background_colour = image.background_colour;
+  s.palette = image.palette;
+  reconstitute_object(t);
+}
+
+void reconstitute_object(Torv& t) {
+  GraphObject& o = t.object;
+  if (o.kind_number != 0) complete_symbol(t);
+  if (o.kind == "W") {
+    replace_all(o.strings[0], stored_quote, '"');
+    build_text_strings(t);
+  }
+}
+
+std::optional<std::string> next_list_name(Torv& t) {
+  std::optional<std::string> name;
+  while (!name) {
+    if (t.pc.at_end(graph_list)) return std::nullopt;
+    const auto ended = attempt(t, Place::reading_graph_list, [&] {
+      ReadItem item = t.pc.read_item(graph_list);
+      if (!item.text.empty()) name = std::move(item.text);
+    });
+    if (ended) return std::nullopt;
+  }
+  return name;
+}
+
+}  // namespace torv

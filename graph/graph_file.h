@@ -1,0 +1,45 @@
+#pragma once
+// Graph files: the current object as one record of a text file of quoted
+// items, and back. A record is a header line of 15 items (kind, fill count,
+// x, y, colour, scale, 0, font, width, height, last string, background,
+// palette, 0, 0), one line per fill point (colour, dx, dy), and the string
+// lines its kind keeps: all strings of a drawing, the text of a text line,
+// the flip prefix and the name of a symbol, nothing for an ellipse.
+//
+// write_object appends to file 1; read_object reads the next record of file
+// 2 and completes it with reconstitute_object: a symbol gets its command
+// strings from the library (mirrored when it was flipped, a "*" when it is
+// missing) and a text line its glyph strings from the font file. A record
+// the reader cannot take whole sets abort_flag and leaves the current
+// object and the session colours as they were.
+//
+// A graph list file (file 1 while graphs are shown) is a sequence of graph
+// file names without extension; next_list_name reads them one at a time.
+
+#include <optional>
+#include <string>
+
+#include "shell/torv.h"
+
+namespace torv {
+
+inline constexpr int graph_output = 1;  // the temporary graph file being written
+inline constexpr int graph_input = 2;   // the graph file being read
+inline constexpr int graph_list = 1;    // the graph list file being shown
+
+// The character that stands for a double quote in a stored text.
+inline constexpr char stored_quote = static_cast<char>(133);
+
+void write_object(Torv& t);
+void read_object(Torv& t);
+void reconstitute_object(Torv& t);
+
+// The value of an item read where a number belongs: an unquoted optional
+// sign and digits within the 16-bit signed range, or nothing.
+std::optional<int> item_number(const ReadItem& item);
+
+// The next name of the open graph list; nothing at its end. Empty items
+// (a blank line) name no graph and are passed over.
+std::optional<std::string> next_list_name(Torv& t);
+
+}  // namespace torv
