@@ -9,6 +9,7 @@
 const { readFont } = require('./lib/hershey');
 const { encode } = require('./lib/commands');
 const { bitmapStrokes } = require('./lib/pixels');
+const { thin } = require('./lib/thin');
 const { quoted, textFile } = require('./lib/items');
 const { font1Bitmaps } = require('./font1');
 const { extraGlyphs } = require('./extras');
@@ -33,10 +34,25 @@ function mapHeight(knots, y) {
   return knots[knots.length - 1][1];
 }
 
-function fitStrokes(glyph, font, x0) {
+const MAX_GLYPH = 255; // characters a string may hold
+
+// The glyph's strokes on the pixel grid, thinned by a tolerance in pixels.
+function fitStrokes(glyph, font, x0, tolerance = 0) {
   return glyph.strokes.map((s) =>
-    s.map(([x, y]) => [Math.round((x - x0) * font.sx), Math.round(mapHeight(font.ymap, y))]),
+    thin(s.map(([x, y]) => [(x - x0) * font.sx, mapHeight(font.ymap, y)]), tolerance).map(([x, y]) => [
+      Math.round(x),
+      Math.round(y),
+    ]),
   );
+}
+
+// The glyph's string, its points thinned just as much as it takes to fit.
+function fitGlyph(glyph, font, x0, end, shift = 0) {
+  for (let tolerance = 0; ; tolerance += 0.1) {
+    const strokes = fitStrokes(glyph, font, x0, tolerance).map((s) => s.map(([x, y]) => [x + shift, y]));
+    const s = encode(strokes, { end });
+    if (s.length <= MAX_GLYPH) return s;
+  }
 }
 
 // Strokes added to single glyphs of a face, in its own units: slab serifs
@@ -81,8 +97,7 @@ function font2() {
     const xs = g.strokes.flat().map((p) => p[0]);
     const [lo, hi] = xs.length ? [Math.min(...xs), Math.max(...xs)] : [0, 0];
     const fit = { ...font, sx: Math.min(font.sx, (font.cell - 4) / Math.max(hi - lo, 1)) };
-    const strokes = fitStrokes(g, fit, (lo + hi) / 2).map((s) => s.map(([x, y]) => [x + 7, y]));
-    return encode(strokes, { end: [font.cell, 0] });
+    return fitGlyph(g, fit, (lo + hi) / 2, [font.cell, 0], 7);
   });
   return { glyphs };
 }
@@ -94,7 +109,7 @@ function proportional(n) {
     if (i === 0) return encode([], { end: [font.space, 0] });
     const width = Math.round((g.right - g.left) * font.sx);
     widths.push(width);
-    return encode(fitStrokes(g, font, g.left), { end: [width, 0] });
+    return fitGlyph(g, font, g.left, [width, 0]);
   });
   return { widths, glyphs };
 }
