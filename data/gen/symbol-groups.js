@@ -112,7 +112,7 @@ const EQUIPMENT = tabler([
 ]);
 
 const PICTURES = tabler([
-  ['house', 'building'], ['castle', 'building-castle'], ['church', 'building-church'],
+  ['house', 'building-cottage'], ['office', 'building'], ['castle', 'building-castle'], ['church', 'building-church'],
   ['lighthouse', 'building-lighthouse'], ['windmill', 'windmill'], ['tent', 'tent'], ['tree', 'tree'],
   ['fir tree', 'christmas-tree'], ['flower', 'flower'], ['plant', 'plant'], ['leaf', 'leaf'],
   ['cactus', 'cactus'], ['mushroom', 'mushroom'], ['sun', 'sun'], ['moon', 'moon'], ['cloud', 'cloud'],
