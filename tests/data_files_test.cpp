@@ -15,6 +15,7 @@
 
 #include "data/preview/program_files.h"
 #include "graph/command_interpreter.h"
+#include "tools/fonts.h"
 
 namespace torv {
 namespace {
@@ -80,7 +81,7 @@ class FontFileTest : public testing::TestWithParam<int> {};
 TEST_P(FontFileTest, HasAWidthForEveryCodeOfAProportionalFontAndAGlyphForEveryCode) {
   const int n = GetParam();
   const pf::Font font = pf::read_font(data_dir, n);
-  EXPECT_EQ(font.widths.size(), pf::font_geometry[n].cell ? 0u : 100u);
+  EXPECT_EQ(font.widths.size(), font_parameters(n).has_widths ? 100u : 0u);
   EXPECT_EQ(font.glyphs.size(), static_cast<size_t>(pf::glyph_count));
 }
 
@@ -109,7 +110,7 @@ TEST_P(FontFileTest, TheBlankDrawsNothingAndMovesOnByAWordSpace) {
   const int n = GetParam();
   const Traced t = trace({pf::read_font(data_dir, n).glyphs[0]});
   EXPECT_FALSE(t.sink.drew());
-  const int cell = pf::font_geometry[n].cell;
+  const int cell = font_parameters(n).cell_width;
   if (cell) {
     EXPECT_EQ(t.end.x, cell);
   } else {
@@ -120,20 +121,20 @@ TEST_P(FontFileTest, TheBlankDrawsNothingAndMovesOnByAWordSpace) {
 
 TEST_P(FontFileTest, EveryGlyphStaysInsideTheTextBox) {
   const int n = GetParam();
-  const pf::FontGeometry& geo = pf::font_geometry[n];
+  const FontParameters& geo = font_parameters(n);
   const pf::Font font = pf::read_font(data_dir, n);
   const int last = n == 4 ? 126 : 132;  // the gothic ornaments draw into the next letter
   for (int code = 33; code <= last; ++code) {
     const Traced t = trace({font.glyphs[code - 32]});
     if (!t.sink.drew()) continue;
     const char c = static_cast<char>(code);
-    int left = 0, right = geo.cell ? geo.cell - 1 : font.advance(n, code);
+    int left = 0, right = geo.cell_width ? geo.cell_width - 1 : font.advance(n, code);
     if (n == 5 && script_spacer.count(c)) left = -font.widths[script_spacer.at(c) - 33];
     if (n == 5 && script_allowance.count(c)) right += script_allowance.at(c);
     EXPECT_GE(t.sink.min_x, left) << describe(n, code);
     EXPECT_LE(t.sink.max_x, right) << describe(n, code);
-    EXPECT_GE(t.sink.min_y, -geo.drop) << describe(n, code);
-    EXPECT_LE(t.sink.max_y, geo.height - geo.drop - 1) << describe(n, code);
+    EXPECT_GE(t.sink.min_y, -geo.baseline_drop) << describe(n, code);
+    EXPECT_LE(t.sink.max_y, geo.height - geo.baseline_drop - 1) << describe(n, code);
   }
 }
 
@@ -154,7 +155,7 @@ const std::map<char, int> gothic_ornament = {{'B', 127}, {'E', 127}, {'H', 127},
                                              {'S', 130}, {'G', 131}, {'U', 132}};
 
 TEST(GothicFontTest, OrnamentsDrawOnTheLeftSideOfTheirCapital) {
-  const pf::FontGeometry& geo = pf::font_geometry[4];
+  const FontParameters& geo = font_parameters(4);
   const pf::Font font = pf::read_font(data_dir, 4);
   for (const auto& [letter, ornament] : gothic_ornament) {
     const Traced o = trace({font.glyphs[ornament - 32]});
@@ -162,8 +163,8 @@ TEST(GothicFontTest, OrnamentsDrawOnTheLeftSideOfTheirCapital) {
     ASSERT_TRUE(o.sink.drew()) << ornament;
     EXPECT_GE(o.sink.min_x, 0) << letter;
     EXPECT_LT(o.sink.max_x, font.advance(4, letter) / 2) << letter;
-    EXPECT_GE(o.sink.min_y, -geo.drop) << letter;
-    EXPECT_LE(o.sink.max_y, geo.height - geo.drop - 1) << letter;
+    EXPECT_GE(o.sink.min_y, -geo.baseline_drop) << letter;
+    EXPECT_LE(o.sink.max_y, geo.height - geo.baseline_drop - 1) << letter;
   }
 }
 

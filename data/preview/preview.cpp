@@ -22,9 +22,12 @@
 #include "graph/command_interpreter.h"
 #include "services/png_image.h"
 #include "services/video_memory.h"
+#include "tools/fonts.h"
 
 namespace pf = torv::program_files;
 using torv::DrawState;
+using torv::font_parameters;
+using torv::FontParameters;
 using torv::VideoMemory;
 
 namespace {
@@ -70,12 +73,12 @@ void frame(VideoMemory& vm, int x0, int y0, int x1, int y1, uint8_t colour) {
 
 // Writes text with font 1 from the top-left corner of its box.
 void label(VideoMemory& vm, const pf::Font& small, int x, int y, const std::string& text, uint8_t colour) {
-  DrawState st{.x = x, .y = y + pf::font_geometry[1].drop, .colour = colour};
+  DrawState st{.x = x, .y = y + torv::font_parameters(1).baseline_drop, .colour = colour};
   for (const char c : text) draw(vm, st, small.glyphs[static_cast<unsigned char>(c) - 32]);
 }
 
 void glyph_sheet(int n, const pf::Font& font, const std::filesystem::path& out) {
-  const pf::FontGeometry& geo = pf::font_geometry[n];
+  const FontParameters& geo = font_parameters(n);
   Sheet sheet;
   VideoMemory* vm = &sheet.page();
   int x = 2, y = 2;
@@ -85,7 +88,7 @@ void glyph_sheet(int n, const pf::Font& font, const std::filesystem::path& out) 
     if (x + advance + 2 > VideoMemory::width) x = 2, y += geo.height + 3;
     if (y + geo.height + 2 > VideoMemory::height) vm = &sheet.page(), y = 2;
     frame(*vm, x - 1, y - 1, x + std::max(advance, 1), y + geo.height, grey);
-    DrawState st{.x = x, .y = y + geo.drop, .colour = black};
+    DrawState st{.x = x, .y = y + geo.baseline_drop, .colour = black};
     draw(*vm, st, font.glyphs[code - 32]);
     x += advance + 3;
   }
@@ -124,7 +127,7 @@ void text_sheet(int n, const pf::Font& font, const std::filesystem::path& out) {
   static const std::vector<std::string> lines = {
       "The quick brown fox jumps", "over the lazy dog.", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz",
       "0123456789 !?&%$#@*+-=/()", "Queen Ursula's Golden Key", "Alexander, Mozart, justice"};
-  const pf::FontGeometry& geo = pf::font_geometry[n];
+  const FontParameters& geo = font_parameters(n);
   Sheet sheet;
   VideoMemory* vm = &sheet.page();
   int y = 2;
@@ -133,7 +136,7 @@ void text_sheet(int n, const pf::Font& font, const std::filesystem::path& out) {
       const int k = scale / 4;
       if (y + geo.height * k > VideoMemory::height) vm = &sheet.page(), y = 2;
       DrawState st{.x = 2, .y = y, .scale = scale, .colour = black};
-      draw(*vm, st, "BD" + std::to_string(geo.drop));
+      draw(*vm, st, "BD" + std::to_string(geo.baseline_drop));
       for (const char c : with_extras(n, line)) draw(*vm, st, font.glyphs[static_cast<unsigned char>(c) - 32]);
       y += geo.height * k + 2;
     }

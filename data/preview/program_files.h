@@ -1,11 +1,11 @@
 #pragma once
 // Readers of the shipped program files for the preview tool and the tests:
 // a font file (widths and glyph strings, read with the program's own item
-// reader) and the symbol library (record 1 and the group directories with
+// reader; the cell sizes are the program's own font parameters) and the
+// symbol library (record 1 and the group directories with
 // each symbol's data records). They take the files as they are and leave
 // every judgement to the caller.
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,18 +15,9 @@
 #include <vector>
 
 #include "services/files/channels.h"
+#include "tools/fonts.h"
 
 namespace torv::program_files {
-
-struct FontGeometry {
-  int cell;    // advance of every glyph in pixels, 0 for a proportional font
-  int height;  // pixels from the top of the text box to its bottom
-  int drop;    // pixels from the top of the text box to the baseline
-};
-
-// Fonts 1-5, index 0 unused.
-inline constexpr std::array<FontGeometry, 6> font_geometry = {
-    {{0, 0, 0}, {8, 9, 6}, {16, 18, 14}, {0, 20, 16}, {0, 32, 25}, {0, 37, 25}}};
 
 inline constexpr int glyph_count = 101;  // codes 32-132
 inline constexpr int record_size = 128;
@@ -38,7 +29,7 @@ struct Font {
   // Where the glyph of code leaves the pen (the blank has no width entry;
   // its glyph says how far it goes).
   int advance(int n, int code) const {
-    if (font_geometry[n].cell) return font_geometry[n].cell;
+    if (font_parameters(n).cell_width) return font_parameters(n).cell_width;
     return code == 32 ? 0 : widths[code - 33];
   }
 };
@@ -64,7 +55,7 @@ inline Font read_font(const std::filesystem::path& dir, int n) {
   const std::vector<ReadItem> items = read_items(font_path(dir, n));
   Font font;
   size_t i = 0;
-  if (!font_geometry[n].cell)
+  if (font_parameters(n).has_widths)
     for (; i < 100 && i < items.size(); ++i) font.widths.push_back(std::stoi(items[i].text));
   for (; i < items.size(); ++i) font.glyphs.push_back(items[i].text);
   return font;
