@@ -162,13 +162,16 @@ const FLOWCHART = [
   { name: 'arrow up', svg: ['M4 20V0', 'M0 4L4 0L8 4'] },
 ];
 
+// Each group's scale (pixels at natural size per unit of its drawings) and
+// thinning (how far in pixels a curve may stray to save points; the icons'
+// curves have more points than their pixels show).
 const GROUPS = [
-  { title: '1. Greek, zodiac, music, mathematics', scale: 1, symbols: [...GREEK, ...ZODIAC.slice(0, 6), LIBRA, ...ZODIAC.slice(6), ...PLANETS, ...MUSIC, ...MATH] },
-  { title: '2. icons, signs', scale: 4 / 3, symbols: SIGNS },
-  { title: '3. animals', scale: 4 / 3, symbols: ANIMALS },
-  { title: '4. equipments, vehicles', scale: 4 / 3, symbols: EQUIPMENT },
-  { title: '5. miscellaneous pictures', scale: 4 / 3, symbols: PICTURES },
-  { title: '6. flowchart symbols', scale: 1, symbols: FLOWCHART },
+  { title: '1. Greek, zodiac, music, mathematics', scale: 1, thin: 0, symbols: [...GREEK, ...ZODIAC.slice(0, 6), LIBRA, ...ZODIAC.slice(6), ...PLANETS, ...MUSIC, ...MATH] },
+  { title: '2. icons, signs', scale: 4 / 3, thin: 0.2, symbols: SIGNS },
+  { title: '3. animals', scale: 4 / 3, thin: 0.2, symbols: ANIMALS },
+  { title: '4. equipments, vehicles', scale: 4 / 3, thin: 0.2, symbols: EQUIPMENT },
+  { title: '5. miscellaneous pictures', scale: 4 / 3, thin: 0.2, symbols: PICTURES },
+  { title: '6. flowchart symbols', scale: 1, thin: 0.3, symbols: FLOWCHART },
 ];
 
 module.exports = { GROUPS };

@@ -30,8 +30,8 @@ function symbolPaths(symbol) {
 }
 
 // The drawing of one symbol: its data records and its box at natural size.
-function buildSymbol(symbol, scale) {
-  const strokes = pathStrokes(symbolPaths(symbol), scale);
+function buildSymbol(symbol, { scale, thin }) {
+  const strokes = pathStrokes(symbolPaths(symbol), scale, thin);
   const points = strokes.flat();
   const width = Math.max(...points.map((p) => p[0]));
   const height = Math.max(...points.map((p) => p[1]));
@@ -84,7 +84,7 @@ function configRecord(starts) {
 }
 
 function buildLibrary() {
-  const groups = GROUPS.map((grp) => grp.symbols.map((s) => buildSymbol(s, grp.scale)));
+  const groups = GROUPS.map((grp) => grp.symbols.map((s) => buildSymbol(s, grp)));
   const { starts, bytes } = groupRecords(groups);
   return { groups, file: Buffer.concat([configRecord(starts), bytes]) };
 }

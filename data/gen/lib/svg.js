@@ -53,8 +53,9 @@ function polylines(d, scale) {
   return out.filter((l) => l.length > 1 || out.length === 1);
 }
 
-// Strokes of a list of path data strings drawn at scale pixels per unit.
-function pathStrokes(paths, scale, tolerance = 0.2) {
+// Strokes of a list of path data strings drawn at scale pixels per unit,
+// thinned by tolerance pixels.
+function pathStrokes(paths, scale, tolerance) {
   const lines = paths.flatMap((d) => polylines(d, scale));
   const scaled = lines.map((l) => thin(l.map(([x, y]) => [x * scale, y * scale]), tolerance));
   const rounded = scaled.map((l) => l.map(([x, y]) => [Math.round(x), Math.round(y)]));
