@@ -46,7 +46,9 @@ function gothic() {
 }
 
 // Spacers of the script font: how far the entry strokes of the letters they
-// precede reach left of their start (A L X z: 1, M N /: 2, f p: 4, j: 7).
+// precede reach left of their start (127 for A L X z: 1, 128 for M N /: 2,
+// 130 for f p: 4, 132 for j: 7); 129 and 131, which the text tool never
+// places, fill the steps between.
 function script() {
   return [1, 2, 3, 4, 5, 7].map((w) => ({ left: 0, right: w, strokes: [] }));
 }

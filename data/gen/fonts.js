@@ -14,8 +14,11 @@ const { quoted, textFile } = require('./lib/items');
 const { font1Bitmaps } = require('./font1');
 const { extraGlyphs } = require('./extras');
 
-// Cell geometry of each font: the drop from the top of the text box to the
-// baseline and the height of the box, in pixels.
+// Each font's cell: the advance of a fixed-pitch font, the height of the text
+// box and the drop from its top to the baseline, in pixels. For a Hershey
+// face: pixels per unit across (sx), the height map as knots (Hershey y,
+// pixels from the baseline; the face's baseline is y = 9) and the advance
+// of the blank.
 const FONTS = {
   1: { cell: 8, height: 9, drop: 6 },
   2: { cell: 16, height: 18, drop: 14, face: 'rowmand', sx: 0.8, ymap: [[-16, -14], [-12, -12], [9, 0], [16, 3]] },
@@ -126,4 +129,4 @@ function fontFile({ widths, glyphs }) {
   return textFile(lines.concat(glyphs.map(quoted)));
 }
 
-module.exports = { FONTS, buildFont, fontFile, mapHeight };
+module.exports = { FONTS, buildFont, fontFile };

@@ -137,4 +137,4 @@ function traceCommands(s, scale = 4) {
   return { segments, end: at };
 }
 
-module.exports = { segment, encode, commands, records, traceCommands };
+module.exports = { encode, records, traceCommands };

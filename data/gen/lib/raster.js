@@ -1,7 +1,7 @@
-// A 320 x 200 four-colour screen in the colour adapter's own memory layout,
-// with just enough drawing to paint the title picture: straight lines with
-// both ends included, command strings in the encoder's forms, and a flood
-// fill. The screen image file is the memory behind a 7-byte header.
+// A 320 x 200 four-colour screen with just enough drawing to paint the title
+// picture: straight lines with both ends included and command strings in
+// the encoder's forms. Its screen image file is the colour adapter's memory
+// layout behind a 7-byte header.
 'use strict';
 const { traceCommands } = require('./commands');
 
@@ -11,10 +11,6 @@ const HEIGHT = 200;
 class Screen {
   constructor() {
     this.pixels = new Uint8Array(WIDTH * HEIGHT);
-  }
-
-  get(x, y) {
-    return x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT ? this.pixels[y * WIDTH + x] : -1;
   }
 
   set(x, y, colour) {
@@ -44,19 +40,6 @@ class Screen {
       if (draw) this.line(x + from[0], y + from[1], x + to[0], y + to[1], colour);
     }
     return end;
-  }
-
-  // Fills the region of like-coloured pixels around (x, y).
-  fill(x, y, colour) {
-    const old = this.get(x, y);
-    if (old < 0 || old === colour) return;
-    const stack = [[x, y]];
-    while (stack.length) {
-      const [px, py] = stack.pop();
-      if (this.get(px, py) !== old) continue;
-      this.set(px, py, colour);
-      stack.push([px + 1, py], [px - 1, py], [px, py + 1], [px, py - 1]);
-    }
   }
 
   // The screen image file: marker, segment, offset, length, then the even
