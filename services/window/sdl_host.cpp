@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -57,25 +59,39 @@ bool sound_available() {
 
 }  // namespace
 
+// Drawing goes to the window's own surface, so that a blink of the cursor
+// updates only the cursor's cell on the screen.
 struct SdlHost::Impl {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;  // the frame, one texel a frame pixel
-  SDL_Texture* scaled = nullptr;   // the frame enlarged by a whole factor
-  int texture_width = 0;
-  int scaled_factor = 0;
+  SDL_Surface* frame = nullptr;     // the emulated displays, one pixel a frame pixel
+  SDL_Surface* scaled = nullptr;    // the frame enlarged by a whole factor
+  SDL_Surface* composed = nullptr;  // the frame at the size it is shown
+  SDL_Rect dest{};                  // where the frame stands in the window
+  double scale_x = 1, scale_y = 1;  // window pixels a frame pixel
   SDL_AudioDeviceID audio = 0;
   SDL_Joystick* joystick = nullptr;
   uint64_t shown_version = ~uint64_t(0);
   bool shown_blink = false;
+  std::optional<SDL_Rect> shown_cursor;  // window pixels of the cursor's cell
   bool swallow_text = false;  // the key was delivered on key-down already
-  SDL_Rect colour_rect{};     // where the colour display is in the window
+  SDL_Rect colour_rect{};     // where the colour display is, in window points
 
   void handle(EmulatedPc& pc, const SDL_Event& e);
   void handle_key(EmulatedPc& pc, const SDL_KeyboardEvent& k);
-  void present(const EmulatedPc& pc, bool blink_on);
-  void update_colour_rect(const SDL_Rect& dest, int displays, int w, int h);
+  bool compose(const EmulatedPc& pc, bool blink_on);
+  void show(const EmulatedPc& pc, bool blink_on, bool whole);
+  void update_colour_rect(int displays, int w, int h);
 };
+
+namespace {
+
+SDL_Surface* surface(SDL_Surface* s, int w, int h) {
+  if (s && s->w == w && s->h == h) return s;
+  SDL_FreeSurface(s);
+  return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+}
+
+}  // namespace
 
 SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
   if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
@@ -87,11 +103,13 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     SDL_Quit();
     throw WindowUnavailable("no display found");
   }
+  // The system's own window framebuffer, not one drawn through OpenGL: it
+  // updates a changed rectangle alone, so a blinking cursor costs nothing.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   impl_->window = SDL_CreateWindow("Torvane System", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    960, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl_->window) throw WindowUnavailable(SDL_GetError());
-  impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
-  if (!impl_->renderer) throw WindowUnavailable(SDL_GetError());
+  if (!SDL_GetWindowSurface(impl_->window)) throw WindowUnavailable(SDL_GetError());
   SDL_StartTextInput();
 
   if (sound_available() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -110,9 +128,9 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
 SdlHost::~SdlHost() {
   if (impl_->joystick) SDL_JoystickClose(impl_->joystick);
   if (impl_->audio) SDL_CloseAudioDevice(impl_->audio);
-  if (impl_->scaled) SDL_DestroyTexture(impl_->scaled);
-  if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+  SDL_FreeSurface(impl_->composed);
+  SDL_FreeSurface(impl_->scaled);
+  SDL_FreeSurface(impl_->frame);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   SDL_Quit();
 }
@@ -184,54 +202,78 @@ void SdlHost::Impl::handle(EmulatedPc& pc, const SDL_Event& e) {
 // Pixels stay sharp at any window size: the frame is first enlarged by a
 // whole factor with nearest-neighbour sampling, then brought to the window's
 // size with linear filtering, which only softens the edges between pixels.
-void SdlHost::Impl::present(const EmulatedPc& pc, bool blink_on) {
-  const Frame frame = render_displays(pc, blink_on);
-  if (!texture || texture_width != frame.width) {
-    if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                frame.width, frame.height);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    texture_width = frame.width;
-    scaled_factor = 0;
-  }
-  SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
+bool SdlHost::Impl::compose(const EmulatedPc& pc, bool blink_on) {
+  const Frame f = render_displays(pc, blink_on);
+  SDL_Surface* win = SDL_GetWindowSurface(window);
+  frame = surface(frame, f.width, f.height);
+  if (!win || !frame) return false;
+  for (int y = 0; y < f.height; ++y)
+    std::memcpy(static_cast<uint8_t*>(frame->pixels) + size_t(y) * frame->pitch, &f.pixels[size_t(y) * f.width],
+                size_t(f.width) * 4);
 
   // Each display is shown at 4:3, as large as the window allows.
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
-  const int displays = frame.width / Frame::display_width;
+  const int displays = f.width / Frame::display_width;
   const double aspect = 4.0 / 3.0 * displays;
-  int dw = w, dh = int(std::lround(w / aspect));
-  if (dh > h) {
-    dh = h;
-    dw = int(std::lround(h * aspect));
+  int dw = win->w, dh = int(std::lround(win->w / aspect));
+  if (dh > win->h) {
+    dh = win->h;
+    dw = int(std::lround(win->h * aspect));
   }
-  const SDL_Rect dest{(w - dw) / 2, (h - dh) / 2, dw, dh};
-  update_colour_rect(dest, displays, w, h);
+  dw = std::max(dw, 1);
+  dh = std::max(dh, 1);
+  dest = SDL_Rect{(win->w - dw) / 2, (win->h - dh) / 2, dw, dh};
+  scale_x = double(dw) / f.width;
+  scale_y = double(dh) / f.height;
+  update_colour_rect(displays, win->w, win->h);
 
-  const int factor = std::max(1, int(std::ceil(std::max(double(dw) / frame.width, double(dh) / frame.height))));
-  if (factor != scaled_factor) {
-    if (scaled) SDL_DestroyTexture(scaled);
-    scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                               frame.width * factor, frame.height * factor);
-    if (scaled) SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
-    scaled_factor = factor;
-  }
-  SDL_Texture* shown = texture;
-  if (scaled && SDL_SetRenderTarget(renderer, scaled) == 0) {
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-    shown = scaled;
-  }
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, shown, nullptr, &dest);
-  SDL_RenderPresent(renderer);
+  const int factor = std::max(1, int(std::ceil(std::max(scale_x, scale_y))));
+  scaled = surface(scaled, f.width * factor, f.height * factor);
+  composed = surface(composed, dw, dh);
+  if (!scaled || !composed) return false;
+  SDL_BlitScaled(frame, nullptr, scaled, nullptr);
+  SDL_SoftStretchLinear(scaled, nullptr, composed, nullptr);
+  return true;
 }
 
-// Mouse positions come in window points, which differ from the renderer's
+// Puts the composed frame and the cursor on the window: all of it, or only
+// the cells where the cursor was and is.
+void SdlHost::Impl::show(const EmulatedPc& pc, bool blink_on, bool whole) {
+  SDL_Surface* win = SDL_GetWindowSurface(window);
+  if (!win || !composed) return;
+  std::optional<SDL_Rect> cursor;
+  if (const auto mark = cursor_mark(pc)) {
+    const int top = mark->y - 14;  // the cell above the underline
+    cursor = SDL_Rect{dest.x + int(mark->x * scale_x), dest.y + int(top * scale_y),
+                      int(std::ceil(mark->width * scale_x)) + 1, int(std::ceil(16 * scale_y)) + 1};
+  }
+  auto restore = [&](SDL_Rect r) {
+    SDL_IntersectRect(&r, &dest, &r);
+    SDL_Rect from{r.x - dest.x, r.y - dest.y, r.w, r.h};
+    SDL_BlitSurface(composed, &from, win, &r);
+    return r;
+  };
+  std::vector<SDL_Rect> updated;
+  if (whole) {
+    SDL_FillRect(win, nullptr, SDL_MapRGB(win->format, 0, 0, 0));
+    restore(dest);
+  } else {
+    if (shown_cursor) updated.push_back(restore(*shown_cursor));
+    if (cursor) updated.push_back(restore(*cursor));
+  }
+  if (const auto mark = cursor_mark(pc); mark && blink_on) {
+    SDL_Rect line{dest.x + int(mark->x * scale_x), dest.y + int(mark->y * scale_y),
+                  std::max(1, int(std::lround(mark->width * scale_x))),
+                  std::max(1, int(std::lround(mark->height * scale_y)))};
+    SDL_FillRect(win, &line, SDL_MapRGB(win->format, Uint8(mark->rgb >> 16), Uint8(mark->rgb >> 8), Uint8(mark->rgb)));
+  }
+  shown_cursor = cursor;
+  if (whole) SDL_UpdateWindowSurface(window);
+  else if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window, updated.data(), int(updated.size()));
+}
+
+// Mouse positions come in window points, which differ from the surface's
 // pixels on high-density screens.
-void SdlHost::Impl::update_colour_rect(const SDL_Rect& dest, int displays, int w, int h) {
+void SdlHost::Impl::update_colour_rect(int displays, int w, int h) {
   colour_rect = SDL_Rect{dest.x + (displays - 1) * dest.w / displays, dest.y, dest.w / displays, dest.h};
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window, &ww, &wh);
@@ -256,11 +298,15 @@ void SdlHost::poll(EmulatedPc& pc) {
     pc.set_joystick(reading(0), reading(1));
   }
   const bool blink_on = (SDL_GetTicks() / blink_ms) % 2 == 0;
-  if (pc.frame_version() != s.shown_version || (blink_on != s.shown_blink && displays_blink(pc))) {
-    s.present(pc, blink_on);
-    s.shown_version = pc.frame_version();
-    s.shown_blink = blink_on;
+  const bool changed = pc.frame_version() != s.shown_version;
+  const bool blinked = blink_on != s.shown_blink;
+  if (changed || (blinked && characters_blink(pc))) {
+    if (s.compose(pc, blink_on)) s.show(pc, blink_on, true);
+  } else if (blinked && (cursor_mark(pc) || s.shown_cursor)) {
+    s.show(pc, blink_on, false);
   }
+  s.shown_version = pc.frame_version();
+  s.shown_blink = blink_on;
   if (!any && !pc.key_waiting() && SDL_WaitEventTimeout(&e, wait_ms)) s.handle(pc, e);
 }
 
@@ -273,9 +319,12 @@ void SdlHost::sound_beep() {
 }
 
 std::vector<uint32_t> SdlHost::read_window(int& width, int& height) {
-  SDL_GetRendererOutputSize(impl_->renderer, &width, &height);
+  SDL_Surface* win = SDL_GetWindowSurface(impl_->window);
+  width = win ? win->w : 0;
+  height = win ? win->h : 0;
   std::vector<uint32_t> pixels(size_t(width) * height);
-  SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+  if (win) SDL_ConvertPixels(width, height, win->format->format, win->pixels, win->pitch,
+                             SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
   for (auto& p : pixels) p &= 0xFFFFFF;
   return pixels;
 }
