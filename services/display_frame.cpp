@@ -34,11 +34,10 @@ void render_text(Frame& f, int left, const TextScreen& screen, bool mono, bool b
       uint32_t fg = pc_colours[c.fg & 15], bg = pc_colours[c.bg & 7];
       if (mono) mono_colours(c, fg, bg);
       const bool hidden = (c.fg & 16) && !blink_on;
-      const bool cursor = screen.cursor_visible() && blink_on && row == screen.row() && col == screen.col();
       const auto& glyph = glyph_8x16(c.ch);
       for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < cell_width; ++x) {
-          const bool on = (!hidden && (glyph[y] & (0x80 >> (x * 8 / cell_width)))) || (cursor && y >= 14);
+          const bool on = !hidden && (glyph[y] & (0x80 >> (x * 8 / cell_width)));
           put(f, left + (col - 1) * cell_width + x, (row - 1) * 16 + y, on ? fg : bg);
         }
       }
@@ -53,7 +52,6 @@ void render_graphics(Frame& f, int left, const EmulatedPc& pc) {
 }
 
 bool text_blinks(const TextScreen& screen) {
-  if (screen.cursor_visible()) return true;
   for (int row = 1; row <= TextScreen::rows; ++row)
     for (int col = 1; col <= screen.width(); ++col)
       if (screen.cell(row, col).fg & 16) return true;
@@ -62,9 +60,23 @@ bool text_blinks(const TextScreen& screen) {
 
 }  // namespace
 
-bool displays_blink(const EmulatedPc& pc) {
+bool characters_blink(const EmulatedPc& pc) {
   if (pc.has_monochrome() && text_blinks(pc.mono_text())) return true;
   return !pc.colour_graphics() && text_blinks(pc.colour_text());
+}
+
+// The cursor shows on the text screen that takes the program's output.
+std::optional<CursorMark> cursor_mark(const EmulatedPc& pc) {
+  const bool mono = pc.monochrome_active();
+  if (!mono && pc.colour_graphics()) return std::nullopt;
+  const TextScreen& screen = mono ? pc.mono_text() : pc.colour_text();
+  if (!screen.cursor_visible()) return std::nullopt;
+  const int cell_width = Frame::display_width / screen.width();
+  const int left = (!mono && pc.has_monochrome()) ? Frame::display_width : 0;
+  const Cell& c = screen.cell(screen.row(), screen.col());
+  uint32_t fg = pc_colours[c.fg & 15], bg = 0;
+  if (mono) mono_colours(c, fg, bg);
+  return CursorMark{left + (screen.col() - 1) * cell_width, (screen.row() - 1) * 16 + 14, cell_width, 2, fg};
 }
 
 Frame render_displays(const EmulatedPc& pc, bool blink_on) {

@@ -5,6 +5,7 @@
 // its left. The window front end shows this frame scaled to 4:3 a display.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "services/emulated_pc.h"
@@ -18,11 +19,18 @@ struct Frame {
   std::vector<uint32_t> pixels;  // 0xRRGGBB, rows top to bottom
 };
 
-// blink_on: the phase of blinking characters and of the cursor.
+// blink_on: the phase of blinking characters. The cursor is not drawn: it
+// blinks on its own, as cursor_mark().
 Frame render_displays(const EmulatedPc& pc, bool blink_on);
 
-// Whether the frame changes with the blink phase: a visible cursor on a
-// text screen that shows, or a blinking character.
-bool displays_blink(const EmulatedPc& pc);
+// Whether a character on a text screen that shows is blinking.
+bool characters_blink(const EmulatedPc& pc);
+
+// The cursor's underline in frame pixels, when a text screen shows one.
+struct CursorMark {
+  int x = 0, y = 0, width = 0, height = 0;
+  uint32_t rgb = 0;
+};
+std::optional<CursorMark> cursor_mark(const EmulatedPc& pc);
 
 }  // namespace torv
