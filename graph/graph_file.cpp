@@ -50,6 +50,12 @@ class RecordReader {
     whole_ = false;
     return low;
   }
+  // A number of items that follow; nothing when it cannot be one.
+  std::optional<int> count() {
+    const std::optional<int> v = item_number(next());
+    if (v && *v >= 0) return v;
+    return std::nullopt;
+  }
   std::string text() {
     std::string s = next().text;
     if (static_cast<int>(s.size()) > GraphObject::max_string_length) whole_ = false;
@@ -65,12 +71,12 @@ class RecordReader {
 };
 
 // Reads the record's header, fill list and strings. Returns false for an
-// incorrect record; when the header does not say how long the record is,
-// nothing after it is read.
+// incorrect record; when the header does not say how long the record is
+// (its kind, fill count or last string unusable), nothing after it is read.
 bool read_record(RecordReader& in, RecordImage& image) {
   GraphObject& o = image.object;
   o.kind = in.text();
-  const int fill_count = in.number(0, int16_max);
+  const std::optional<int> fill_count = in.count();
   o.x = in.number(int16_min, int16_max);
   o.y = in.number(int16_min, int16_max);
   image.drawing_colour = in.number(0, 3);
@@ -79,14 +85,15 @@ bool read_record(RecordReader& in, RecordImage& image) {
   o.font = in.number(0, 5);
   o.width = in.number(0, int16_max);
   o.height = in.number(0, int16_max);
-  o.last_string = in.number(0, int16_max);
+  const std::optional<int> last_string = in.count();
   image.background_colour = in.number(0, 15);
   image.palette = in.number(0, 1);
   in.skip();
   in.skip();
-  if (!is_known_kind(o.kind) || !in.whole()) return false;
+  if (!is_known_kind(o.kind) || !fill_count || !last_string) return false;
+  o.last_string = *last_string;
 
-  for (int i = 0; i < fill_count; ++i) {
+  for (int i = 0; i < *fill_count; ++i) {
     FillPoint f;
     f.fill_colour = in.number(0, 3);
     f.dx = in.number(int16_min, int16_max);
@@ -104,7 +111,7 @@ bool read_record(RecordReader& in, RecordImage& image) {
     o.symbol_name = in.text();
   }
   const bool font_usable = o.kind != "W" || o.font >= 1;
-  return in.whole() && font_usable && fill_count <= GraphObject::max_fill_points &&
+  return in.whole() && font_usable && *fill_count <= GraphObject::max_fill_points &&
          o.last_string < GraphObject::max_strings;
 }
 

@@ -1,0 +1,64 @@
+#pragma once
+// Small program files for the graph tests, made by the tests themselves: a
+// font file whose glyphs are easy to find on the screen, a symbol library
+// with symbols of their own, and a Desk that runs procedures directly on an
+// emulated PC in a temporary folder, without a key script when none is given.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/emulated_pc.h"
+#include "services/headless/script_host.h"
+#include "shell/torv.h"
+
+namespace torv::test {
+
+// Font n (1-5): every glyph is "BR" + advance, a pen-up move to the next
+// character, unless glyphs names it; fonts 3-5 start with 100 widths, each
+// glyph_advance unless widths names it (by code).
+inline constexpr int glyph_advance = 8;
+std::string font_fixture(int n, const std::map<int, std::string>& glyphs = {},
+                         const std::map<int, int>& widths = {});
+
+struct FixtureSymbol {
+  std::string name;  // padded to 10 characters
+  int width = 0, height = 0;
+  std::vector<std::string> records;  // command strings, padded to 128
+};
+
+// A library of six groups (group g holds groups[g - 1], the rest are
+// empty), each directory followed by its symbols' data.
+std::string library_with(const std::vector<std::vector<FixtureSymbol>>& groups,
+                         const std::string& settings = "ANNN0");
+
+// One line of quoted items as the graph file writer ends it.
+std::string line(const std::string& items);
+
+class Desk {
+ public:
+  explicit Desk(const std::string& keys = "");
+  ~Desk();
+
+  std::filesystem::path file(const std::string& name) const { return dir_ / name; }
+  std::string read_file(const std::string& name) const;
+  void write_file(const std::string& name, const std::string& data) const;
+  // Writes TORV.SYM and reads its configuration.
+  void use_library(const std::string& library);
+
+  MachineSetup setup;
+  Torv& t() { return *torv_; }
+  EmulatedPc& pc() { return *pc_; }
+  // Restarts the machine with setup as it now stands (the files stay).
+  void restart(const std::string& keys = "");
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<ScriptHost> host_;
+  std::unique_ptr<EmulatedPc> pc_;
+  std::unique_ptr<Torv> torv_;
+};
+
+}  // namespace torv::test
