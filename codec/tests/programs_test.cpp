@@ -423,7 +423,8 @@ TEST_F(Programs, UsekRefusals) {
 
 TEST_F(Programs, RoundTripThroughBothPrograms) {
   std::string file;
-  for (int i = 0; i < 100003; ++i) file.push_back(static_cast<char>((i * 2654435761u) >> 13));
+  // Larger than one read block of the programs, so that groups straddle blocks.
+  for (int i = 0; i < 300003; ++i) file.push_back(static_cast<char>((i * 2654435761u) >> 13));
   file.replace(500, 64, 64, '\0');
   write("data.bin", file);
   for (std::string line_length : {"4", "78", "251"}) {
