@@ -135,6 +135,7 @@ void complete_symbol(Torv& t) {
     return;
   }
   o.kind = "W";
+  o.kind_number = 0;
   o.font = 1;
   t.font.requested_font = 1;
   o.last_string = 0;
@@ -168,7 +169,7 @@ void write_object(Torv& t) {
   for (const FillPoint& f : o.fills) t.pc.write_quoted_items(graph_output, {f.fill_colour, f.dx, f.dy});
   if (keeps_all_strings(o.kind)) {
     for (int i = 0; i <= o.last_string; ++i) t.pc.write_quoted_items(graph_output, {o.strings[i]});
-  } else if (o.kind_number != 0) {
+  } else if (is_symbol_kind(o.kind)) {
     t.pc.write_quoted_items(graph_output, {o.strings[0]});
     t.pc.write_quoted_items(graph_output, {o.symbol_name});
   }

@@ -106,8 +106,7 @@ TEST(GraphFileRoundTrip, EveryKindReadsBackAsWritten) {
        line("\"W\",0,100,60,3,4,0,1,15,9,0,9,1,0,0") + line("\"Hi\"")},
       {"symbol keeps its prefix and name",
        [](GraphObject& o) {
-         o.kind = "2";
-         o.kind_number = 2;
+         o.kind = "2";  // the writer goes by the kind alone
          o.scale = 8;
          o.width = 12;
          o.height = 8;
@@ -135,7 +134,7 @@ TEST(GraphFileRoundTrip, EveryKindReadsBackAsWritten) {
     const GraphObject& o = d.t().object;
     EXPECT_EQ(d.t().entry.abort_flag, 0) << c.name;
     EXPECT_EQ(o.kind, written.kind) << c.name;
-    EXPECT_EQ(o.kind_number, written.kind_number) << c.name;
+    EXPECT_EQ(o.kind_number, c.name.find("symbol") == 0 ? 2 : 0) << c.name;
     EXPECT_EQ(std::tie(o.x, o.y, o.scale, o.width, o.height, o.last_string),
               std::tie(written.x, written.y, written.scale, written.width, written.height, written.last_string))
         << c.name;
@@ -276,6 +275,7 @@ TEST(GraphFileReconstitution, MissingSymbolBecomesAStarInFontOne) {
   const GraphObject& o = d.t().object;
   EXPECT_EQ(d.t().entry.abort_flag, 0);
   EXPECT_EQ(o.kind, "W");
+  EXPECT_EQ(o.kind_number, 0);
   EXPECT_EQ(o.font, 1);
   EXPECT_EQ(o.scale, 4);
   EXPECT_EQ(o.strings[0], "*");
