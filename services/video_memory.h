@@ -26,6 +26,8 @@ class VideoMemory {
   static constexpr int offset_of(int x, int y) {
     return 80 * (y / 2) + x / 4 + (y % 2) * 8192;
   }
+  // Where pixel x of a byte sits; blocks pack their rows the same way.
+  static constexpr int shift_of(int x) { return 6 - 2 * (x % 4); }
 
   // Off-screen pixels read as 0 and ignore writes.
   uint8_t pixel(int x, int y) const {
@@ -46,7 +48,6 @@ class VideoMemory {
   void clear() { bytes_.fill(0); }
 
  private:
-  static constexpr int shift_of(int x) { return 6 - 2 * (x % 4); }
   std::array<uint8_t, size> bytes_{};
 };
 

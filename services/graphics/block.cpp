@@ -23,8 +23,6 @@ void put_word(Block& block, int value) {
   block.push_back(static_cast<uint8_t>(value >> 8));
 }
 
-constexpr int shift_of(int column) { return 6 - 2 * (column % 4); }
-
 }  // namespace
 
 // The corners are taken in any order and kept to the screen, so a block is
@@ -46,7 +44,7 @@ Block capture_block(const VideoMemory& vm, int x1, int y1, int x2, int y2) {
     for (int byte = 0; byte < row_bytes; ++byte) {
       uint8_t packed = 0;
       for (int column = 4 * byte; column < std::min(4 * byte + 4, width); ++column) {
-        packed |= static_cast<uint8_t>(vm.pixel(left + column, y) << shift_of(column));
+        packed |= static_cast<uint8_t>(vm.pixel(left + column, y) << VideoMemory::shift_of(column));
       }
       block.push_back(packed);
     }
@@ -71,7 +69,7 @@ void place_block(VideoMemory& vm, int x, int y, const Block& block, BlockMode mo
     const uint8_t* bytes = block.data() + header_size + row * row_bytes;
     for (int64_t column = first_column; column <= last_column; ++column) {
       const int c = static_cast<int>(column);
-      const uint8_t colour = (bytes[c / 4] >> shift_of(c)) & 3;
+      const uint8_t colour = (bytes[c / 4] >> VideoMemory::shift_of(c)) & 3;
       const int sx = static_cast<int>(x + column);
       const int sy = static_cast<int>(y + row);
       vm.set_pixel(sx, sy, mode == BlockMode::exclusive_or ? vm.pixel(sx, sy) ^ colour : colour);

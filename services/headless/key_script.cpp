@@ -106,7 +106,9 @@ std::vector<ScriptStep> parse_key_script(std::string_view text) {
       const size_t len = utf8_char(text, i, cp);
       const auto code = len ? unicode_to_cp437(cp) : std::nullopt;
       if (!code) throw ScriptError(at.line, at.column, "a character outside code page 437 (use {CHR n})");
-      steps.push_back(ScriptStep{ScriptStep::Type::key, std::string(1, static_cast<char>(*code))});
+      ScriptStep step;
+      step.key = std::string(1, static_cast<char>(*code));
+      steps.push_back(step);
       at.advance(text.substr(i, 1));
       i += len;
     }
