@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "graph/command_interpreter.h"
 #include "shell/error_handler.h"
 #include "tests/support/graph_fixtures.h"
