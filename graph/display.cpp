@@ -71,17 +71,18 @@ std::string wait_for_key(Torv& t) {
 }
 
 // The wait after a graph; leaves abort_flag set when the user stopped.
+// F2 prints a graph shown whole, when a graphics printer is configured.
 void pause_after_graph(Torv& t) {
+  const bool printable = !t.entry.abort_flag && t.config.printer_present;
   if (t.screen.display_mode == 0) {
     switch_screens(t);
     show_title(t);
     t.pc.print_text("Press the Enter key to continue,", true);
-    if (!t.entry.abort_flag)
-      t.pc.print_text("or press the F2 key to print the graph on the graphics printer.", true);
+    if (printable) t.pc.print_text("or press the F2 key to print the graph on the graphics printer.", true);
   }
   for (;;) {
     const int c = static_cast<unsigned char>(wait_for_key(t).back());
-    if (c == f2_code && !t.entry.abort_flag) {
+    if (c == f2_code && printable) {
       dump_screen_to_printer(t);
     } else if (c == esc_code) {
       t.entry.abort_flag = 1;

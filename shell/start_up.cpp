@@ -125,7 +125,7 @@ void main_menu(Torv& t) {
       case 4: display_graphs(t); break;
       case 5: device_setup(t); break;
       case 6: program_information(t); break;
-      default: break;  // the activities of choices 1-4 come back here
+      default: break;  // the editor and the plotter are not built yet
     }
   }
 }

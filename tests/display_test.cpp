@@ -56,7 +56,7 @@ TEST(GraphDisplay, EnterReturnsToTheMainMenuWithTheLastObjectsValues) {
 }
 
 TEST(GraphDisplay, TwoDisplaysShowTheWaitOnTheTextDisplay) {
-  TestMachine m(Fixture{}, true);
+  TestMachine m(Fixture{"AYNN0"}, true);
   m.write_file("BOX.GRF", box(100));
   EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}"), 3);
   EXPECT_EQ(m.row(3).substr(0, continue_line.size()), continue_line);
@@ -119,7 +119,7 @@ TEST(GraphDisplay, EscAtTheSecondGraphStopsTheList) {
 }
 
 TEST(GraphDisplay, MissingGraphInAListIsReportedAndTheListGoesOn) {
-  TestMachine one;
+  TestMachine one(Fixture{"AYNN0"});
   one.write_file("LIST.GFL", "ONE\r\nNONE\r\nTHREE\r\n");
   one.write_file("ONE.GRF", box(10));
   one.write_file("THREE.GRF", box(90));
@@ -128,7 +128,7 @@ TEST(GraphDisplay, MissingGraphInAListIsReportedAndTheListGoesOn) {
   EXPECT_EQ(one.beeps(), 1);
   EXPECT_FALSE(std::filesystem::exists(one.file("LPT1.PRN")));
 
-  TestMachine two(Fixture{}, true);
+  TestMachine two(Fixture{"AYNN0"}, true);
   two.write_file("LIST.GFL", "ONE\r\nNONE\r\nTHREE\r\n");
   two.write_file("ONE.GRF", box(10));
   two.write_file("THREE.GRF", box(90));
@@ -151,7 +151,7 @@ TEST(GraphDisplay, EmptyOrDamagedGraphOffersNoPrint) {
       {"damaged second record", box(30) + line("\"Q\",0,1,2,3,4,0,1,30,20,1,9,1,0,0") + box(200), 30},
   };
   for (const Case& c : cases) {
-    TestMachine m(Fixture{}, true);
+    TestMachine m(Fixture{"AYNN0"}, true);
     m.write_file("G.GRF", c.file);
     EXPECT_EQ(m.run("x4{ENTER}G{ENTER}{DUMP pause}{F2}<{ENTER}{DUMP menu}{ESC}"), 0) << c.name;
     const std::string pause = text_rows(m, "pause");
@@ -165,7 +165,7 @@ TEST(GraphDisplay, EmptyOrDamagedGraphOffersNoPrint) {
 }
 
 TEST(GraphDisplay, F2PrintsThePictureAndKeepsTheWait) {
-  TestMachine m;
+  TestMachine m(Fixture{"AYNN0"});
   m.write_file("BOX.GRF", box(100));
   EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}{F2}<"), 3);
   const std::string job = m.read_file("LPT1.PRN");
@@ -178,8 +178,18 @@ TEST(GraphDisplay, F2PrintsThePictureAndKeepsTheWait) {
   EXPECT_EQ(m.pc().video().pixel(100, 60), 3);
 }
 
-TEST(GraphDisplay, PrinterNotReadyKeepsTheWait) {
+TEST(GraphDisplay, WithoutAPrinterF2IsNeitherOfferedNorTaken) {
   TestMachine m(Fixture{}, true);
+  m.write_file("BOX.GRF", box(100));
+  EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}{DUMP pause}{F2}{ENTER}{ESC}"), 0);
+  const std::string pause = text_rows(m, "pause");
+  EXPECT_TRUE(has(pause, continue_line));
+  EXPECT_FALSE(has(pause, print_line));
+  EXPECT_FALSE(std::filesystem::exists(m.file("LPT1.PRN")));
+}
+
+TEST(GraphDisplay, PrinterNotReadyKeepsTheWait) {
+  TestMachine m(Fixture{"AYNN0"}, true);
   m.setup.printer = m.file("no-such-folder/LPT1.PRN");
   m.write_file("BOX.GRF", box(100));
   EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}{F2}{DUMP fault}{ENTER}{DUMP menu}{ESC}"), 0);
