@@ -1,10 +1,11 @@
 // Prompts and file opening shared by kesu and usek.
 #include "codec/console.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace codec {
 

@@ -86,7 +86,8 @@ std::uint8_t* encode_groups(const std::uint8_t* in, std::size_t groups, std::uin
 void put_body_chars(Encoder& encoder, ByteSink& out, const std::uint8_t* chars, std::size_t count) {
   const auto line_length = static_cast<std::uint32_t>(encoder.line_length);
   while (count > 0) {
-    std::uint32_t part = static_cast<std::uint32_t>(std::min<std::size_t>(count, line_length - encoder.column));
+    std::uint32_t part =
+        static_cast<std::uint32_t>(std::min<std::size_t>(count, line_length - encoder.column));
     out.put(chars, part);
     encoder.column += part;
     encoder.encoded_count += part;
@@ -160,8 +161,8 @@ bool decode_char(Decoder& decoder, std::uint8_t c, std::uint8_t*& staged, BodyEn
 
 // Decodes characters into `staged` until they run out or one ends the body;
 // returns the end of the characters used.
-const std::uint8_t* decode_chars(Decoder& decoder, const std::uint8_t* next, const std::uint8_t* last,
-                                 std::uint8_t*& staged, BodyEnd& end) {
+const std::uint8_t* decode_chars(Decoder& decoder, const std::uint8_t* next,
+                                 const std::uint8_t* last, std::uint8_t*& staged, BodyEnd& end) {
   while (next != last) {
     // Whole groups of five digits are the common case and skip the checks of decode_char.
     if (decoder.digits == 0 && last - next >= 5) {
@@ -208,7 +209,7 @@ bool read_number(ByteSource& in, int base, std::uint32_t& number) {
   bool any = false;
   for (;;) {
     int c = in.peek_byte();
-    int digit = c >= '0' && c <= '9'                ? c - '0'
+    int digit = c >= '0' && c <= '9'                 ? c - '0'
                 : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
                 : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                      : -1;
@@ -339,8 +340,9 @@ std::optional<std::string> scan_header(ByteSource& in) {
 
 std::string local_name(std::string_view header_name) {
   auto last_separator = header_name.find_last_of("/\\:");
-  std::string_view name =
-      last_separator == std::string_view::npos ? header_name : header_name.substr(last_separator + 1);
+  std::string_view name = last_separator == std::string_view::npos
+                              ? header_name
+                              : header_name.substr(last_separator + 1);
   if (name == "." || name == "..") return {};
   return std::string(name);
 }
@@ -365,7 +367,8 @@ std::optional<Trailer> read_trailer(ByteSource& in) {
   bool complete = read_word(in, trailer_words) && read_number(in, 10, trailer.count) &&
                   read_number(in, 16, trailer.count_hex) && read_word(in, " E") &&
                   read_number(in, 16, trailer.e) && read_word(in, " S") &&
-                  read_number(in, 16, trailer.s) && read_word(in, " R") && read_number(in, 16, trailer.r);
+                  read_number(in, 16, trailer.s) && read_word(in, " R") &&
+                  read_number(in, 16, trailer.r);
   if (!complete) return std::nullopt;
   return trailer;
 }

@@ -43,8 +43,8 @@ struct Encoder {
   int line_length = default_line_length;
   Checksums sums;
   std::uint32_t group_word = 0;
-  int group_fill = 0;            // bytes held in group_word, 0-3
-  std::uint32_t column = 0;      // characters on the current body line
+  int group_fill = 0;               // bytes held in group_word, 0-3
+  std::uint32_t column = 0;         // characters on the current body line
   std::uint32_t encoded_count = 0;  // body characters and their line breaks
 };
 
@@ -65,9 +65,9 @@ std::string local_name(std::string_view header_name);
 enum class BodyEnd { trailer_mark, end_of_input, z_inside_group, bad_character };
 
 struct Decoder {
-  std::uint32_t value = 0;  // v: digits of the current group so far
-  int digits = 0;           // k: 0-4
-  Checksums sums;           // E, S, R of every byte written
+  std::uint32_t value = 0;         // v: digits of the current group so far
+  int digits = 0;                  // k: 0-4
+  Checksums sums;                  // E, S, R of every byte written
   std::uint8_t bad_character = 0;  // the refused character after BodyEnd::bad_character
 };
 

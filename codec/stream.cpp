@@ -1,8 +1,9 @@
 // Block reads and writes behind ByteSource and ByteSink.
 #include "codec/stream.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace codec {
 
@@ -30,9 +31,7 @@ void ByteSource::refill() {
 ByteSink::ByteSink(int fd) : fd_(fd), block_(stream_block_bytes) { next_ = block_.data(); }
 
 // Text in memory needs no large blocks; a small one keeps the many short puts cheap.
-ByteSink::ByteSink(std::string& text) : text_(&text), block_(4096) {
-  next_ = block_.data();
-}
+ByteSink::ByteSink(std::string& text) : text_(&text), block_(4096) { next_ = block_.data(); }
 
 void ByteSink::flush() {
   write_out(block_.data(), next_ - block_.data());

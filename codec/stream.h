@@ -36,11 +36,6 @@ class ByteSource {
     auto bytes = peek();
     return bytes.empty() ? -1 : bytes[0];
   }
-  int get_byte() {
-    int byte = peek_byte();
-    if (byte >= 0) ++next_;
-    return byte;
-  }
   bool read_failed() const { return read_failed_; }
 
  private:

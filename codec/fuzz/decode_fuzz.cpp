@@ -11,6 +11,7 @@
 #include <string>
 
 #include "codec/format.h"
+#include "codec/tests/reference_checksums.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ void decode_as_text(std::span<const std::uint8_t> text) {
     }
   }
   require(decoded.size() % 4 == 0);
-  codec::Checksums recomputed;
-  codec::add_to_checksums(recomputed, bytes_of(decoded));
-  require(recomputed.e == decoder.sums.e && recomputed.s == decoder.sums.s &&
-          recomputed.r == decoder.sums.r);
+  require(codec::same_checksums(codec::reference_checksums(bytes_of(decoded)), decoder.sums));
 }
 
 void round_trip(std::span<const std::uint8_t> file) {
@@ -67,10 +65,12 @@ void round_trip(std::span<const std::uint8_t> file) {
     require(codec::decode_body(decoder, in, out) == codec::BodyEnd::trailer_mark);
   }
   auto trailer = codec::read_trailer(in);
-  require(trailer && codec::trailer_agrees(*trailer, decoder.sums) && trailer->count == file.size());
+  require(trailer && codec::trailer_agrees(*trailer, decoder.sums) &&
+          trailer->count == file.size());
   require(decoded.size() == (file.size() + 3) / 4 * 4);
   require(std::equal(file.begin(), file.end(), bytes_of(decoded).begin()));
   require(decoded.find_first_not_of('\0', file.size()) == std::string::npos);
+  require(codec::same_checksums(codec::reference_checksums(bytes_of(decoded)), decoder.sums));
 }
 
 }  // namespace

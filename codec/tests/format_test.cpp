@@ -1,10 +1,10 @@
 // The encoded text format: the encoder's exact output, the decoder's
 // acceptance and refusals, header and trailer reading, and round trips.
 #include "codec/format.h"
+#include "codec/tests/reference_checksums.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,7 +25,8 @@ struct Encoded {
   std::uint32_t encoded_count;
 };
 
-Encoded encode(const Bytes& file, int line_length = default_line_length, std::string_view name = "f") {
+Encoded encode(const Bytes& file, int line_length = default_line_length,
+               std::string_view name = "f") {
   std::string text;
   Encoder encoder;
   encoder.line_length = line_length;
@@ -63,17 +64,6 @@ Bytes nonzero_groups(std::size_t count) {
   Bytes bytes = random_bytes(count, 7);
   for (std::size_t i = 0; i < count; i += 4) bytes[i] |= 1;
   return bytes;
-}
-
-// The checksums exactly as defined, one byte after the other.
-Checksums reference_checksums(const Bytes& bytes) {
-  Checksums sums;
-  for (std::uint8_t b : bytes) {
-    sums.e ^= b;
-    sums.s += b + 1u;
-    sums.r = std::rotl(sums.r, 1) + b;
-  }
-  return sums;
 }
 
 struct Decoded {
@@ -134,7 +124,8 @@ TEST(Encoding, TrailerInLowerCaseHex) {
   Bytes file(1000, 0xab);
   Checksums sums = reference_checksums(file);
   char expected[100];
-  std::snprintf(expected, sizeof expected, "xkesu End N 1000 3e8 E %x S %x R %x\r\n\n", sums.e, sums.s, sums.r);
+  std::snprintf(expected, sizeof expected, "xkesu End N 1000 3e8 E %x S %x R %x\r\n\n", sums.e,
+                sums.s, sums.r);
   std::string text = encode(file).text;
   EXPECT_EQ(text.substr(text.find("xkesu End")), expected);
 }
@@ -145,10 +136,11 @@ TEST(Encoding, LineLengths) {
     std::size_t file_bytes;
   };
   // Bodies shorter than, equal to and longer than a line, and ones that end with a full line.
-  const Case cases[] = {{4, 5},    {4, 8},    {78, 60},  {78, 312}, {78, 316}, {78, 1000},
-                        {60, 48},  {60, 300}, {251, 200}, {251, 400}, {251, 1004}};
+  const Case cases[] = {{4, 5},   {4, 8},    {78, 60},   {78, 312},  {78, 316},  {78, 1000},
+                        {60, 48}, {60, 300}, {251, 200}, {251, 400}, {251, 1004}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "line length " << c.line_length << ", " << c.file_bytes << " bytes");
+    SCOPED_TRACE(testing::Message()
+                 << "line length " << c.line_length << ", " << c.file_bytes << " bytes");
     auto [text, encoded_count] = encode(nonzero_groups(c.file_bytes), c.line_length);
     std::size_t chars = (c.file_bytes + 3) / 4 * 5;
     auto lines = body_lines(text);
@@ -202,7 +194,8 @@ TEST(Encoding, PiecesGiveTheSameTextAsTheWhole) {
 }
 
 TEST(Checksums, AgreeWithTheByteByByteDefinition) {
-  std::vector<Bytes> files = {random_bytes(100000, 1), Bytes(5000, 0xff), Bytes(5000, 0), Bytes(5000, 0x80)};
+  std::vector<Bytes> files = {random_bytes(100000, 1), Bytes(5000, 0xff), Bytes(5000, 0),
+                              Bytes(5000, 0x80)};
   Bytes ramp;
   for (int i = 0; i < 70000; ++i) ramp.push_back(static_cast<std::uint8_t>(i * 7));
   files.push_back(ramp);
@@ -217,15 +210,15 @@ TEST(Checksums, AgreeWithTheByteByByteDefinition) {
       for (std::size_t at = 0; at < file.size(); at += piece) {
         add_to_checksums(sums, std::span(file).subspan(at, std::min(piece, file.size() - at)));
       }
-      EXPECT_EQ(sums.e, expected.e);
-      EXPECT_EQ(sums.s, expected.s);
-      EXPECT_EQ(sums.r, expected.r);
+      EXPECT_TRUE(same_checksums(sums, expected)) << "pieces of " << piece;
     }
   }
 }
 
 // Decodes an encoded text from the line after its header.
-Decoded decode_encoded(const std::string& text) { return decode(std::string_view(text).substr(text.find('\n') + 1)); }
+Decoded decode_encoded(const std::string& text) {
+  return decode(std::string_view(text).substr(text.find('\n') + 1));
+}
 
 void expect_round_trip(const Bytes& file, int line_length) {
   Decoded decoded = decode_encoded(encode(file, line_length).text);
@@ -263,7 +256,8 @@ TEST(Decoding, WorkedExample) {
 }
 
 TEST(Decoding, LineBreaksAnywhereDecodeTheSame) {
-  for (std::string_view body : {"5sdp=z", "5\r\ns\r\nd\r\np=\r\nz", "5sd\np=\nz\n", "\n\n5sdp=\r\r\nz"}) {
+  for (std::string_view body :
+       {"5sdp=z", "5\r\ns\r\nd\r\np=\r\nz", "5sd\np=\nz\n", "\n\n5sdp=\r\r\nz"}) {
     EXPECT_EQ(decode(body).bytes, std::string("ABC\0\0\0\0\0", 8)) << body;
   }
 }
@@ -332,7 +326,8 @@ TEST(Trailer, Reading) {
     auto trailer = read_trailer(in);
     ASSERT_EQ(trailer.has_value(), c.values.has_value());
     if (trailer) {
-      EXPECT_EQ((Values{trailer->count, trailer->count_hex, trailer->e, trailer->s, trailer->r}), *c.values);
+      EXPECT_EQ((Values{trailer->count, trailer->count_hex, trailer->e, trailer->s, trailer->r}),
+                *c.values);
     }
   }
 }
@@ -372,7 +367,10 @@ TEST(Header, Scan) {
     ByteSource in(span_of(c.text));
     EXPECT_EQ(scan_header(in), c.name);
     std::string rest;
-    for (int b = in.get_byte(); b >= 0; b = in.get_byte()) rest.push_back(static_cast<char>(b));
+    for (auto bytes = in.peek(); !bytes.empty(); bytes = in.peek()) {
+      rest.append(bytes.begin(), bytes.end());
+      in.skip(bytes.size());
+    }
     EXPECT_EQ(rest, c.rest);
   }
 }
@@ -383,10 +381,18 @@ TEST(Header, LocalName) {
     std::string local;
   };
   const Case cases[] = {
-      {"ABC.TXT", "ABC.TXT"},     {"dir/sub/c.txt", "c.txt"}, {"C:\\DIR\\F.BIN", "F.BIN"},
-      {"A:F.BIN", "F.BIN"},       {"../../etc/passwd", "passwd"}, {"/etc/passwd", "passwd"},
-      {"dir/", ""},               {".", ""},                  {"..", ""},
-      {"a/..", ""},               {"a\\.", ""},              {"...", "..."},
+      {"ABC.TXT", "ABC.TXT"},
+      {"dir/sub/c.txt", "c.txt"},
+      {"C:\\DIR\\F.BIN", "F.BIN"},
+      {"A:F.BIN", "F.BIN"},
+      {"../../etc/passwd", "passwd"},
+      {"/etc/passwd", "passwd"},
+      {"dir/", ""},
+      {".", ""},
+      {"..", ""},
+      {"a/..", ""},
+      {"a\\.", ""},
+      {"...", "..."},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(local_name(c.header_name), c.local) << c.header_name;

@@ -2,7 +2,6 @@
 // child process in an empty working directory, with the given keyboard
 // input, and checks the screen text, the exit status and the files.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -19,7 +18,8 @@ namespace fs = std::filesystem;
 const std::string kesu_banner = " kesu: Binary-to-Ascii conversion\r\n   TAMU-DEX  v2.1\r\n";
 const std::string kesu_usage = "Usage: kesu [-h || -l xxx] infile outfile \r\n";
 const std::string usek_banner = "\r\n usek: Ascii-to-Binary recovery\r\n   TAMU-DEX  v2.0\r\n";
-const std::string abc_text = "xkesu Begin ABC.TXT\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n";
+const std::string abc_text =
+    "xkesu Begin ABC.TXT\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n";
 const std::string good = "File checksum is good.";
 
 struct Outcome {
@@ -54,12 +54,14 @@ class Programs : public testing::Test {
   bool exists(const std::string& name) { return fs::exists(work() / name); }
   std::vector<std::string> files() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(work())) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(work()))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  Outcome run(const char* program, const std::vector<std::string>& arguments, const std::string& keyboard = "") {
+  Outcome run(const char* program, const std::vector<std::string>& arguments,
+              const std::string& keyboard = "") {
     std::ofstream(root_ / "keyboard", std::ios::binary) << keyboard;
     std::string command = "cd " + quoted(work()) + " && " + program;
     for (const auto& argument : arguments) command += " " + quoted(argument);
@@ -81,8 +83,9 @@ class Programs : public testing::Test {
 };
 
 std::string kesu_summary(const std::string& in, const std::string& out, int read, int encoded) {
-  return " encoding file: " + in + " ===> " + out + "\r\n ===> *** EOF *** ===> checksum written\r\n " +
-         std::to_string(read) + " bytes read, " + std::to_string(encoded) + " bytes encoded\r\n";
+  return " encoding file: " + in + " ===> " + out +
+         "\r\n ===> *** EOF *** ===> checksum written\r\n " + std::to_string(read) +
+         " bytes read, " + std::to_string(encoded) + " bytes encoded\r\n";
 }
 
 // Bytes whose groups are never zero, so that a body line is easy to measure.
@@ -147,7 +150,8 @@ TEST_F(Programs, KesuLineLengthOptions) {
     arguments.insert(arguments.end(), {"in", "out"});
     Outcome result = kesu(arguments);
     std::size_t breaks = 500 / c.line_length;
-    EXPECT_EQ(result.screen, kesu_banner + c.message + kesu_summary("in", "out", 400, 500 + 2 * breaks));
+    EXPECT_EQ(result.screen,
+              kesu_banner + c.message + kesu_summary("in", "out", 400, 500 + 2 * breaks));
     std::string text = read("out");
     std::size_t body = text.find("\r\n") + 2;
     EXPECT_EQ(text.find("\r\n", body) - body, c.line_length);
@@ -157,7 +161,8 @@ TEST_F(Programs, KesuLineLengthOptions) {
 TEST_F(Programs, KesuSummaryCountsLineBreaks) {
   write("five", "\1\2\3\4\5");
   EXPECT_EQ(kesu({"five", "a"}).screen, kesu_banner + kesu_summary("five", "a", 5, 10));
-  EXPECT_EQ(kesu({"-l", "4", "five", "b"}).screen, kesu_banner + "\r\n[4]\r\n" + kesu_summary("five", "b", 5, 14));
+  EXPECT_EQ(kesu({"-l", "4", "five", "b"}).screen,
+            kesu_banner + "\r\n[4]\r\n" + kesu_summary("five", "b", 5, 14));
 }
 
 TEST_F(Programs, KesuOptionAfterTheFilesIsAFileName) {
@@ -170,18 +175,19 @@ TEST_F(Programs, KesuOptionAfterTheFilesIsAFileName) {
 TEST_F(Programs, KesuAsksForNamesThatDoNotWork) {
   write("in", "ABC");
   Outcome missing_output = kesu({"in"}, "out.k\n");
-  EXPECT_EQ(missing_output.screen,
-            kesu_banner + "       opening file - \r\n Output file: " + kesu_summary("in", "out.k", 3, 5));
+  EXPECT_EQ(missing_output.screen, kesu_banner + "       opening file - \r\n Output file: " +
+                                       kesu_summary("in", "out.k", 3, 5));
   EXPECT_TRUE(exists("out.k"));
 
   Outcome missing_input = kesu({"nothere", "second.k"}, "in\n");
-  EXPECT_EQ(missing_input.screen,
-            kesu_banner + "       opening file - nothere\r\n Input file:  " + kesu_summary("in", "second.k", 3, 5));
+  EXPECT_EQ(missing_input.screen, kesu_banner + "       opening file - nothere\r\n Input file:  " +
+                                      kesu_summary("in", "second.k", 3, 5));
   EXPECT_EQ(read("second.k").substr(0, 16), "xkesu Begin in\r\n");
 
   Outcome no_directory = kesu({"in", "no/such/dir"}, "third.k\n");
-  EXPECT_EQ(no_directory.screen,
-            kesu_banner + "       opening file - no/such/dir\r\n Output file: " + kesu_summary("in", "third.k", 3, 5));
+  EXPECT_EQ(no_directory.screen, kesu_banner +
+                                     "       opening file - no/such/dir\r\n Output file: " +
+                                     kesu_summary("in", "third.k", 3, 5));
 }
 
 TEST_F(Programs, KesuReplacesAnExistingFileOnlyAfterYes) {
@@ -239,8 +245,9 @@ TEST_F(Programs, KesuEndsWhenTheKeyboardInputEnds) {
 TEST_F(Programs, KesuReportsAFullDisk) {
   write("in", "ABC");
   Outcome result = kesu({"in", "/dev/full"}, "y\n");
-  EXPECT_EQ(result.screen, kesu_banner + "\r\n Target file name exists! Overwrite (Y/N) ? " +
-                               " encoding file: in ===> /dev/full\r\n *** Error writing file - /dev/full\r\n");
+  EXPECT_EQ(result.screen,
+            kesu_banner + "\r\n Target file name exists! Overwrite (Y/N) ? " +
+                " encoding file: in ===> /dev/full\r\n *** Error writing file - /dev/full\r\n");
   EXPECT_EQ(result.status, 1);
 }
 
@@ -258,8 +265,9 @@ TEST_F(Programs, UsekWithoutArgumentShowsUsage) {
   EXPECT_EQ(result.status, 2);
 }
 
-const std::string abc_decoded = "\r\n Header found ===> File: [ABC.TXT]  ===> Decoding  ===> *** EOF ***\r\n"
-                                " Checking trailer now    \r\nFile checksum is good.\r\n";
+const std::string abc_decoded =
+    "\r\n Header found ===> File: [ABC.TXT]  ===> Decoding  ===> *** EOF ***\r\n"
+    " Checking trailer now    \r\nFile checksum is good.\r\n";
 
 TEST_F(Programs, UsekWorkedExample) {
   write("abc.k", abc_text);
@@ -286,10 +294,12 @@ TEST_F(Programs, UsekWritesOnlyTheLastComponentOfTheHeaderName) {
                         {"B:G.BIN", "G.BIN"},
                         {std::string(100, 'n'), std::string(100, 'n')}};
   for (const auto& c : cases) {
-    write("in", "xkesu Begin " + c.header_name + "\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
+    write("in",
+          "xkesu Begin " + c.header_name + "\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
     Outcome result = usek({"in"});
-    EXPECT_NE(result.screen.find("\r\n Header found ===> File: [" + c.written + "]  ===> Decoding "),
-              std::string::npos);
+    EXPECT_NE(
+        result.screen.find("\r\n Header found ===> File: [" + c.written + "]  ===> Decoding "),
+        std::string::npos);
     EXPECT_NE(result.screen.find(good), std::string::npos);
     EXPECT_EQ(read(c.written), std::string("ABC\0", 4));
     std::filesystem::remove(work() / c.written);
@@ -305,9 +315,11 @@ TEST_F(Programs, UsekAsksForTheNameWhenTheHeaderHasNoUsableOne) {
     write("in", header + "\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
     // A typed name is the user's own and is taken as it stands.
     Outcome result = usek({"in"}, "sub/typed name\n");
-    EXPECT_EQ(result.screen, usek_banner +
-                                 "\r\n Possible OLD header - Enter output file:   ===> Decoding  ===> *** EOF ***\r\n"
-                                 " Checking trailer now    \r\nFile checksum is good.\r\n");
+    EXPECT_EQ(
+        result.screen,
+        usek_banner +
+            "\r\n Possible OLD header - Enter output file:   ===> Decoding  ===> *** EOF ***\r\n"
+            " Checking trailer now    \r\nFile checksum is good.\r\n");
     EXPECT_EQ(read("sub/typed name"), std::string("ABC\0", 4));
     std::filesystem::remove(work() / "sub/typed name");
   }
@@ -317,7 +329,8 @@ TEST_F(Programs, UsekReplacesAnExistingFileOnlyAfterYes) {
   write("abc.k", abc_text);
   const std::string found = "\r\n Header found ===> File: [ABC.TXT] ";
   const std::string question = "\r\n Target file name exists! Overwrite (Y/N) ? ";
-  const std::string decoding = " ===> Decoding  ===> *** EOF ***\r\n Checking trailer now    \r\nFile checksum is good.\r\n";
+  const std::string decoding =
+      " ===> Decoding  ===> *** EOF ***\r\n Checking trailer now    \r\nFile checksum is good.\r\n";
 
   write("ABC.TXT", "keep me");
   EXPECT_EQ(usek({"abc.k"}, "N\nother\n").screen,
@@ -342,7 +355,8 @@ TEST_F(Programs, UsekEndsWhenTheKeyboardInputEnds) {
   const Case cases[] = {
       {"nothere", "", "\r\n Error opening file - nothere\r\n Input file:  \r\n"},
       {"abc.k", "", "\r\n Header found ===> File: [ABC.TXT] " + question + "\r\n"},
-      {"abc.k", "n\n", "\r\n Header found ===> File: [ABC.TXT] " + question + " Enter new output filename : \r\n"},
+      {"abc.k", "n\n",
+       "\r\n Header found ===> File: [ABC.TXT] " + question + " Enter new output filename : \r\n"},
       {"old", "", "\r\n Possible OLD header - Enter output file:  \r\n"},
   };
   for (const auto& c : cases) {
@@ -357,7 +371,8 @@ TEST_F(Programs, UsekEndsWhenTheKeyboardInputEnds) {
 TEST_F(Programs, UsekAsksAgainForAnInputThatCannotBeOpened) {
   write("abc.k", abc_text);
   Outcome result = usek({"nothere"}, "abc.k\n");
-  EXPECT_EQ(result.screen, usek_banner + "\r\n Error opening file - nothere\r\n Input file:  " + abc_decoded);
+  EXPECT_EQ(result.screen,
+            usek_banner + "\r\n Error opening file - nothere\r\n Input file:  " + abc_decoded);
 }
 
 TEST_F(Programs, UsekWithoutHeader) {
@@ -371,9 +386,10 @@ TEST_F(Programs, UsekWithoutHeader) {
 TEST_F(Programs, UsekCannotCreateTheOutput) {
   write("in", "xkesu Begin\r\nz");
   Outcome result = usek({"in"}, "no/such/dir\n");
-  EXPECT_EQ(result.screen, usek_banner +
-                               "\r\n Possible OLD header - Enter output file:   ===> Decoding  File OPEN ERROR - "
-                               "[no/such/dir] - Disk full ???\r\n");
+  EXPECT_EQ(result.screen,
+            usek_banner +
+                "\r\n Possible OLD header - Enter output file:   ===> Decoding  File OPEN ERROR - "
+                "[no/such/dir] - Disk full ???\r\n");
   EXPECT_EQ(result.status, 1);
 }
 
@@ -396,17 +412,22 @@ TEST_F(Programs, UsekRefusals) {
   };
   const Case cases[] = {
       {"5sdp=!!z!!!\r\n", "z not on word boundary in decode.\r\n", std::string("ABC\0", 4)},
-      {"5sdp= 5sdp=\r\n", "Input character out of range in decode.(20)\r\n", std::string("ABC\0", 4)},
+      {"5sdp= 5sdp=\r\n", "Input character out of range in decode.(20)\r\n",
+       std::string("ABC\0", 4)},
       {"5sd\tp=\r\n", "Input character out of range in decode.(09)\r\n", ""},
       {"v\r\n", "Input character out of range in decode.(76)\r\n", ""},
       {"w\r\n", "Input character out of range in decode.(77)\r\n", ""},
       {"y\r\n", "Input character out of range in decode.(79)\r\n", ""},
       {"5sdp=\r\nxkesu End N 3 3 E 40 S ca R 397\r\n\n",
-       checking + "\r\n *** Byte count or checksum does not match - file check FAILED.\r\n", std::string("ABC\0", 4)},
+       checking + "\r\n *** Byte count or checksum does not match - file check FAILED.\r\n",
+       std::string("ABC\0", 4)},
       {"5sdp=\r\nxkesu End N 3 4 E 40 S ca R 396\r\n\n",
-       checking + "\r\n *** Byte count or checksum does not match - file check FAILED.\r\n", std::string("ABC\0", 4)},
-      {"5sdp=5s", checking + "\r\n *** Trailer missing or unreadable - file check FAILED.\r\n", std::string("ABC\0", 4)},
-      {"5sdp=\r\nxkesu End N 3 3 E 40\r\n", checking + "\r\n *** Trailer missing or unreadable - file check FAILED.\r\n",
+       checking + "\r\n *** Byte count or checksum does not match - file check FAILED.\r\n",
+       std::string("ABC\0", 4)},
+      {"5sdp=5s", checking + "\r\n *** Trailer missing or unreadable - file check FAILED.\r\n",
+       std::string("ABC\0", 4)},
+      {"5sdp=\r\nxkesu End N 3 3 E 40\r\n",
+       checking + "\r\n *** Trailer missing or unreadable - file check FAILED.\r\n",
        std::string("ABC\0", 4)},
   };
   for (const auto& c : cases) {
@@ -414,7 +435,8 @@ TEST_F(Programs, UsekRefusals) {
     write("in", "xkesu Begin out\r\n" + c.body_and_trailer);
     std::filesystem::remove(work() / "out");
     Outcome result = usek({"in"});
-    EXPECT_EQ(result.screen, usek_banner + "\r\n Header found ===> File: [out]  ===> Decoding " + c.screen_after_decoding);
+    EXPECT_EQ(result.screen, usek_banner + "\r\n Header found ===> File: [out]  ===> Decoding " +
+                                 c.screen_after_decoding);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.screen.find(good), std::string::npos);
     EXPECT_EQ(read("out"), c.written);

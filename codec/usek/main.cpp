@@ -31,8 +31,8 @@ std::optional<std::string> output_name(const std::string& header_name) {
 }
 
 // Decodes the body into the new file; false when a file failed, after saying which.
-bool decode_file(codec::ByteSource& in, const std::string& in_name, int out_fd, const std::string& out_name,
-                 codec::Decoder& decoder, codec::BodyEnd& end) {
+bool decode_file(codec::ByteSource& in, const std::string& in_name, int out_fd,
+                 const std::string& out_name, codec::Decoder& decoder, codec::BodyEnd& end) {
   codec::ByteSink out(out_fd);
   end = codec::decode_body(decoder, in, out);
   return codec::close_files(in, in_name, out, out_fd, out_name);
