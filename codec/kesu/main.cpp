@@ -57,8 +57,9 @@ int read_option(int argc, char** argv, int* next) {
   }
 }
 
-// Creates the output file, asking for another name while that fails.
-// Returns -1 when the keyboard input ends.
+// Creates the output file, asking for another name while that fails. A name
+// typed after a failure is asked about again when it exists, so that no file
+// is replaced without the answer Y. Returns -1 when the keyboard input ends.
 int open_output(std::string& name) {
   for (;;) {
     auto replace = codec::confirm_output_name(name);
