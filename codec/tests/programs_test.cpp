@@ -188,6 +188,15 @@ TEST_F(Programs, KesuAsksForNamesThatDoNotWork) {
   EXPECT_EQ(no_directory.screen, kesu_banner +
                                      "       opening file - no/such/dir\r\n Output file: " +
                                      kesu_summary("in", "third.k", 3, 5));
+
+  // A name typed after a failure gets the overwrite question too.
+  write("old", "keep me");
+  Outcome typed_existing = kesu({"in", "no/such/dir"}, "old\nn\nfourth.k\n");
+  EXPECT_EQ(typed_existing.screen, kesu_banner + "       opening file - no/such/dir\r\n Output file: " +
+                                       "\r\n Target file name exists! Overwrite (Y/N) ? " +
+                                       " Enter new output filename : " +
+                                       kesu_summary("in", "fourth.k", 3, 5));
+  EXPECT_EQ(read("old"), "keep me");
 }
 
 TEST_F(Programs, KesuReplacesAnExistingFileOnlyAfterYes) {
