@@ -70,7 +70,11 @@ std::optional<Replace> confirm_output_name(std::string& name) {
   return Replace::no;
 }
 
-int create_output(const std::string& name, Replace replace) {
+int create_output(const std::string& name, Replace replace, int input_fd) {
+  struct stat output, input;
+  if (::stat(name.c_str(), &output) == 0 && ::fstat(input_fd, &input) == 0 && output.st_dev == input.st_dev &&
+      output.st_ino == input.st_ino)
+    return -1;
   int if_existing = replace == Replace::yes ? O_TRUNC : O_EXCL;
   return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | if_existing, 0666);
 }

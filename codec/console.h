@@ -33,8 +33,10 @@ enum class Replace { no, yes };
 // While a file called `name` exists, asks whether to replace it or reads a
 // new name. Nothing when the keyboard input ends.
 std::optional<Replace> confirm_output_name(std::string& name);
-// Creates the output file; an existing file only when `replace` says so.
-int create_output(const std::string& name, Replace replace);
+// Creates the output file; an existing file only when `replace` says so,
+// and never the input file itself (replacing it would empty it before it
+// is read).
+int create_output(const std::string& name, Replace replace, int input_fd);
 
 // Flushes and closes the output after a run through the files; says which
 // file failed, if one did, and returns false then.

@@ -60,11 +60,11 @@ int read_option(int argc, char** argv, int* next) {
 // Creates the output file, asking for another name while that fails. A name
 // typed after a failure is asked about again when it exists, so that no file
 // is replaced without the answer Y. Returns -1 when the keyboard input ends.
-int open_output(std::string& name) {
+int open_output(std::string& name, int in_fd) {
   for (;;) {
     auto replace = codec::confirm_output_name(name);
     if (!replace) return -1;
-    int fd = codec::create_output(name, *replace);
+    int fd = codec::create_output(name, *replace, in_fd);
     if (fd >= 0) return fd;
     show("       opening file - " + name + "\r\n Output file: ");
     auto answer = codec::read_answer();
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     return codec::keyboard_ended_status;
   }
   std::string out_name = next < argc ? argv[next] : "";
-  int out_fd = open_output(out_name);
+  int out_fd = open_output(out_name, in_fd);
   if (out_fd < 0) {
     show("\r\n");
     return codec::keyboard_ended_status;

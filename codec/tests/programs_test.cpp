@@ -226,6 +226,20 @@ TEST_F(Programs, KesuReplacesAnExistingFileOnlyAfterYes) {
   }
 }
 
+TEST_F(Programs, NeitherProgramReplacesItsOwnInput) {
+  write("in", "ABC");
+  Outcome encoded = kesu({"in", "in"}, "y\nout\n");
+  EXPECT_EQ(read("in"), "ABC");
+  EXPECT_NE(encoded.screen.find("       opening file - in\r\n Output file: "), std::string::npos) << encoded.screen;
+  EXPECT_EQ(read("out").substr(0, 16), "xkesu Begin in\r\n");
+
+  write("SELF", "xkesu Begin SELF\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
+  const std::string text = read("SELF");
+  Outcome decoded = usek({"SELF"}, "y\n");
+  EXPECT_EQ(read("SELF"), text);
+  EXPECT_NE(decoded.screen.find("File OPEN ERROR - [SELF]"), std::string::npos) << decoded.screen;
+}
+
 TEST_F(Programs, KesuEndsWhenTheKeyboardInputEnds) {
   write("in", "ABC");
   write("old", "keep me");

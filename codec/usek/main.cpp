@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     return codec::keyboard_ended_status;
   }
   show(" ===> Decoding ");
-  int out_fd = codec::create_output(*out_name, *replace);
+  int out_fd = codec::create_output(*out_name, *replace, in_fd);
   if (out_fd < 0) {
     show(" File OPEN ERROR - [" + *out_name + "] - Disk full ???\r\n");
     return codec::file_failed_status;
