@@ -4,9 +4,15 @@
 # data/gen/package-lock.json. The output is the same on every run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-if [ ! -d /usr/share/hershey-fonts ]; then
-  echo "gen_data.sh: the Debian package hershey-fonts-data is needed" >&2
-  exit 1
+missing=()
+[ -d /usr/share/hershey-fonts ] || missing+=(hershey-fonts-data)
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 cd "$root/data/gen"
 npm ci --no-audit --no-fund --loglevel=error
