@@ -88,7 +88,7 @@ TEST(StartUp, MissingLibraryShowsTheDiskettePromptUntilItIsThere) {
 
   TestMachine again;
   std::filesystem::remove(again.file("TORV.SYM"));
-  again.setup.drives['Q'] = again.dir();
+  again.setup.drives['Q'] = again.path();
   const std::string keys = "x{DUMP prompt}{ENTER}{DUMP menu}{ESC}";
   // Make the library appear before Enter is typed: the script host dumps
   // first, so write it now and check that one Enter leads to the menu.

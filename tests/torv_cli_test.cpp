@@ -21,7 +21,7 @@ struct Outcome {
 // Runs the real binary in the machine's folder with the given key script.
 Outcome run_torv(const TestMachine& m, const std::string& keys, const std::string& options = "") {
   m.write_file("keys.txt", keys);
-  const std::string cmd = "cd '" + m.dir().string() + "' && '" TORV_BINARY "' --keys keys.txt --program-dir . " +
+  const std::string cmd = "cd '" + m.path().string() + "' && '" TORV_BINARY "' --keys keys.txt --program-dir . " +
                           options + " </dev/null 2>errors.txt";
   const int raw = std::system(cmd.c_str());
   return {WEXITSTATUS(raw), m.read_file("errors.txt")};
@@ -82,7 +82,7 @@ TEST(TorvProgram, DrivesMapToFolders) {
 
 TEST(TorvProgram, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
   TestMachine m;
-  const std::string cmd = "cd '" + m.dir().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" TORV_BINARY
+  const std::string cmd = "cd '" + m.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" TORV_BINARY
                           "' --program-dir . </dev/null 2>errors.txt";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 1);
   const std::string errors = m.read_file("errors.txt");
@@ -93,7 +93,7 @@ TEST(TorvProgram, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
 TEST(ProgramFiles, PerUserCopyKeepsTheDeviceSettings) {
   TestMachine shipped, user;
   const auto target = user.file("torv");
-  const auto dir = prepare_program_dir(shipped.dir(), target);
+  const auto dir = prepare_program_dir(shipped.path(), target);
   ASSERT_EQ(dir, target);
   std::ifstream in(target / "TORV.SYM", std::ios::binary);
   std::string lib((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -105,7 +105,7 @@ TEST(ProgramFiles, PerUserCopyKeepsTheDeviceSettings) {
   std::string newer = shipped.read_file("TORV.SYM");
   newer[200] = 'Q';
   shipped.write_file("TORV.SYM", newer);
-  prepare_program_dir(shipped.dir(), target);
+  prepare_program_dir(shipped.path(), target);
   std::ifstream again(target / "TORV.SYM", std::ios::binary);
   const std::string merged((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
   EXPECT_EQ(merged.substr(80, 5), "CYYN3");

@@ -1,8 +1,5 @@
 #include "tests/support/graph_fixtures.h"
 
-#include <fstream>
-#include <iterator>
-#include <random>
 
 #include "shell/configuration.h"
 #include "tests/support/test_machine.h"
@@ -83,26 +80,18 @@ std::string library_with(const std::vector<std::vector<FixtureSymbol>>& groups, 
 std::string line(const std::string& items) { return items + "\r\n"; }
 
 Desk::Desk(const std::string& keys) {
-  static std::mt19937_64 rng{std::random_device{}()};
-  dir_ = std::filesystem::temp_directory_path() / ("torv-desk-" + std::to_string(rng()));
-  std::filesystem::create_directories(dir_);
-  setup.program_dir = dir_;
-  setup.working_dir = dir_;
+  setup.program_dir = path();
+  setup.working_dir = path();
   write_file("TORV.SYM", library_fixture("ANNN0"));
   restart(keys);
 }
 
-Desk::~Desk() {
-  torv_.reset();
-  pc_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
-}
+Desk::~Desk() = default;
 
 void Desk::restart(const std::string& keys) {
   torv_.reset();
   pc_.reset();
-  host_ = std::make_unique<ScriptHost>(parse_key_script(keys), dir_);
+  host_ = std::make_unique<ScriptHost>(parse_key_script(keys), path());
   pc_ = std::make_unique<EmulatedPc>(setup, *host_);
   torv_ = std::make_unique<Torv>(*pc_);
   read_configuration(*torv_);
@@ -111,16 +100,6 @@ void Desk::restart(const std::string& keys) {
 void Desk::use_library(const std::string& library) {
   write_file("TORV.SYM", library);
   read_configuration(*torv_);
-}
-
-std::string Desk::read_file(const std::string& name) const {
-  std::ifstream in(dir_ / name, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void Desk::write_file(const std::string& name, const std::string& data) const {
-  std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
-  out << data;
 }
 
 }  // namespace torv::test

@@ -13,6 +13,7 @@
 #include "services/emulated_pc.h"
 #include "services/headless/script_host.h"
 #include "shell/torv.h"
+#include "tests/support/temp_folder.h"
 
 namespace torv::test {
 
@@ -37,14 +38,11 @@ std::string library_with(const std::vector<std::vector<FixtureSymbol>>& groups,
 // One line of quoted items as the graph file writer ends it.
 std::string line(const std::string& items);
 
-class Desk {
+class Desk : public TempFolder {
  public:
   explicit Desk(const std::string& keys = "");
   ~Desk();
 
-  std::filesystem::path file(const std::string& name) const { return dir_ / name; }
-  std::string read_file(const std::string& name) const;
-  void write_file(const std::string& name, const std::string& data) const;
   // Writes TORV.SYM and reads its configuration.
   void use_library(const std::string& library);
 
@@ -55,7 +53,6 @@ class Desk {
   void restart(const std::string& keys = "");
 
  private:
-  std::filesystem::path dir_;
   std::unique_ptr<ScriptHost> host_;
   std::unique_ptr<EmulatedPc> pc_;
   std::unique_ptr<Torv> torv_;

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <random>
 
 #include "services/screen_dump.h"
 #include "shell/error_handler.h"
@@ -46,26 +43,18 @@ std::string picture_fixture() {
 }
 
 TestMachine::TestMachine(const Fixture& fixture, bool two_displays) {
-  static std::mt19937_64 rng{std::random_device{}()};
-  dir_ = std::filesystem::temp_directory_path() / ("torv-test-" + std::to_string(rng()));
-  std::filesystem::create_directories(dir_);
   write_file("TORV.SYM", library_fixture(fixture.settings));
   write_file("TORV.HLP", help_fixture(fixture.help_items));
   write_file("TORV.PIC", picture_fixture());
   setup.two_displays = two_displays;
-  setup.program_dir = dir_;
-  setup.working_dir = dir_;
+  setup.program_dir = path();
+  setup.working_dir = path();
 }
 
-TestMachine::~TestMachine() {
-  torv_.reset();
-  pc_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
-}
+TestMachine::~TestMachine() = default;
 
 int TestMachine::run(const std::string& keys) {
-  host_ = std::make_unique<ScriptHost>(parse_key_script(keys), dir_);
+  host_ = std::make_unique<ScriptHost>(parse_key_script(keys), path());
   pc_ = std::make_unique<EmulatedPc>(setup, *host_);
   torv_ = std::make_unique<Torv>(*pc_);
   try {
@@ -77,16 +66,6 @@ int TestMachine::run(const std::string& keys) {
   } catch (const KeysExhausted&) {
     return 3;
   }
-}
-
-std::string TestMachine::read_file(const std::string& name) const {
-  std::ifstream in(dir_ / name, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void TestMachine::write_file(const std::string& name, const std::string& data) const {
-  std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
-  out << data;
 }
 
 std::vector<std::string> TestMachine::screen() const {

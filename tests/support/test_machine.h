@@ -12,6 +12,7 @@
 #include "services/emulated_pc.h"
 #include "services/headless/script_host.h"
 #include "shell/torv.h"
+#include "tests/support/temp_folder.h"
 
 namespace torv::test {
 
@@ -21,7 +22,7 @@ struct Fixture {
   int help_items = 63;
 };
 
-class TestMachine {
+class TestMachine : public TempFolder {
  public:
   explicit TestMachine(const Fixture& fixture = {}, bool two_displays = false);
   ~TestMachine();
@@ -29,10 +30,6 @@ class TestMachine {
   // Runs the program to its end: 0 ended itself, 1 fatal, 3 out of keys.
   int run(const std::string& keys);
 
-  std::filesystem::path dir() const { return dir_; }
-  std::filesystem::path file(const std::string& name) const { return dir_ / name; }
-  std::string read_file(const std::string& name) const;
-  void write_file(const std::string& name, const std::string& data) const;
 
   // The text screen that shows prompts, one string per row.
   std::vector<std::string> screen() const;
@@ -45,7 +42,6 @@ class TestMachine {
   MachineSetup setup;
 
  private:
-  std::filesystem::path dir_;
   std::unique_ptr<ScriptHost> host_;
   std::unique_ptr<EmulatedPc> pc_;
   std::unique_ptr<Torv> torv_;
