@@ -7,6 +7,7 @@
 
 #include "services/cp437.h"
 #include "services/graphics/screen_image.h"
+#include "services/ports/serial_port.h"
 
 namespace torv {
 
@@ -67,6 +68,8 @@ EmulatedPc::EmulatedPc(const MachineSetup& setup, Host& host)
       two_displays_(setup.two_displays),
       drives_(setup.program_dir, with_default_drives(setup)),
       printer_path_(setup.printer.empty() ? setup.working_dir / "LPT1.PRN" : setup.printer),
+      serial_path_(setup.serial),
+      serial_reply_timeout_(setup.serial_reply_timeout),
       colour_observer_(std::make_unique<ColourTextObserver>(*this)),
       mono_observer_(std::make_unique<MonoTextObserver>(*this)),
       colour_text_(std::make_unique<TextScreen>(*colour_observer_)),
@@ -342,9 +345,13 @@ void EmulatedPc::put_record(int number, int record, const Record& data) {
 
 // Ports.
 
-void EmulatedPc::open_serial(int number, std::string_view) {
+void EmulatedPc::open_serial(int number, std::string_view options) {
   check_number(number);
-  throw ServiceError(ErrorKind::device_io_error, "no serial port is connected");
+  if (files_[number]) throw ServiceError(ErrorKind::file_already_open, "file " + std::to_string(number) + " is open");
+  const SerialOptions o = parse_serial_options(options);
+  if (serial_path_.empty())
+    throw ServiceError(ErrorKind::device_io_error, "no serial port is connected (start torv with --serial DEVICE)");
+  install(number, open_serial_channel(serial_path_, o, serial_reply_timeout_));
 }
 
 void EmulatedPc::write_line(int number, std::string_view line) {

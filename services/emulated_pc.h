@@ -11,6 +11,7 @@
 // its chance to deliver input (and, for a window, to show the screens).
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -42,6 +43,8 @@ struct MachineSetup {
   std::map<char, std::filesystem::path> drives;  // A-D default to working_dir
   std::filesystem::path working_dir = ".";
   std::filesystem::path printer;           // empty: LPT1.PRN in working_dir
+  std::filesystem::path serial;            // the serial port's device; empty: none
+  std::chrono::milliseconds serial_reply_timeout{10000};  // longest wait for a reply
 };
 
 class EmulatedPc final : public Services {
@@ -132,6 +135,8 @@ class EmulatedPc final : public Services {
   bool two_displays_;
   Drives drives_;
   std::filesystem::path printer_path_;
+  std::filesystem::path serial_path_;
+  std::chrono::milliseconds serial_reply_timeout_;
   std::unique_ptr<ColourTextObserver> colour_observer_;
   std::unique_ptr<MonoTextObserver> mono_observer_;
   std::unique_ptr<TextScreen> colour_text_;

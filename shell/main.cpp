@@ -21,13 +21,14 @@ namespace {
 
 constexpr const char* usage =
     "usage: torv [--keys FILE] [--two-displays] [--program-dir DIR] [--drive X=DIR]...\n"
-    "            [--printer PATH]\n"
+    "            [--printer PATH] [--serial DEVICE]\n"
     "  --keys FILE        run without a window, typing the keys of FILE\n"
     "  --two-displays     a monochrome display for text beside the colour display\n"
     "  --program-dir DIR  the folder of the program files (TORV.SYM, TORV.HLP, ...)\n"
     "  --drive X=DIR      drive X: is the folder DIR (A: to D: default to the\n"
     "                     working directory)\n"
-    "  --printer PATH     send printer output to PATH (default LPT1.PRN)\n";
+    "  --printer PATH     send printer output to PATH (default LPT1.PRN)\n"
+    "  --serial DEVICE    the serial port of the plotter, such as /dev/ttyUSB0\n";
 
 struct Options {
   std::string keys;
@@ -49,6 +50,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.program_dir_given = true;
     } else if (a == "--printer" && has_value) {
       o.setup.printer = argv[++i];
+    } else if (a == "--serial" && has_value) {
+      o.setup.serial = argv[++i];
     } else if (a == "--drive" && has_value) {
       const std::string v = argv[++i];
       if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0]))) return false;

@@ -99,7 +99,7 @@ bool ItemReader::at_end() {
 }
 
 void ItemReader::skip_blanks() {
-  while (peek() == ' ') in_.get();
+  while (peek() == ' ' || (line_ends_ == LineEnds::serial && peek() == '\n')) in_.get();
 }
 
 // After an item: blanks, then a comma or a line end, are consumed.
@@ -110,7 +110,7 @@ void ItemReader::skip_terminator() {
     in_.get();
   } else if (c == '\r') {
     in_.get();
-    if (peek() == '\n') in_.get();
+    if (line_ends_ == LineEnds::file && peek() == '\n') in_.get();
   }
 }
 
@@ -118,8 +118,9 @@ ReadItem ItemReader::next() {
   skip_blanks();
   if (at_end()) throw ServiceError(ErrorKind::input_past_end, "input past end");
   ReadItem item;
-  auto ends_item = [](int c) {
-    return c == ',' || c == '\r' || c == '\n' || c == std::char_traits<char>::eof();
+  const bool line_feed_ends = line_ends_ == LineEnds::file;
+  auto ends_item = [&](int c) {
+    return c == ',' || c == '\r' || (c == '\n' && line_feed_ends) || c == std::char_traits<char>::eof();
   };
   if (peek() == '"') {
     item.quoted = true;
@@ -128,7 +129,10 @@ ReadItem ItemReader::next() {
     // Anything between the closing quote and the terminator is dropped.
     while (!ends_item(peek())) in_.get();
   } else {
-    while (!ends_item(peek())) item.text += static_cast<char>(in_.get());
+    while (!ends_item(peek())) {
+      const int c = in_.get();
+      if (c != '\n') item.text += static_cast<char>(c);
+    }
     while (!item.text.empty() && item.text.back() == ' ') item.text.pop_back();
   }
   skip_terminator();

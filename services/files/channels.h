@@ -37,9 +37,16 @@ std::unique_ptr<Channel> open_printer_channel(const std::filesystem::path& path)
 
 // The item reader on its own, for any stream of text: items are read as
 // they are needed, so a file of any size (or a device) can be read.
+//
+// A file's line ends are CR LF (or LF alone). On a serial line a carriage
+// return alone ends a reply, and a line feed that a device sends after it
+// is passed over, so the reader never waits for a byte after the return.
+enum class LineEnds { file, serial };
+
 class ItemReader {
  public:
-  explicit ItemReader(std::istream& in) : in_(in) {}
+  explicit ItemReader(std::istream& in, LineEnds line_ends = LineEnds::file)
+      : in_(in), line_ends_(line_ends) {}
   ReadItem next();  // throws input past end
   bool at_end();
 
@@ -48,6 +55,7 @@ class ItemReader {
   void skip_blanks();
   void skip_terminator();
   std::istream& in_;
+  LineEnds line_ends_;
 };
 
 }  // namespace torv

@@ -1,0 +1,117 @@
+// The serial port on a pseudo-terminal standing in for a plotter on a USB
+// adapter: the port options, lines sent with a carriage return, replies read
+// item by item, and the errors of a port that is missing or silent.
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "services/emulated_pc.h"
+#include "services/headless/script_host.h"
+#include "services/ports/serial_port.h"
+
+namespace torv::test {
+namespace {
+
+constexpr const char* plotter_options = "COM1:2400,S,7,1,RS,CS65535,DS,CD";
+
+TEST(SerialOptions, TheProgramsPortOptions) {
+  const SerialOptions o = parse_serial_options(plotter_options);
+  EXPECT_EQ(o.speed, 2400);
+  EXPECT_EQ(o.parity, 'S');
+  EXPECT_EQ(o.data_bits, 7);
+  EXPECT_EQ(o.stop_bits, 1);
+  EXPECT_TRUE(o.rts_low);
+  EXPECT_EQ(o.cts_timeout_ms, 65535);
+}
+
+TEST(SerialOptions, MalformedOptionsAreABadName) {
+  for (const char* bad : {"2400,S,7,1", "COM1:2401", "COM1:2400,X", "COM1:2400,S,9", "COM1:2400,S,7,3",
+                          "COM1:2400,S,7,1,ZZ", "COM1:2400,S,7,1,CS99999", "COM1:24x0"}) {
+    try {
+      parse_serial_options(bad);
+      ADD_FAILURE() << bad << " was accepted";
+    } catch (const ServiceError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::bad_file_name) << bad;
+    }
+  }
+}
+
+class SerialLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[128];
+    termios raw{};
+    cfmakeraw(&raw);
+    ASSERT_EQ(openpty(&plotter_, &port_, name, &raw, nullptr), 0);
+    setup_.serial = name;
+    setup_.serial_reply_timeout = std::chrono::milliseconds(200);
+  }
+  void TearDown() override {
+    pc_.reset();
+    close(port_);
+    close(plotter_);
+  }
+  EmulatedPc& pc() {
+    if (!pc_) pc_ = std::make_unique<EmulatedPc>(setup_, host_);
+    return *pc_;
+  }
+  void plotter_says(const std::string& reply) const {
+    ASSERT_EQ(write(plotter_, reply.data(), reply.size()), ssize_t(reply.size()));
+  }
+  std::string plotter_hears() const {
+    char buffer[256];
+    const ssize_t n = read(plotter_, buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, size_t(n)) : std::string();
+  }
+
+  MachineSetup setup_;
+  ScriptHost host_{{}, "."};
+  std::unique_ptr<EmulatedPc> pc_;
+  int plotter_ = -1, port_ = -1;
+};
+
+TEST_F(SerialLine, LinesGoOutWithACarriageReturnAlone) {
+  pc().open_serial(1, plotter_options);
+  pc().write_line(1, "IN;SP1;");
+  EXPECT_EQ(plotter_hears(), "IN;SP1;\r");
+}
+
+TEST_F(SerialLine, RepliesAreReadItemByItem) {
+  pc().open_serial(1, plotter_options);
+  plotter_says("1234,567,1\r");
+  EXPECT_EQ(pc().read_item(1).text, "1234");
+  EXPECT_EQ(pc().read_item(1).text, "567");
+  EXPECT_EQ(pc().read_item(1).text, "1");
+  EXPECT_TRUE(pc().at_end(1));
+  // A line feed after the return, or inside a reply, is passed over.
+  plotter_says("7,8\r\n 9\r");
+  for (const char* item : {"7", "8", "9"}) EXPECT_EQ(pc().read_item(1).text, item);
+}
+
+TEST_F(SerialLine, ASilentDeviceIsATimeOut) {
+  pc().open_serial(1, plotter_options);
+  try {
+    pc().read_item(1);
+    ADD_FAILURE() << "a reply was read from a silent line";
+  } catch (const ServiceError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::device_timeout);
+  }
+}
+
+TEST_F(SerialLine, NoPortOrAMissingDeviceIsADeviceError) {
+  for (const char* device : {"", "/dev/no-such-tty"}) {
+    setup_.serial = device;
+    pc_.reset();
+    try {
+      pc().open_serial(1, plotter_options);
+      ADD_FAILURE() << device;
+    } catch (const ServiceError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::device_io_error) << device;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace torv::test
