@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "services/headless/script_host.h"
+#include "shell/start_up.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -151,6 +153,30 @@ TEST(StartUp, MonochromeDisplayKeepsTextAwayFromThePicture) {
 TEST(StartUp, RunsOutOfKeysWithStatus3) {
   TestMachine m;
   EXPECT_EQ(m.run("x"), 3);
+}
+
+}  // namespace
+}  // namespace torv::test
+
+namespace torv::test {
+namespace {
+
+TEST(ShowTitle, ObjectCountOnlyWhileCreatingAGraphFile) {
+  ScriptHost host({}, ".");
+  EmulatedPc pc(MachineSetup{}, host);
+  Torv t(pc);
+  for (const auto& [option, shown] : {std::pair{1, true}, std::pair{4, false}, std::pair{0, false}}) {
+    t.run.menu_option = option;
+    t.run.object_count = 3;
+    show_title(t);
+    const std::string row25 = pc.colour_text().row_text(25);
+    EXPECT_EQ(row25.substr(0, 25), "Press the Esc key to Exit");
+    EXPECT_EQ(row25.substr(61, 17) == "Object count = 3 ", shown) << option;
+    EXPECT_EQ(pc.colour_text().row(), 3);
+    EXPECT_EQ(pc.colour_text().col(), 1);
+    EXPECT_EQ(pc.colour_text().cell(1, 28).bg, 7);
+    EXPECT_EQ(pc.colour_text().cell(1, 42).fg, 2);
+  }
 }
 
 }  // namespace
