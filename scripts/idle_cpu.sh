@@ -5,6 +5,7 @@
 # and xdotool). Usage: scripts/idle_cpu.sh [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/deps.sh xvfb xdotool
 seconds=${1:-10}
 display=:$((90 + RANDOM % 100))
 work=$(mktemp -d)

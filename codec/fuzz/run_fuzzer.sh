@@ -10,6 +10,7 @@
 #   <build-dir>/decode_fuzz -merge=1 codec/fuzz/corpus <build-dir>/corpus
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+scripts/deps.sh clang libclang-rt-14-dev
 seconds=${1:-300}
 build=${2:-build-fuzz}
 mkdir -p "$build/corpus"
