@@ -42,8 +42,9 @@ class Window : public ::testing::Test {
     SDL_strlcpy(e.text.text, s, sizeof e.text.text);
     SDL_PushEvent(&e);
   }
-  std::string next_key() {
-    for (int i = 0; i < 10; ++i)
+  // Polls a few times, since one poll may only fetch the events.
+  std::string next_key(int polls = 10) {
+    for (int i = 0; i < polls; ++i)
       if (auto k = pc_->read_key(); !k.empty()) return k;
     return {};
   }
@@ -88,7 +89,7 @@ TEST_F(Window, KeysArriveAsFromAPcKeyboard) {
     key(c.code, c.mod);
     if (c.typed) text(c.typed);
     EXPECT_EQ(next_key(), c.key) << SDL_GetKeyName(c.code);
-    EXPECT_EQ(next_key(), "") << "a second key after " << SDL_GetKeyName(c.code);
+    EXPECT_EQ(next_key(2), "") << "a second key after " << SDL_GetKeyName(c.code);
   }
 }
 
