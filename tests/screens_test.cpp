@@ -1,0 +1,98 @@
+// Switching between the text and graphics screens on one display and on
+// two, the saved picture, and the colour help lines.
+
+#include <gtest/gtest.h>
+
+#include "services/emulated_pc.h"
+#include "services/headless/script_host.h"
+#include "tools/screens.h"
+
+namespace torv::test {
+namespace {
+
+struct Machine {
+  explicit Machine(bool two_displays) : pc(setup(two_displays), host), t(pc) {
+    t.screen.display_mode = two_displays ? 0 : 1;
+  }
+  static MachineSetup setup(bool two_displays) {
+    MachineSetup s;
+    s.two_displays = two_displays;
+    return s;
+  }
+  ScriptHost host{{}, "."};
+  EmulatedPc pc;
+  Torv t;
+};
+
+TEST(SwitchScreens, OneDisplayChangesTheModeAndKeepsThePicture) {
+  Machine m(false);
+  m.t.screen.background_colour = 4;
+  m.t.screen.palette = 0;
+  switch_screens(m.t);
+  EXPECT_EQ(m.t.screen.display_mode, 2);
+  EXPECT_TRUE(m.pc.colour_graphics());
+  EXPECT_EQ(m.pc.colour_text().width(), 40);
+  EXPECT_EQ(m.pc.background(), 4);
+  EXPECT_EQ(m.pc.palette(), 0);
+
+  // No object written: nothing is captured on the way back.
+  m.pc.draw_commands("BM 10,10R5", nullptr);
+  switch_screens(m.t);
+  EXPECT_EQ(m.t.screen.display_mode, 1);
+  EXPECT_FALSE(m.pc.colour_graphics());
+  EXPECT_EQ(m.pc.colour_text().width(), 80);
+  EXPECT_TRUE(m.t.screen.saved_screen.empty());
+
+  // After an object is written the picture is captured once.
+  switch_screens(m.t);
+  EXPECT_EQ(m.pc.video().pixel(12, 10), 0);  // entering graphics clears it
+  m.pc.draw_commands("BM 10,10R5", nullptr);
+  m.t.run.picture_changed = 1;
+  switch_screens(m.t);
+  ASSERT_EQ(m.t.screen.saved_screen.size(), 16004u);
+  EXPECT_EQ(m.t.run.picture_changed, 0);
+  switch_screens(m.t);
+  m.pc.draw_commands("BM 50,50R5", nullptr);
+  switch_screens(m.t);
+  switch_screens(m.t);
+  restore_saved_screen(m.t);
+  EXPECT_EQ(m.pc.video().pixel(12, 10), 3);
+  EXPECT_EQ(m.pc.video().pixel(52, 50), 0);
+}
+
+TEST(SwitchScreens, TwoDisplaysFollowTheEquipmentByte) {
+  Machine m(true);
+  EXPECT_TRUE(m.pc.monochrome_active());
+  switch_screens(m.t);
+  EXPECT_FALSE(m.pc.monochrome_active());
+  EXPECT_TRUE(m.pc.colour_graphics());
+  EXPECT_EQ(m.t.screen.display_mode, 0);
+  m.pc.draw_commands("BM 0,0R3", nullptr);
+  switch_screens(m.t);
+  EXPECT_TRUE(m.pc.monochrome_active());
+  // The picture stays on the colour display while text is on the other.
+  EXPECT_EQ(m.pc.video().pixel(3, 0), 3);
+  // A call made while the colour adapter is selected goes to monochrome,
+  // whatever display_mode says.
+  m.pc.write_equipment_byte(0x20);
+  switch_screens(m.t);
+  EXPECT_TRUE(m.pc.monochrome_active());
+}
+
+TEST(FillColourHelp, ColourNamesFollowThePalette) {
+  for (const auto& [palette, names] :
+       {std::pair{1, std::array{"cyan)", "magenta)", "white)"}}, std::pair{0, std::array{"green)", "red)", "brown)"}}}) {
+    Machine m(false);
+    m.t.screen.palette = palette;
+    fill_colour_help(m.t);
+    const auto& l = m.t.screen.instr_lines;
+    EXPECT_EQ(l[3], "        Alt 0 key to select color 0 (background)");
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_EQ(l[3 + c], "        Alt " + std::to_string(c) + " key to select color " + std::to_string(c) + " (" +
+                              names[c - 1]);
+    EXPECT_EQ(l[10], "        U key to scale up");
+  }
+}
+
+}  // namespace
+}  // namespace torv::test
