@@ -151,6 +151,13 @@ void SdlHost::Impl::handle_key(EmulatedPc& pc, const SDL_KeyboardEvent& k) {
     swallow_text = true;
     return;
   }
+  // F11 is not on the PC's keyboard; the window uses it for full screen.
+  if (key == SDLK_F11) {
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    shown_version = ~uint64_t(0);
+    return;
+  }
   if (key >= SDLK_F1 && key <= SDLK_F10) {
     pc.push_key(extended(59 + (key - SDLK_F1)));
     return;
