@@ -65,7 +65,7 @@ class RecordReader {
   bool whole() const { return whole_; }
 
  private:
-  ReadItem next() { return t_.pc.read_item(graph_input); }
+  ReadItem next() { return t_.pc.read_items(graph_input); }
   Torv& t_;
   bool whole_ = true;
 };
@@ -217,7 +217,7 @@ std::optional<std::string> next_list_name(Torv& t) {
   while (!name) {
     if (t.pc.at_end(graph_list)) return std::nullopt;
     const auto ended = attempt(t, Place::reading_graph_list, [&] {
-      ReadItem item = t.pc.read_item(graph_list);
+      ReadItem item = t.pc.read_items(graph_list);
       if (!item.text.empty()) name = std::move(item.text);
     });
     if (ended) return std::nullopt;

@@ -273,7 +273,7 @@ void EmulatedPc::open_text(int number, std::string_view name, FileMode mode) {
   }
 }
 
-ReadItem EmulatedPc::read_item(int number) { return channel(number).read_item(); }
+ReadItem EmulatedPc::read_items(int number) { return channel(number).read_items(); }
 bool EmulatedPc::at_end(int number) { return channel(number).at_end(); }
 
 void EmulatedPc::write_items(int number, const std::vector<WriteItem>& items) {

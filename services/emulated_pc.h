@@ -81,7 +81,7 @@ class EmulatedPc final : public Services {
   void pen_disable() override { pen_on_ = false; }
   int pen_read(int n) override;
   void open_text(int number, std::string_view name, FileMode mode) override;
-  ReadItem read_item(int number) override;
+  ReadItem read_items(int number) override;
   void write_items(int number, const std::vector<WriteItem>& items) override;
   void write_quoted_items(int number, const std::vector<WriteItem>& items) override;
   bool at_end(int number) override;

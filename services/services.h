@@ -78,7 +78,7 @@ class Services {
   // Text files, file numbers 1-3. Names are DOS names: an optional drive
   // letter and colon, an 8.3 name; no drive means the program's own drive.
   virtual void open_text(int number, std::string_view name, FileMode mode) = 0;
-  virtual ReadItem read_item(int number) = 0;
+  virtual ReadItem read_items(int number) = 0;
   virtual void write_items(int number, const std::vector<WriteItem>& items) = 0;
   virtual void write_quoted_items(int number, const std::vector<WriteItem>& items) = 0;
   virtual bool at_end(int number) = 0;
@@ -93,7 +93,7 @@ class Services {
   virtual void put_record(int number, int record, const Record& data) = 0;
 
   // Ports. The serial port sends lines ended by a carriage return alone;
-  // read_item on it waits for a carriage return. The printer takes raw bytes.
+  // read_items on it waits for a carriage return. The printer takes raw bytes.
   virtual void open_serial(int number, std::string_view options) = 0;
   virtual void write_line(int number, std::string_view line) = 0;
   virtual void open_printer(int number) = 0;

@@ -103,7 +103,7 @@ void program_information(Torv& t) {
     t.pc.open_text(help_file, "TORV.HLP", FileMode::input);
     t.entry.entry_max_len = 1;
     show_title(t);
-    for (int i = 0; i < page_items; ++i) t.pc.print_text(t.pc.read_item(help_file).text, true);
+    for (int i = 0; i < page_items; ++i) t.pc.print_text(t.pc.read_items(help_file).text, true);
   });
   t.pc.locate(24, 1);
   line_entry(t);

@@ -81,19 +81,19 @@ TEST_F(SerialLine, LinesGoOutWithACarriageReturnAlone) {
 TEST_F(SerialLine, RepliesAreReadItemByItem) {
   pc().open_serial(1, plotter_options);
   plotter_says("1234,567,1\r");
-  EXPECT_EQ(pc().read_item(1).text, "1234");
-  EXPECT_EQ(pc().read_item(1).text, "567");
-  EXPECT_EQ(pc().read_item(1).text, "1");
+  EXPECT_EQ(pc().read_items(1).text, "1234");
+  EXPECT_EQ(pc().read_items(1).text, "567");
+  EXPECT_EQ(pc().read_items(1).text, "1");
   EXPECT_TRUE(pc().at_end(1));
   // A line feed after the return, or inside a reply, is passed over.
   plotter_says("7,8\r\n 9\r");
-  for (const char* item : {"7", "8", "9"}) EXPECT_EQ(pc().read_item(1).text, item);
+  for (const char* item : {"7", "8", "9"}) EXPECT_EQ(pc().read_items(1).text, item);
 }
 
 TEST_F(SerialLine, ASilentDeviceIsATimeOut) {
   pc().open_serial(1, plotter_options);
   try {
-    pc().read_item(1);
+    pc().read_items(1);
     ADD_FAILURE() << "a reply was read from a silent line";
   } catch (const ServiceError& e) {
     EXPECT_EQ(e.kind(), ErrorKind::device_timeout);

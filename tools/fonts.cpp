@@ -27,7 +27,7 @@ constexpr std::array<FontParameters, font_count> parameters = {{
 std::string font_file_name(int n) { return "TORV.FT" + std::to_string(n); }
 
 int read_width(Torv& t, int n, int code) {
-  const ReadItem item = t.pc.read_item(font_file);
+  const ReadItem item = t.pc.read_items(font_file);
   const std::optional<int> w = item_number(item);
   if (!w || *w < 0 || *w > widest_line)
     throw ServiceError(ErrorKind::other, font_file_name(n) + ": the width of character " +
@@ -54,7 +54,7 @@ void load_font(Torv& t, int n) {
       t.pc.open_text(font_file, font_file_name(n), FileMode::input);
       if (font_parameters(n).has_widths)
         for (int i = 1; i < FontState::glyph_count; ++i) widths[i] = read_width(t, n, 32 + i);
-      for (std::string& g : glyphs) g = t.pc.read_item(font_file).text;
+      for (std::string& g : glyphs) g = t.pc.read_items(font_file).text;
       t.pc.close_file(font_file);
       f.glyph_width = widths;
       f.glyph = std::move(glyphs);

@@ -32,7 +32,7 @@ class TextInput final : public Channel {
  public:
   explicit TextInput(std::filesystem::path path) : in_(path, std::ios::binary), reader_(in_), path_(std::move(path)) {}
   bool opened() const { return in_.is_open(); }
-  ReadItem read_item() override { return reader_.next(); }
+  ReadItem read_items() override { return reader_.next(); }
   bool at_end() override { return reader_.at_end(); }
   std::filesystem::path path() const override { return path_; }
 
@@ -87,7 +87,7 @@ class RecordFile final : public Channel {
 
 }  // namespace
 
-ReadItem Channel::read_item() { wrong_mode(); }
+ReadItem Channel::read_items() { wrong_mode(); }
 bool Channel::at_end() { wrong_mode(); }
 void Channel::write(std::string_view) { wrong_mode(); }
 Record Channel::get_record(int) { wrong_mode(); }

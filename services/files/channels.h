@@ -18,7 +18,7 @@ namespace torv {
 class Channel {
  public:
   virtual ~Channel() = default;
-  virtual ReadItem read_item();
+  virtual ReadItem read_items();
   virtual bool at_end();
   virtual void write(std::string_view bytes);
   virtual Record get_record(int record);

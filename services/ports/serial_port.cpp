@@ -78,7 +78,7 @@ class SerialChannel final : public Channel {
   }
   ~SerialChannel() override { ::close(fd_); }
 
-  ReadItem read_item() override { return reader_.next(); }
+  ReadItem read_items() override { return reader_.next(); }
 
   // Nothing is waiting to be read.
   bool at_end() override {
