@@ -74,6 +74,7 @@ struct SdlHost::Impl {
   bool shown_blink = false;
   std::optional<SDL_Rect> shown_cursor;  // window pixels of the cursor's cell
   bool swallow_text = false;  // the key was delivered on key-down already
+  bool sized = false;         // the window was fitted to the number of displays
   SDL_Rect colour_rect{};     // where the colour display is, in window points
 
   void handle(EmulatedPc& pc, const SDL_Event& e);
@@ -211,6 +212,12 @@ void SdlHost::Impl::handle(EmulatedPc& pc, const SDL_Event& e) {
 // size with linear filtering, which only softens the edges between pixels.
 bool SdlHost::Impl::compose(const EmulatedPc& pc, bool blink_on) {
   const Frame f = render_displays(pc, blink_on);
+  // Two displays side by side start in a window as wide as they are.
+  if (!sized && f.width > Frame::display_width) {
+    SDL_SetWindowSize(window, 1440, 540);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  sized = true;
   SDL_Surface* win = SDL_GetWindowSurface(window);
   frame = surface(frame, f.width, f.height);
   if (!win || !frame) return false;
