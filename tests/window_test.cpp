@@ -83,6 +83,9 @@ TEST_F(Window, KeysArriveAsFromAPcKeyboard) {
       {SDLK_ESCAPE, KMOD_NONE, nullptr, "\x1b"},
       {SDLK_BACKSPACE, KMOD_NONE, nullptr, "\b"},
       {SDLK_a, KMOD_LSHIFT, "A", "A"},
+      {SDLK_h, KMOD_LCTRL, nullptr, "\b"},
+      {SDLK_KP_0, KMOD_NONE, nullptr, ext(82)},
+      {SDLK_DELETE, KMOD_NONE, nullptr, ext(83)},
       {SDLK_a, KMOD_NONE, "a", "a"},
   };
   for (const Case& c : cases) {

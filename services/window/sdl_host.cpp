@@ -33,6 +33,7 @@ constexpr KeypadKey keypad[] = {
     {SDLK_KP_7, 71, '7'}, {SDLK_KP_8, 72, '8'}, {SDLK_KP_9, 73, '9'},
     {SDLK_KP_4, 75, '4'}, {SDLK_KP_5, 76, '5'}, {SDLK_KP_6, 77, '6'},
     {SDLK_KP_1, 79, '1'}, {SDLK_KP_2, 80, '2'}, {SDLK_KP_3, 81, '3'},
+    {SDLK_KP_0, 82, '0'}, {SDLK_KP_PERIOD, 83, '.'},
 };
 
 int cursor_block_scan(SDL_Keycode k) {
@@ -45,6 +46,8 @@ int cursor_block_scan(SDL_Keycode k) {
     case SDLK_END: return 79;
     case SDLK_DOWN: return 80;
     case SDLK_PAGEDOWN: return 81;
+    case SDLK_INSERT: return 82;
+    case SDLK_DELETE: return 83;
     default: return 0;
   }
 }
@@ -149,6 +152,12 @@ void SdlHost::Impl::handle_key(EmulatedPc& pc, const SDL_KeyboardEvent& k) {
   }
   if ((mod & KMOD_ALT) && key >= SDLK_0 && key <= SDLK_3) {
     pc.push_key(extended(key == SDLK_0 ? 129 : 120 + (key - SDLK_1)));
+    swallow_text = true;
+    return;
+  }
+  // Ctrl with a letter gives its control code, as on the PC.
+  if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z) {
+    pc.push_key(std::string(1, static_cast<char>(key - SDLK_a + 1)));
     swallow_text = true;
     return;
   }
