@@ -88,7 +88,7 @@ TEST(ScreenPrint, PrinterNotReadyBeepsAndClosesTheJob) {
     bool two_displays;
   };
   const std::vector<Case> cases = {{"cannot be opened", "no-such-folder/LPT1.PRN", true},
-                                   {"write fails", "/dev/full", true},
+                                   {"out of paper: the driver has no space", "/dev/full", true},
                                    {"one display", "no-such-folder/LPT1.PRN", false}};
   for (const Case& c : cases) {
     Desk d;

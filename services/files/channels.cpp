@@ -43,14 +43,24 @@ class TextInput final : public Channel {
 };
 
 // Every line is flushed at once, so that what was written survives a crash.
+enum class Output { file, printer };
+
+// A printer's driver says "no space" when it is out of paper; every other
+// failure of a printer is a device fault. A file that cannot be written is a
+// full or failing disk.
+ErrorKind write_failure(Output output, int err) {
+  if (output == Output::file) return ErrorKind::other;
+  return err == ENOSPC ? ErrorKind::out_of_paper : ErrorKind::device_fault;
+}
+
 class StreamOutput : public Channel {
  public:
-  StreamOutput(std::FILE* f, std::filesystem::path path, ErrorKind failure)
-      : file_(f), path_(std::move(path)), failure_(failure) {}
+  StreamOutput(std::FILE* f, std::filesystem::path path, Output output)
+      : file_(f), path_(std::move(path)), output_(output) {}
   ~StreamOutput() override { std::fclose(file_); }
   void write(std::string_view bytes) override {
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
-      throw ServiceError(failure_, path_.string() + ": " + std::strerror(errno));
+      throw ServiceError(write_failure(output_, errno), path_.string() + ": " + std::strerror(errno));
   }
   bool at_end() override { return true; }
   std::filesystem::path path() const override { return path_; }
@@ -58,7 +68,7 @@ class StreamOutput : public Channel {
  private:
   std::FILE* file_;
   std::filesystem::path path_;
-  ErrorKind failure_;
+  Output output_;
 };
 
 class RecordFile final : public Channel {
@@ -150,7 +160,7 @@ std::unique_ptr<Channel> open_text_input(const std::filesystem::path& path) {
 std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, FileMode mode) {
   std::FILE* f = std::fopen(path.c_str(), mode == FileMode::append ? "ab" : "wb");
   if (!f) host_failure(path, errno);
-  return std::make_unique<StreamOutput>(f, path, ErrorKind::other);
+  return std::make_unique<StreamOutput>(f, path, Output::file);
 }
 
 std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path) {
@@ -162,7 +172,7 @@ std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path) {
 std::unique_ptr<Channel> open_printer_channel(const std::filesystem::path& path) {
   std::FILE* f = std::fopen(path.c_str(), "ab");
   if (!f) throw ServiceError(ErrorKind::device_fault, path.string() + ": " + std::strerror(errno));
-  return std::make_unique<StreamOutput>(f, path, ErrorKind::device_fault);
+  return std::make_unique<StreamOutput>(f, path, Output::printer);
 }
 
 }  // namespace torv
