@@ -249,6 +249,12 @@ Channel& EmulatedPc::channel(int number) {
   return *files_[number];
 }
 
+// A file number can take a new file only while nothing is open on it.
+void EmulatedPc::check_free(int number) const {
+  check_number(number);
+  if (files_[number]) throw ServiceError(ErrorKind::file_already_open, "file " + std::to_string(number) + " is open");
+}
+
 void EmulatedPc::check_not_open(const std::filesystem::path& path) const {
   std::error_code ec;
   for (const auto& f : files_) {
@@ -262,8 +268,7 @@ void EmulatedPc::install(int number, std::unique_ptr<Channel> channel) {
 }
 
 void EmulatedPc::open_text(int number, std::string_view name, FileMode mode) {
-  check_number(number);
-  if (files_[number]) throw ServiceError(ErrorKind::file_already_open, "file " + std::to_string(number) + " is open");
+  check_free(number);
   const auto path = drives_.resolve(name);
   if (mode == FileMode::input) {
     install(number, open_text_input(path));
@@ -332,8 +337,7 @@ void EmulatedPc::rename_file(std::string_view old_name, std::string_view new_nam
 }
 
 void EmulatedPc::open_records(int number, std::string_view name) {
-  check_number(number);
-  if (files_[number]) throw ServiceError(ErrorKind::file_already_open, "file " + std::to_string(number) + " is open");
+  check_free(number);
   install(number, open_record_file(drives_.resolve(name)));
 }
 
@@ -346,8 +350,7 @@ void EmulatedPc::put_record(int number, int record, const Record& data) {
 // Ports.
 
 void EmulatedPc::open_serial(int number, std::string_view options) {
-  check_number(number);
-  if (files_[number]) throw ServiceError(ErrorKind::file_already_open, "file " + std::to_string(number) + " is open");
+  check_free(number);
   const SerialOptions o = parse_serial_options(options);
   if (serial_path_.empty())
     throw ServiceError(ErrorKind::device_io_error, "no serial port is connected (start torv with --serial DEVICE)");
@@ -359,8 +362,7 @@ void EmulatedPc::write_line(int number, std::string_view line) {
 }
 
 void EmulatedPc::open_printer(int number) {
-  check_number(number);
-  if (files_[number]) throw ServiceError(ErrorKind::file_already_open, "file " + std::to_string(number) + " is open");
+  check_free(number);
   install(number, open_printer_channel(printer_path_));
 }
 

@@ -125,6 +125,7 @@ class EmulatedPc final : public Services {
   TextScreen& text() { return monochrome_active() ? *mono_text_ : *colour_text_; }
   Channel& channel(int number);
   void check_number(int number) const;
+  void check_free(int number) const;
   void check_not_open(const std::filesystem::path& path) const;
   void install(int number, std::unique_ptr<Channel> channel);
   void draw_text_cell(int row, int col);
