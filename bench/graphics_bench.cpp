@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "graph/command_interpreter.h"
+#include "lang/command_interpreter.h"
+#include "services/graphics/draw_commands.h"
 #include "services/graphics/raster.h"
 
 namespace torv {

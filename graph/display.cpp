@@ -5,11 +5,12 @@
 
 #include "graph/graph_file.h"
 #include "graph/render.h"
-#include "shell/error_handler.h"
-#include "shell/line_entry.h"
-#include "shell/start_up.h"
+#include "core/constants.h"
+#include "core/error_handler.h"
+#include "core/line_entry.h"
+#include "core/title.h"
 #include "tools/screen_print.h"
-#include "tools/screens.h"
+#include "core/screens.h"
 
 namespace torv {
 
@@ -18,7 +19,6 @@ namespace {
 constexpr const char* name_prompt = "Enter graph(.GRF) or graph list(.GFL) file name:";
 constexpr int name_column = 50;
 constexpr int name_length = 8;
-constexpr int f2_code = 60, esc_code = 27, enter_code = 13;
 
 enum class Source { list, single_graph, cancelled };
 
@@ -74,7 +74,7 @@ std::string wait_for_key(Torv& t) {
 // F2 prints a graph shown whole, when a graphics printer is configured.
 void pause_after_graph(Torv& t) {
   const bool printable = !t.entry.abort_flag && t.config.printer_present;
-  if (t.screen.display_mode == 0) {
+  if (t.screen.display_mode == DisplayMode::two_displays) {
     switch_screens(t);
     show_title(t);
     t.pc.print_text("Press the Enter key to continue,", true);
@@ -82,17 +82,17 @@ void pause_after_graph(Torv& t) {
   }
   for (;;) {
     const int c = static_cast<unsigned char>(wait_for_key(t).back());
-    if (c == f2_code && printable) {
+    if (c == keys::f2 && printable) {
       dump_screen_to_printer(t);
-    } else if (c == esc_code) {
+    } else if (c == keys::esc) {
       t.entry.abort_flag = 1;
       break;
-    } else if (c == enter_code) {
+    } else if (c == keys::enter) {
       t.entry.abort_flag = 0;
       break;
     }
   }
-  if (t.screen.display_mode == 0) switch_screens(t);
+  if (t.screen.display_mode == DisplayMode::two_displays) switch_screens(t);
   else t.pc.clear_screen();
 }
 
@@ -102,7 +102,7 @@ void display_graphs(Torv& t) {
   std::string name;
   const Source source = choose_source(t, name);
   if (source == Source::cancelled) return;
-  t.run.current_tool = 0;
+  t.run.current_tool = Tool::none;
   switch_screens(t);
   for (;;) {
     if (source == Source::list) {

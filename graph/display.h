@@ -10,7 +10,7 @@
 // A missing or damaged graph file in a list does not end the list; an
 // empty name asks for the name again.
 
-#include "shell/torv.h"
+#include "core/torv.h"
 
 namespace torv {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "graph/mirror.h"
-#include "shell/error_handler.h"
+#include "lang/mirror.h"
+#include "core/error_handler.h"
 #include "tools/fonts.h"
 #include "tools/symbol_library.h"
 
@@ -14,9 +14,6 @@ namespace torv {
 
 namespace {
 
-constexpr int int16_min = -32768;
-constexpr int int16_max = 32767;
-constexpr int edit_tool = 10;
 
 bool is_symbol_kind(const std::string& kind) {
   return kind.size() == 1 && kind[0] >= '1' && kind[0] <= '6';
@@ -145,15 +142,9 @@ void complete_symbol(Torv& t) {
 
 }  // namespace
 
-std::optional<int> item_number(const ReadItem& item) {
-  if (item.quoted) return std::nullopt;
-  std::string_view s = item.text;
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  if (value < int16_min || value > int16_max) return std::nullopt;
-  return value;
+void mirror_command_strings(GraphObject& o) {
+  for (int i = 1; i <= o.last_string && i < GraphObject::max_strings; ++i)
+    o.strings[i] = mirror_commands(o.strings[i]);
 }
 
 void write_object(Torv& t) {
@@ -193,7 +184,7 @@ void read_object(Torv& t) {
   t.font.requested_font = t.object.font;
   ScreenState& s = t.screen;
   s.drawing_colour = image.drawing_colour;
-  if (t.run.current_tool == edit_tool) {
+  if (t.run.current_tool == Tool::edit) {
     s.background_colour = s.screen_background;
     s.palette = s.screen_palette;
     return;

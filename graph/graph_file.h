@@ -19,13 +19,15 @@
 #include <optional>
 #include <string>
 
-#include "shell/torv.h"
+#include "core/constants.h"
+#include "core/items.h"
+#include "core/torv.h"
 
 namespace torv {
 
-inline constexpr int graph_output = 1;  // the temporary graph file being written
-inline constexpr int graph_input = 2;   // the graph file being read
-inline constexpr int graph_list = 1;    // the graph list file being shown
+inline constexpr int graph_output = files::output;  // the temporary graph file being written
+inline constexpr int graph_input = files::input;    // the graph file being read
+inline constexpr int graph_list = files::output;    // the graph list file being shown
 
 // The character that stands for a double quote in a stored text.
 inline constexpr char stored_quote = static_cast<char>(133);
@@ -34,9 +36,8 @@ void write_object(Torv& t);
 void read_object(Torv& t);
 void reconstitute_object(Torv& t);
 
-// The value of an item read where a number belongs: an unquoted optional
-// sign and digits within the 16-bit signed range, or nothing.
-std::optional<int> item_number(const ReadItem& item);
+// Mirrors the object's command strings 1 to last_string.
+void mirror_command_strings(GraphObject& o);
 
 // The next name of the open graph list; nothing at its end. Empty items
 // (a blank line) name no graph and are passed over.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/numbers.h"
+#include "lang/numbers.h"
 
 namespace torv {
 

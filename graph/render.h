@@ -12,7 +12,7 @@
 // fault and the next string follows. A box narrower than 2 pixels after
 // scaling gives a vertical line (or a point) for an ellipse.
 
-#include "shell/torv.h"
+#include "core/torv.h"
 
 namespace torv {
 

@@ -1,14 +1,12 @@
 #include "services/display_frame.h"
 
 #include "services/cp437.h"
+#include "services/hardware.h"
 
 namespace torv {
 
 namespace {
 
-constexpr uint32_t pc_colours[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 constexpr uint32_t mono_normal = 0x33CC55, mono_bright = 0x66FF88;
 
 void put(Frame& f, int x, int y, uint32_t rgb) { f.pixels[size_t(y) * f.width + x] = rgb; }

@@ -6,19 +6,16 @@
 #include <iterator>
 
 #include "services/cp437.h"
+#include "services/graphics/draw_commands.h"
 #include "services/graphics/screen_image.h"
+#include "services/hardware.h"
 #include "services/ports/serial_port.h"
 
 namespace torv {
 
 namespace {
 
-constexpr uint8_t colour_display_bits = 0x20;  // 80-column colour adapter
-constexpr uint8_t mono_display_bits = 0x30;
 
-constexpr std::array<uint32_t, 16> pc_colours = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 }  // namespace
 
@@ -74,7 +71,7 @@ EmulatedPc::EmulatedPc(const MachineSetup& setup, Host& host)
       mono_observer_(std::make_unique<MonoTextObserver>(*this)),
       colour_text_(std::make_unique<TextScreen>(*colour_observer_)),
       mono_text_(std::make_unique<TextScreen>(*mono_observer_)),
-      equipment_(setup.two_displays ? mono_display_bits : colour_display_bits) {}
+      equipment_(setup.two_displays ? equipment::monochrome : equipment::colour_80_columns) {}
 
 EmulatedPc::~EmulatedPc() = default;
 

@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "graph/command_interpreter.h"
+#include "lang/command_interpreter.h"
 #include "services/errors.h"
 #include "services/graphics/raster.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shell/error_handler.h"
-#include "shell/line_entry.h"
-#include "shell/start_up.h"
+#include "core/error_handler.h"
+#include "core/line_entry.h"
+#include "core/title.h"
 #include "tools/symbol_library.h"
 
 namespace torv {

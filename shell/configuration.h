@@ -13,7 +13,7 @@
 // choice 5, which asks the questions, applies each answer at once and
 // writes the record back.
 
-#include "shell/torv.h"
+#include "core/torv.h"
 
 namespace torv {
 

@@ -13,7 +13,7 @@
 #include "services/emulated_pc.h"
 #include "services/headless/script_host.h"
 #include "services/window/sdl_host.h"
-#include "shell/error_handler.h"
+#include "core/error_handler.h"
 #include "shell/program_files.h"
 #include "shell/start_up.h"
 

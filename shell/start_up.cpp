@@ -2,18 +2,20 @@
 
 #include "graph/display.h"
 #include "shell/configuration.h"
-#include "shell/error_handler.h"
-#include "shell/line_entry.h"
-#include "shell/numbers.h"
-#include "tools/screens.h"
+#include "core/constants.h"
+#include "core/error_handler.h"
+#include "core/line_entry.h"
+#include "lang/numbers.h"
+#include "core/screens.h"
+#include "core/title.h"
+#include "services/hardware.h"
 
 namespace torv {
 
 namespace {
 
-constexpr int help_file = 2;
+constexpr int help_file = files::input;
 constexpr int page_items = 21;
-constexpr const char* credit_line = "   drawing, plotting and digitizing";
 
 void end_program(Torv& t) {
   t.pc.clear_screen();
@@ -23,7 +25,7 @@ void end_program(Torv& t) {
 // Opens TORV.SYM and closes it at once, to prove the diskette is there.
 bool program_diskette_present(Torv& t) {
   const auto c = attempt(t, Place::proving_library, [&] {
-    t.pc.open_text(3, "TORV.SYM", FileMode::input);
+    t.pc.open_text(files::program, "TORV.SYM", FileMode::input);
     t.pc.close_all();
   });
   return !c;
@@ -66,37 +68,21 @@ void draw_main_menu(Torv& t) {
     t.pc.print_text(line, true);
 }
 
-// Reads the choice at row 3, column 28 until it is 1 to 6; 0 on Esc.
-int read_menu_choice(Torv& t) {
+// Reads the choice at row 3, column 28 until it is 1 to 6; none on Esc.
+MenuChoice read_menu_choice(Torv& t) {
   for (;;) {
     t.entry.entry_max_len = 1;
     t.pc.locate(3, 28);
     line_entry(t);
-    if (t.entry.abort_flag) return 0;
+    if (t.entry.abort_flag) return MenuChoice::none;
     const int choice = numeric_value(t.entry.entry_text);
-    if (t.entry.entry_text.size() == 1 && choice >= 1 && choice <= 6) return choice;
+    if (t.entry.entry_text.size() == 1 && choice >= 1 && choice <= 6)
+      return static_cast<MenuChoice>(choice);
     t.pc.beep();
   }
 }
 
 }  // namespace
-
-void show_title(Torv& t) {
-  t.pc.set_text_color(2, 0);
-  t.pc.clear_screen();
-  t.pc.locate(1, 28);
-  t.pc.set_text_color(0, 7);
-  t.pc.print_text("Torvane System", false);
-  t.pc.set_text_color(2, 0);
-  t.pc.print_text(credit_line, false);
-  t.pc.locate(25, 1);
-  t.pc.print_text("Press the Esc key to Exit", false);
-  if (t.run.menu_option == 1) {
-    t.pc.locate(25, 62);
-    t.pc.print_text("Object count =" + num_text(t.run.object_count) + " ", false);
-  }
-  t.pc.locate(3, 1);
-}
 
 void program_information(Torv& t) {
   attempt(t, Place::program_information, [&] {
@@ -112,19 +98,19 @@ void program_information(Torv& t) {
 
 void main_menu(Torv& t) {
   for (;;) {
-    t.run.menu_option = 0;
+    t.run.menu_option = MenuChoice::none;
     show_title(t);
     draw_main_menu(t);
-    int choice = read_menu_choice(t);
+    MenuChoice choice = read_menu_choice(t);
     // Digitizing without a plotter leaves the menu as it stands.
-    while (choice == 3 && t.config.plotter_type == 0) choice = read_menu_choice(t);
-    if (choice == 0) return;
+    while (choice == MenuChoice::digitizer && t.config.plotter_type == 0) choice = read_menu_choice(t);
+    if (choice == MenuChoice::none) return;
     t.run.menu_option = choice;
     t.run.object_count = 0;
     switch (choice) {
-      case 4: display_graphs(t); break;
-      case 5: device_setup(t); break;
-      case 6: program_information(t); break;
+      case MenuChoice::display: display_graphs(t); break;
+      case MenuChoice::setup: device_setup(t); break;
+      case MenuChoice::information: program_information(t); break;
       default: break;  // the editor and the plotter are not built yet
     }
   }
@@ -134,10 +120,10 @@ void run_torv(Torv& t) {
   t.pc.clear_screen();
   t.run.stick_rest_x = t.pc.joystick_axis(0);
   t.run.stick_rest_y = t.pc.joystick_axis(1);
-  if ((t.pc.read_equipment_byte() & 0x30) != 0x30) {
+  if ((t.pc.read_equipment_byte() & equipment::display_bits) != equipment::monochrome) {
     t.pc.set_width(80);
     t.pc.set_screen_mode(0, true);
-    t.screen.display_mode = 1;
+    t.screen.display_mode = DisplayMode::text_shown;
   }
   show_title_picture(t);
   if (!find_program_diskette(t)) return end_program(t);

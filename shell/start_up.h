@@ -1,10 +1,9 @@
 #pragma once
 // The entry of torv: start-up (joystick rest position, one or two displays,
 // the title picture, the program diskette, the configuration), the main
-// menu with its six choices, the title line that starts every prompt
-// screen, and the program information page.
+// menu with its six choices and the program information page.
 
-#include "shell/torv.h"
+#include "core/torv.h"
 
 namespace torv {
 
@@ -12,7 +11,6 @@ namespace torv {
 // FatalError after the screen has been cleared.
 void run_torv(Torv& t);
 
-void show_title(Torv& t);
 void main_menu(Torv& t);
 void program_information(Torv& t);
 

@@ -1,7 +1,9 @@
 // The drawing command language: pen moves recorded from strings, malformed
 // strings, sub-string calls, and the pixels the screen drawer puts down.
 
-#include "graph/command_interpreter.h"
+#include "lang/command_interpreter.h"
+
+#include "services/graphics/draw_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "data/preview/program_files.h"
-#include "graph/command_interpreter.h"
+#include "lang/command_interpreter.h"
 #include "tools/fonts.h"
 
 namespace torv {

@@ -52,7 +52,7 @@ TEST(GraphDisplay, EnterReturnsToTheMainMenuWithTheLastObjectsValues) {
   EXPECT_EQ(m.state().object.x, 100);
   EXPECT_EQ(m.state().screen.background_colour, 4);
   EXPECT_EQ(m.state().screen.palette, 0);
-  EXPECT_EQ(m.state().run.current_tool, 0);
+  EXPECT_EQ(m.state().run.current_tool, Tool::none);
 }
 
 TEST(GraphDisplay, TwoDisplaysShowTheWaitOnTheTextDisplay) {

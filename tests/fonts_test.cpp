@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "graph/command_interpreter.h"
-#include "shell/error_handler.h"
+#include "lang/command_interpreter.h"
+#include "core/error_handler.h"
 #include "tests/support/graph_fixtures.h"
 
 namespace torv::test {
@@ -104,22 +104,22 @@ TEST(TextStrings, CharactersOutsideTheGlyphTableAreBlanks) {
 
 TEST(TextStrings, TextToolFitsProportionalFontsIntoTheScreen) {
   struct Case {
-    int tool;
+    Tool tool;
     std::string text;
     int placed, width;
   };
   // "A" is 100 wide, the blank 0.
   const std::vector<Case> cases = {
-      {6, "AAAA", 3, 300},
-      {6, "A A A", 5, 300},
-      {0, "AAAA", 4, 5},  // read from a graph file: all placed, width as read
+      {Tool::text, "AAAA", 3, 300},
+      {Tool::text, "A A A", 5, 300},
+      {Tool::none, "AAAA", 4, 5},  // read from a graph file: all placed, width as read
   };
   for (const Case& c : cases) {
     Desk d;
     d.write_file("TORV.FT4", font_fixture(4, {}, {{65, 100}}));
     GraphObject& o = d.t().object;
     o.strings[0] = c.text;
-    o.width = c.tool == 6 ? 0 : 5;
+    o.width = c.tool == Tool::text ? 0 : 5;
     d.t().run.current_tool = c.tool;
     d.t().font.requested_font = 4;
     build_text_strings(d.t());

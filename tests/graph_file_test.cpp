@@ -7,8 +7,8 @@
 
 #include <tuple>
 
-#include "graph/command_interpreter.h"
-#include "shell/error_handler.h"
+#include "lang/command_interpreter.h"
+#include "core/error_handler.h"
 #include "tests/support/graph_fixtures.h"
 
 namespace torv::test {
@@ -316,7 +316,7 @@ TEST(GraphFileReconstitution, EditToolTakesTheScreenColoursAndCompletesNothing) 
   Desk d;
   d.use_library(library_with({{}, {}, {}, {{"KITE", 12, 10, {"R10"}}}}));
   d.write_file("K.GRF", line("\"4\",0,40,50,2,8,0,0,12,10,1,9,0,0,0") + line("\"\"") + line("\"KITE      \""));
-  d.t().run.current_tool = 10;
+  d.t().run.current_tool = Tool::edit;
   d.t().screen.screen_background = 4;
   d.t().screen.screen_palette = 1;
   read_from(d, "K.GRF");

@@ -5,7 +5,7 @@
 
 #include "services/emulated_pc.h"
 #include "services/headless/script_host.h"
-#include "shell/line_entry.h"
+#include "core/line_entry.h"
 
 namespace torv::test {
 namespace {

@@ -1,6 +1,7 @@
 // Mirroring command strings left to right.
 
-#include "graph/mirror.h"
+#include "lang/mirror.h"
+#include "graph/graph_file.h"
 
 #include <gtest/gtest.h>
 

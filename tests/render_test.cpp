@@ -9,8 +9,9 @@
 #include <tuple>
 #include <utility>
 
-#include "graph/command_interpreter.h"
-#include "graph/mirror.h"
+#include "lang/command_interpreter.h"
+#include "graph/graph_file.h"
+#include "lang/mirror.h"
 #include "tests/support/graph_fixtures.h"
 
 namespace torv::test {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "tests/support/graph_fixtures.h"
-#include "tools/screens.h"
+#include "core/screens.h"
 
 namespace torv::test {
 namespace {
@@ -23,7 +23,7 @@ std::string band_bytes(const std::string& job, int band) { return job.substr(hea
 TEST(ScreenPrint, WholeJobIsSetUpEightyBandsAndPageEnd) {
   Desk d;
   d.pc().draw_commands("BM0,0C3R0", nullptr);  // the only pixel: (0, 0) in colour 3
-  d.t().run.menu_option = 4;
+  d.t().run.menu_option = MenuChoice::display;
   dump_screen_to_printer(d.t());
   const std::string job = d.read_file("LPT1.PRN");
   ASSERT_EQ(job.size(), job_size);
@@ -63,8 +63,8 @@ TEST(ScreenPrint, EditorEntryNeedsAPrinterAndAPicture) {
     Torv& t = d.t();
     t.config.printer_present = c.printer_present;
     t.run.object_count = c.object_count;
-    t.run.menu_option = 1;
-    t.screen.display_mode = 1;
+    t.run.menu_option = MenuChoice::editor;
+    t.screen.display_mode = DisplayMode::text_shown;
     // The picture is in the saved screen while the text screen shows.
     switch_screens(t);
     d.pc().draw_commands("BM0,0C3R0", nullptr);
@@ -76,7 +76,7 @@ TEST(ScreenPrint, EditorEntryNeedsAPrinterAndAPicture) {
     if (c.printed) {
       EXPECT_EQ(static_cast<uint8_t>(band_bytes(job, 0)[band_size - 3]), 0xC0);
     }
-    EXPECT_EQ(t.screen.display_mode, 1);
+    EXPECT_EQ(t.screen.display_mode, DisplayMode::text_shown);
     EXPECT_FALSE(d.pc().colour_graphics());
   }
 }
@@ -98,15 +98,15 @@ TEST(ScreenPrint, PrinterNotReadyBeepsAndClosesTheJob) {
     Torv& t = d.t();
     t.config.printer_present = 1;
     t.run.object_count = 1;
-    t.run.menu_option = 1;
-    t.screen.display_mode = c.two_displays ? 0 : 1;
+    t.run.menu_option = MenuChoice::editor;
+    t.screen.display_mode = c.two_displays ? DisplayMode::two_displays : DisplayMode::text_shown;
     print_screen(t);
     EXPECT_EQ(d.pc().beep_count(), 1) << c.name;
     if (c.two_displays) {
       EXPECT_EQ(d.pc().mono_text().row_text(2).substr(0, 17), "Printer not ready") << c.name;
     }
     // On one display the text screen comes back.
-    EXPECT_EQ(t.screen.display_mode, c.two_displays ? 0 : 1) << c.name;
+    EXPECT_EQ(t.screen.display_mode, c.two_displays ? DisplayMode::two_displays : DisplayMode::text_shown) << c.name;
     EXPECT_FALSE(d.pc().colour_graphics() && !c.two_displays) << c.name;
     // The printer channel was closed: its number opens again.
     EXPECT_NO_THROW(d.pc().open_text(printer_file, "A:OTHER.TXT", FileMode::output)) << c.name;

@@ -5,14 +5,14 @@
 
 #include "services/emulated_pc.h"
 #include "services/headless/script_host.h"
-#include "tools/screens.h"
+#include "core/screens.h"
 
 namespace torv::test {
 namespace {
 
 struct Machine {
   explicit Machine(bool two_displays) : pc(setup(two_displays), host), t(pc) {
-    t.screen.display_mode = two_displays ? 0 : 1;
+    t.screen.display_mode = two_displays ? DisplayMode::two_displays : DisplayMode::text_shown;
   }
   static MachineSetup setup(bool two_displays) {
     MachineSetup s;
@@ -29,7 +29,7 @@ TEST(SwitchScreens, OneDisplayChangesTheModeAndKeepsThePicture) {
   m.t.screen.background_colour = 4;
   m.t.screen.palette = 0;
   switch_screens(m.t);
-  EXPECT_EQ(m.t.screen.display_mode, 2);
+  EXPECT_EQ(m.t.screen.display_mode, DisplayMode::graphics_shown);
   EXPECT_TRUE(m.pc.colour_graphics());
   EXPECT_EQ(m.pc.colour_text().width(), 40);
   EXPECT_EQ(m.pc.background(), 4);
@@ -38,7 +38,7 @@ TEST(SwitchScreens, OneDisplayChangesTheModeAndKeepsThePicture) {
   // No object written: nothing is captured on the way back.
   m.pc.draw_commands("BM 10,10R5", nullptr);
   switch_screens(m.t);
-  EXPECT_EQ(m.t.screen.display_mode, 1);
+  EXPECT_EQ(m.t.screen.display_mode, DisplayMode::text_shown);
   EXPECT_FALSE(m.pc.colour_graphics());
   EXPECT_EQ(m.pc.colour_text().width(), 80);
   EXPECT_TRUE(m.t.screen.saved_screen.empty());
@@ -66,7 +66,7 @@ TEST(SwitchScreens, TwoDisplaysFollowTheEquipmentByte) {
   switch_screens(m.t);
   EXPECT_FALSE(m.pc.monochrome_active());
   EXPECT_TRUE(m.pc.colour_graphics());
-  EXPECT_EQ(m.t.screen.display_mode, 0);
+  EXPECT_EQ(m.t.screen.display_mode, DisplayMode::two_displays);
   m.pc.draw_commands("BM 0,0R3", nullptr);
   switch_screens(m.t);
   EXPECT_TRUE(m.pc.monochrome_active());

@@ -7,6 +7,7 @@
 
 #include "services/headless/script_host.h"
 #include "shell/start_up.h"
+#include "core/title.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -45,7 +46,7 @@ TEST(StartUp, TitlePictureIsLoadedWithPaletteOne) {
   // The fixture's row 0 is colour 1: cyan in palette 1.
   EXPECT_TRUE(std::filesystem::exists(m.file("title.png")));
   EXPECT_EQ(m.state().screen.palette, 0);
-  EXPECT_EQ(m.state().screen.display_mode, 1);
+  EXPECT_EQ(m.state().screen.display_mode, DisplayMode::text_shown);
 }
 
 TEST(StartUp, EscAtTheMainMenuClearsTheScreenAndEnds) {
@@ -142,7 +143,7 @@ TEST(StartUp, MissingHelpFileBeepsTwiceAndEnds) {
 TEST(StartUp, MonochromeDisplayKeepsTextAwayFromThePicture) {
   TestMachine m({}, true);
   ASSERT_EQ(m.run("{DUMP title}x{DUMP menu}{ESC}"), 0);
-  EXPECT_EQ(m.state().screen.display_mode, 0);
+  EXPECT_EQ(m.state().screen.display_mode, DisplayMode::two_displays);
   // The title picture is on the colour display while text stays on the
   // monochrome one.
   EXPECT_TRUE(m.pc().colour_graphics());
@@ -165,13 +166,14 @@ TEST(ShowTitle, ObjectCountOnlyWhileCreatingAGraphFile) {
   ScriptHost host({}, ".");
   EmulatedPc pc(MachineSetup{}, host);
   Torv t(pc);
-  for (const auto& [option, shown] : {std::pair{1, true}, std::pair{4, false}, std::pair{0, false}}) {
+  for (const auto& [option, shown] : {std::pair{MenuChoice::editor, true}, std::pair{MenuChoice::display, false},
+                                      std::pair{MenuChoice::none, false}}) {
     t.run.menu_option = option;
     t.run.object_count = 3;
     show_title(t);
     const std::string row25 = pc.colour_text().row_text(25);
     EXPECT_EQ(row25.substr(0, 25), "Press the Esc key to Exit");
-    EXPECT_EQ(row25.substr(61, 17) == "Object count = 3 ", shown) << option;
+    EXPECT_EQ(row25.substr(61, 17) == "Object count = 3 ", shown) << static_cast<int>(option);
     EXPECT_EQ(pc.colour_text().row(), 3);
     EXPECT_EQ(pc.colour_text().col(), 1);
     EXPECT_EQ(pc.colour_text().cell(1, 28).bg, 7);

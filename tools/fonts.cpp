@@ -4,16 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "graph/command_interpreter.h"
+#include "lang/command_interpreter.h"
 #include "graph/graph_file.h"
-#include "shell/error_handler.h"
-#include "shell/numbers.h"
+#include "core/error_handler.h"
+#include "lang/numbers.h"
 
 namespace torv {
 
 namespace {
 
-constexpr int text_tool = 6;
 constexpr int widest_line = 319;  // pixels
 
 constexpr std::array<FontParameters, font_count> parameters = {{
@@ -74,7 +73,7 @@ void build_text_strings(Torv& t) {
   o.strings[1] = "BD" + num_text(f.baseline_drop);
   o.last_string = 1;
   f.placed = 0;
-  const bool fit_to_screen = f.loaded_font > 2 && t.run.current_tool == text_tool;
+  const bool fit_to_screen = f.loaded_font > 2 && t.run.current_tool == Tool::text;
   for (const char c : o.strings[0]) {
     const int i = glyph_index(static_cast<unsigned char>(c));
     if (fit_to_screen) {

@@ -10,11 +10,12 @@
 // build_text_strings serves the TEXT tool and the graph file reader, which
 // stores only a text line's characters and its font number.
 
-#include "shell/torv.h"
+#include "core/constants.h"
+#include "core/torv.h"
 
 namespace torv {
 
-inline constexpr int font_file = 3;
+inline constexpr int font_file = files::program;
 inline constexpr int font_count = 5;
 
 struct FontParameters {
@@ -35,7 +36,7 @@ void set_baseline_drop(Torv& t, int n);
 
 // Builds strings[1] of the current text object from strings[0] in the
 // requested font. Characters outside the glyph table are drawn as blanks.
-// Only the TEXT tool (current_tool 6) fits fonts 3-5 into the screen width.
+// Only the TEXT tool  fits fonts 3-5 into the screen width.
 void build_text_strings(Torv& t);
 
 }  // namespace torv

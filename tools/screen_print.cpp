@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "shell/error_handler.h"
-#include "tools/screens.h"
+#include "core/error_handler.h"
+#include "core/screens.h"
 
 namespace torv {
 
 namespace {
 
-constexpr int display_menu_option = 4;
 constexpr int bands = 80;            // byte columns of the screen memory
 constexpr int row_pairs = 100;       // screen rows two at a time
 constexpr int last_even_row = 7920;  // offset of screen row 198
@@ -36,7 +35,7 @@ std::string band(Torv& t, int column) {
 
 void print_screen(Torv& t) {
   if (t.config.printer_present == 0 || t.run.object_count == 0) return;
-  if (t.screen.display_mode != 0) {
+  if (t.screen.display_mode != DisplayMode::two_displays) {
     switch_screens(t);
     restore_saved_screen(t);
   }
@@ -51,7 +50,7 @@ void dump_screen_to_printer(Torv& t) {
     t.pc.write_bytes(printer_file, page_end);
   });
   t.pc.close_file(printer_file);
-  if (t.run.menu_option != display_menu_option && t.screen.display_mode != 0) switch_screens(t);
+  if (t.run.menu_option != MenuChoice::display && t.screen.display_mode != DisplayMode::two_displays) switch_screens(t);
 }
 
 }  // namespace torv

@@ -14,11 +14,12 @@
 // dump_screen_to_printer itself. A printer that is not ready gives
 // "Printer not ready" and the page is not finished.
 
-#include "shell/torv.h"
+#include "core/constants.h"
+#include "core/torv.h"
 
 namespace torv {
 
-inline constexpr int printer_file = 2;
+inline constexpr int printer_file = files::input;
 
 void print_screen(Torv& t);
 void dump_screen_to_printer(Torv& t);

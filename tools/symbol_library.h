@@ -16,11 +16,12 @@
 // cannot hold (a group of more than 99 symbols, a symbol of more than 20
 // records, a directory without its end) are reported as a failure to read it.
 
-#include "shell/torv.h"
+#include "core/constants.h"
+#include "core/torv.h"
 
 namespace torv {
 
-inline constexpr int library_file = 3;
+inline constexpr int library_file = files::program;
 inline constexpr const char* library_name = "TORV.SYM";
 
 // Opens TORV.SYM as file 3 with 128-byte records.

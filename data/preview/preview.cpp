@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "data/preview/program_files.h"
-#include "graph/command_interpreter.h"
+#include "lang/command_interpreter.h"
+#include "services/graphics/draw_commands.h"
 #include "services/png_image.h"
 #include "services/video_memory.h"
 #include "tools/fonts.h"

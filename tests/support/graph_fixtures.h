@@ -12,7 +12,7 @@
 
 #include "services/emulated_pc.h"
 #include "services/headless/script_host.h"
-#include "shell/torv.h"
+#include "core/torv.h"
 #include "tests/support/temp_folder.h"
 
 namespace torv::test {

@@ -4,7 +4,7 @@
 
 
 #include "services/screen_dump.h"
-#include "shell/error_handler.h"
+#include "core/error_handler.h"
 #include "shell/start_up.h"
 
 namespace torv::test {

@@ -1,4 +1,4 @@
-#include "shell/numbers.h"
+#include "lang/numbers.h"
 
 #include <cctype>
 

@@ -1,14 +1,13 @@
-#include "tools/screens.h"
+#include "core/screens.h"
 
 #include <string>
+
+#include "services/hardware.h"
 
 namespace torv {
 
 namespace {
 
-constexpr uint8_t display_bits = 0x30;
-constexpr uint8_t mono_selected = 0x30;
-constexpr uint8_t colour_80_columns = 0x20;
 
 void enter_graphics(Torv& t) {
   t.pc.set_screen_mode(0, true);
@@ -32,19 +31,19 @@ void leave_graphics(Torv& t) {
 
 void switch_screens(Torv& t) {
   ScreenState& s = t.screen;
-  if (s.display_mode == 1) {
-    s.display_mode = 2;
+  if (s.display_mode == DisplayMode::text_shown) {
+    s.display_mode = DisplayMode::graphics_shown;
     enter_graphics(t);
-  } else if (s.display_mode == 2) {
-    s.display_mode = 1;
+  } else if (s.display_mode == DisplayMode::graphics_shown) {
+    s.display_mode = DisplayMode::text_shown;
     leave_graphics(t);
   } else {
     const uint8_t b = t.pc.read_equipment_byte();
-    if ((b & display_bits) == mono_selected) {
-      t.pc.write_equipment_byte(static_cast<uint8_t>((b & ~display_bits) | colour_80_columns));
+    if ((b & equipment::display_bits) == equipment::monochrome) {
+      t.pc.write_equipment_byte(static_cast<uint8_t>((b & ~equipment::display_bits) | equipment::colour_80_columns));
       enter_graphics(t);
     } else {
-      t.pc.write_equipment_byte(b | mono_selected);
+      t.pc.write_equipment_byte(b | equipment::monochrome);
       leave_graphics(t);
     }
   }

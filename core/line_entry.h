@@ -4,7 +4,7 @@
 // the length and, unless entry_keep_case is set, turns letters into
 // capitals. filter_key applies the same Esc test and case rule to one key.
 
-#include "shell/torv.h"
+#include "core/torv.h"
 
 namespace torv {
 

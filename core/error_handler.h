@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "services/errors.h"
-#include "shell/torv.h"
+#include "core/torv.h"
 
 namespace torv {
 

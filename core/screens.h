@@ -4,7 +4,7 @@
 // screen while text is shown) or on two (the equipment byte selects the
 // other adapter), and the colour help lines of the placement dialogs.
 
-#include "shell/torv.h"
+#include "core/torv.h"
 
 namespace torv {
 

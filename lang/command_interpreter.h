@@ -15,8 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "services/video_memory.h"
-
 namespace torv {
 
 struct DrawState {
@@ -54,9 +52,5 @@ class MoveSink {
 // on with its next string.
 std::optional<DrawError> interpret_commands(DrawState& state, std::string_view s, MoveSink& sink,
                                             const StringTable* table = nullptr);
-
-// interpret_commands drawing on the screen memory, lines clipped to it.
-std::optional<DrawError> draw_commands(VideoMemory& vm, DrawState& state, std::string_view s,
-                                       const StringTable* table = nullptr);
 
 }  // namespace torv

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "shell/torv.h"
 
 namespace torv {
 
@@ -17,8 +16,5 @@ namespace torv {
 // when it is "+", by "+" otherwise, and the three characters after that
 // are copied as they stand.
 std::string mirror_commands(std::string_view s);
-
-// Mirrors the object's command strings 1 to last_string.
-void mirror_command_strings(GraphObject& o);
 
 }  // namespace torv

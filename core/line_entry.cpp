@@ -1,18 +1,19 @@
-#include "shell/line_entry.h"
+#include "core/line_entry.h"
 
 #include <string>
+
+#include "core/constants.h"
 
 namespace torv {
 
 namespace {
-constexpr int esc = 27, enter = 13, backspace = 8;
 }
 
 void filter_key(Torv& t) {
   LineEntry& e = t.entry;
   if (e.last_key.size() != 1) return;
   e.key_code = static_cast<unsigned char>(e.last_key[0]);
-  if (e.key_code == esc) {
+  if (e.key_code == keys::esc) {
     e.abort_flag = 1;
     return;
   }
@@ -34,8 +35,8 @@ void line_entry(Torv& t) {
     filter_key(t);
     if (e.abort_flag == 1) break;
     if (e.entry_max_len == 0) continue;
-    if (e.key_code == enter) break;
-    if (e.key_code == backspace) {
+    if (e.key_code == keys::enter) break;
+    if (e.key_code == keys::backspace) {
       if (!e.entry_text.empty()) {
         t.pc.print_text("\x1d \x1d", false);
         e.entry_text.pop_back();

@@ -1,4 +1,4 @@
-#include "graph/mirror.h"
+#include "lang/mirror.h"
 
 namespace torv {
 
@@ -36,11 +36,6 @@ std::string mirror_commands(std::string_view s) {
     i += unexamined.size();
   }
   return out;
-}
-
-void mirror_command_strings(GraphObject& o) {
-  for (int i = 1; i <= o.last_string && i < GraphObject::max_strings; ++i)
-    o.strings[i] = mirror_commands(o.strings[i]);
 }
 
 }  // namespace torv

@@ -1,4 +1,4 @@
-#include "shell/error_handler.h"
+#include "core/error_handler.h"
 
 #include <vector>
 

@@ -14,7 +14,7 @@
 // before it stand. X calls are bounded in depth and in number, so strings
 // that call themselves end with an error too.
 
-#include "graph/command_interpreter.h"
+#include "lang/command_interpreter.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,7 +23,6 @@
 #include <tuple>
 #include <utility>
 
-#include "services/graphics/raster.h"
 
 namespace torv {
 namespace {
@@ -270,17 +269,6 @@ std::optional<DrawError> interpret(Run& run, std::string_view s, int depth) {
   return std::nullopt;
 }
 
-class ScreenSink : public MoveSink {
- public:
-  explicit ScreenSink(VideoMemory& vm) : vm_(vm) {}
-  void move(int from_x, int from_y, int to_x, int to_y, bool draw, uint8_t colour) override {
-    if (draw) draw_line(vm_, from_x, from_y, to_x, to_y, colour);
-  }
-
- private:
-  VideoMemory& vm_;
-};
-
 }  // namespace
 
 std::string string_reference(uint16_t index) {
@@ -292,12 +280,6 @@ std::optional<DrawError> interpret_commands(DrawState& state, std::string_view s
                                             const StringTable* table) {
   Run run{state, sink, table};
   return interpret(run, s, 0);
-}
-
-std::optional<DrawError> draw_commands(VideoMemory& vm, DrawState& state, std::string_view s,
-                                       const StringTable* table) {
-  ScreenSink sink(vm);
-  return interpret_commands(state, s, sink, table);
 }
 
 }  // namespace torv

@@ -13,15 +13,26 @@
 
 namespace torv {
 
+// The main menu choices; none while the menu itself is shown.
+enum class MenuChoice { none = 0, editor, plotter, digitizer, display, setup, information };
+
+// The editor tools by the function key that starts them; none while objects
+// are recovered or loaded, and outside the editor.
+enum class Tool { none = 0, lines = 5, text = 6, symbols = 7, box = 8, geom = 9, edit = 10 };
+
+// Two displays (text and picture side by side), or one that shows either
+// the text screen or the graphics screen.
+enum class DisplayMode { two_displays = 0, text_shown = 1, graphics_shown = 2 };
+
 // Start-up and main menu.
 struct RunState {
-  int menu_option = 0;      // the main menu choice being carried out, 0 at the menu
+  MenuChoice menu_option = MenuChoice::none;  // the choice being carried out
   int editor_started = 0;   // 1 once "Create a graph file" was chosen
   int stick_rest_x = 0;     // joystick readings at start-up
   int stick_rest_y = 0;
   int object_count = 0;     // objects written since the last main menu choice
   int picture_changed = 0;  // an object was written since the last capture
-  int current_tool = 0;     // function key of the active editor tool, 0 outside
+  Tool current_tool = Tool::none;
 };
 
 // The device configuration (record 1 of the symbol library).
@@ -48,7 +59,7 @@ struct LineEntry {
 
 // The screens and the colour state shared by all tools and objects.
 struct ScreenState {
-  int display_mode = 0;  // 0 two displays, 1 one display with text, 2 with graphics
+  DisplayMode display_mode = DisplayMode::two_displays;
   int background_colour = 9;  // 0-15
   int palette = 1;            // 0-1
   int drawing_colour = 3;     // 0-3

@@ -1,0 +1,30 @@
+#include "core/title.h"
+
+#include "lang/numbers.h"
+
+namespace torv {
+
+namespace {
+
+constexpr const char* credit_line = "   drawing, plotting and digitizing";
+
+}  // namespace
+
+void show_title(Torv& t) {
+  t.pc.set_text_color(2, 0);
+  t.pc.clear_screen();
+  t.pc.locate(1, 28);
+  t.pc.set_text_color(0, 7);
+  t.pc.print_text("Torvane System", false);
+  t.pc.set_text_color(2, 0);
+  t.pc.print_text(credit_line, false);
+  t.pc.locate(25, 1);
+  t.pc.print_text("Press the Esc key to Exit", false);
+  if (t.run.menu_option == MenuChoice::editor) {
+    t.pc.locate(25, 62);
+    t.pc.print_text("Object count =" + num_text(t.run.object_count) + " ", false);
+  }
+  t.pc.locate(3, 1);
+}
+
+}  // namespace torv
