@@ -120,6 +120,7 @@ TEST(StartUp, DamagedProgramFilesEndWithAReport) {
   const std::vector<Case> cases = {
       {"TORV.PIC", "\xFD\x00\xB8", "x{ESC}", "TORV.PIC"},
       {"TORV.PIC", "", "x{ESC}", "TORV.PIC"},
+      {"TORV.PIC", picture_fixture() + std::string(1 << 20, 'U'), "x{ESC}", "TORV.PIC"},
       {"TORV.HLP", help_fixture(20), "x6{ENTER}{ENTER}{ESC}", "TORV.HLP"},
       {"TORV.SYM", std::string(100, 'A'), "x{ESC}", "TORV.SYM"},
   };

@@ -124,6 +124,13 @@ void ItemReader::skip_terminator() {
   }
 }
 
+// No item the program writes is longer than 255 characters; a longer one is
+// kept only to one character past that, so that readers refuse it by its
+// length, and the rest is passed over without holding it.
+void ItemReader::keep(ReadItem& item, int c) {
+  if (item.text.size() <= longest_item) item.text += static_cast<char>(c);
+}
+
 ReadItem ItemReader::next() {
   skip_blanks();
   if (at_end()) throw ServiceError(ErrorKind::input_past_end, "input past end");
@@ -135,13 +142,13 @@ ReadItem ItemReader::next() {
   if (peek() == '"') {
     item.quoted = true;
     in_.get();
-    for (int c; (c = in_.get()) != std::char_traits<char>::eof() && c != '"';) item.text += static_cast<char>(c);
+    for (int c; (c = in_.get()) != std::char_traits<char>::eof() && c != '"';) keep(item, c);
     // Anything between the closing quote and the terminator is dropped.
     while (!ends_item(peek())) in_.get();
   } else {
     while (!ends_item(peek())) {
       const int c = in_.get();
-      if (c != '\n') item.text += static_cast<char>(c);
+      if (c != '\n') keep(item, c);
     }
     while (!item.text.empty() && item.text.back() == ' ') item.text.pop_back();
   }

@@ -47,6 +47,7 @@ class ItemReader {
  public:
   explicit ItemReader(std::istream& in, LineEnds line_ends = LineEnds::file)
       : in_(in), line_ends_(line_ends) {}
+  static constexpr size_t longest_item = 255;  // characters kept of an item, plus one
   ReadItem next();  // throws input past end
   bool at_end();
 
@@ -54,6 +55,7 @@ class ItemReader {
   int peek() { return in_.peek(); }
   void skip_blanks();
   void skip_terminator();
+  static void keep(ReadItem& item, int c);
   std::istream& in_;
   LineEnds line_ends_;
 };

@@ -23,6 +23,23 @@ std::string upper(std::string_view s) {
   return out;
 }
 
+// A name found in a drive folder must be a regular file of that folder: a
+// FIFO would block the program in open(), a directory reads as an empty
+// file, and a symbolic link may lead anywhere on the host. The program's
+// own folder is the user's installation and is trusted as it stands.
+void check_planted(const std::filesystem::path& dir, const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  const std::string name = path.filename().string();
+  if (ec || !std::filesystem::is_regular_file(status))
+    throw ServiceError(ErrorKind::file_not_found, name + " is not a regular file");
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return;
+  const auto folder = std::filesystem::canonical(dir, ec);
+  const auto target = std::filesystem::canonical(path, ec);
+  if (ec || target.parent_path() != folder)
+    throw ServiceError(ErrorKind::file_not_found, name + " leads out of its folder");
+}
+
 }  // namespace
 
 DosName parse_dos_name(std::string_view text) {
@@ -57,7 +74,10 @@ std::filesystem::path Drives::resolve(const DosName& name) const {
   }
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (upper(entry.path().filename().string()) == name.file) return entry.path();
+    if (upper(entry.path().filename().string()) == name.file) {
+      if (name.drive != 0) check_planted(dir, entry.path());
+      return entry.path();
+    }
   }
   return dir / name.file;
 }

@@ -1,0 +1,67 @@
+// Files planted in a drive folder and items of unreasonable size: what the
+// graph display does with a FIFO, a directory or a symbolic link where a
+// graph file should be, and with an endless item.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/graph_fixtures.h"
+#include "tests/support/test_machine.h"
+
+namespace torv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PlantedFiles, OnlyRegularFilesOfTheFolderAreOpened) {
+  struct Case {
+    const char* name;
+    void (*plant)(const fs::path& folder);
+    bool opened;
+  };
+  const std::string box = line("\"D\",0,100,60,3,4,0,1,30,20,1,9,1,0,0") + line("\"\"") + line("\"R 30D 20\"");
+  static std::string outside_text;
+  outside_text = box;
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo((f / "P.GRF").c_str(), 0600), 0); }, false},
+      {"a directory", [](const fs::path& f) { fs::create_directory(f / "P.GRF"); }, false},
+      {"a link out of the folder",
+       [](const fs::path& f) {
+         fs::create_directories(f / "elsewhere");
+         std::ofstream(f / "elsewhere" / "X.GRF") << outside_text;
+         fs::create_symlink(f / "elsewhere" / "X.GRF", f / "P.GRF");
+       },
+       false},
+      {"a link within the folder",
+       [](const fs::path& f) {
+         std::ofstream(f / "REAL.GRF") << outside_text;
+         fs::create_symlink(f / "REAL.GRF", f / "P.GRF");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    c.plant(m.path());
+    EXPECT_EQ(m.run("x4{ENTER}P{ENTER}{DUMP after}"), 3) << c.name;
+    const std::string after = m.read_file("after.txt");
+    EXPECT_EQ(after.find("graph file not found") == std::string::npos, c.opened) << c.name << "\n" << after;
+    EXPECT_EQ(m.pc().video().pixel(100, 60) == 3, c.opened) << c.name;
+  }
+}
+
+TEST(PlantedFiles, AnEndlessItemEndsTheGraphAsAnIncorrectRecord) {
+  TestMachine m;
+  // 8 MB of an unterminated quoted string where the first string belongs.
+  std::string file = line("\"D\",0,100,60,3,4,0,1,30,20,1,9,1,0,0") + "\"";
+  file.append(8 << 20, 'R');
+  m.write_file("LONG.GRF", file);
+  EXPECT_EQ(m.run("x4{ENTER}LONG{ENTER}"), 3);
+  EXPECT_EQ(m.pc().video().pixel(100, 60), 0);
+  EXPECT_EQ(m.state().object.strings[0].size(), 0u);
+}
+
+}  // namespace
+}  // namespace torv::test
