@@ -35,6 +35,11 @@ class Host {
   // screens. May throw to end the run (a script that has run out of keys).
   virtual void poll(EmulatedPc& pc) = 0;
   virtual void sound_beep() {}
+  // The machine's clock. The host decides how time passes: a window sleeps
+  // for real and goes on showing the screens and handling its events (so a
+  // closed window ends a long wait too); a key script lets it pass at once.
+  virtual std::chrono::milliseconds now() = 0;
+  virtual void sleep(EmulatedPc& pc, std::chrono::milliseconds duration) = 0;
 };
 
 struct MachineSetup {
@@ -64,6 +69,8 @@ class EmulatedPc final : public Services {
   void print_text(std::string_view s, bool line_end) override;
   void beep() override;
   std::string read_key() override;
+  std::chrono::milliseconds now() override { return host_.now(); }
+  void sleep(std::chrono::milliseconds duration) override { host_.sleep(*this, duration); }
   void set_background(int colour) override;
   void set_palette(int palette) override;
   std::optional<DrawError> draw_commands(std::string_view s, const StringTable* table) override;

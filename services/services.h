@@ -1,7 +1,7 @@
 #pragma once
 // The one interface through which the program reaches its machine: the text
 // and graphics screens, the keyboard, the joystick and light pen, the beep,
-// files on DOS-style drives, the printer and the serial port.
+// the clock, files on DOS-style drives, the printer and the serial port.
 //
 // The program calls these services and nothing else; EmulatedPc implements
 // them in plain code, and the front ends (a window, or a key script for
@@ -10,6 +10,7 @@
 // here returns an error code.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -68,6 +69,13 @@ class Services {
   virtual void load_video_memory(std::string_view name, int offset) = 0;
   virtual uint8_t read_equipment_byte() = 0;
   virtual void write_equipment_byte(uint8_t b) = 0;
+
+  // The clock. now() is a monotonic time from an arbitrary start; sleep()
+  // lets time pass. Every wait of the program (a delay, a wait for a device)
+  // goes through these two, so that the headless front end can let it pass
+  // at once and the window stays alive while it runs.
+  virtual std::chrono::milliseconds now() = 0;
+  virtual void sleep(std::chrono::milliseconds duration) = 0;
 
   // Pointing devices.
   virtual int joystick_axis(int n) = 0;

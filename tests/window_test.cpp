@@ -113,5 +113,27 @@ TEST_F(Window, FrameShowsTextAndThenThePicture) {
   EXPECT_EQ(window_pixel(0.5, 100.5 / 200), 0xAAAAAAu);  // colour 3 of palette 1
 }
 
+TEST_F(Window, SleepKeepsTheWindowAliveAndEndsWhenItIsClosed) {
+  const auto t0 = pc_->now();
+  key(SDLK_RETURN);
+  pc_->sleep(std::chrono::milliseconds(60));
+  EXPECT_GE(pc_->now() - t0, std::chrono::milliseconds(60));
+  // The key typed during the sleep waits in the keyboard buffer.
+  EXPECT_TRUE(pc_->key_waiting());
+  EXPECT_EQ(pc_->read_key(), "\r");
+
+  // What the program drew before it slept is on the window meanwhile.
+  pc_->set_text_color(14, 1);
+  pc_->locate(1, 1);
+  pc_->print_text(std::string(1, '\xDB'), false);
+  pc_->sleep(std::chrono::milliseconds(1));
+  EXPECT_EQ(window_pixel(0.005, 0.02), 0xFFFF55u);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_THROW(pc_->sleep(std::chrono::hours(1)), WindowClosed);
+}
+
 }  // namespace
 }  // namespace torv::test

@@ -34,4 +34,8 @@ void ScriptHost::poll(EmulatedPc& pc) {
   throw KeysExhausted{};
 }
 
+void ScriptHost::sleep(EmulatedPc&, std::chrono::milliseconds duration) {
+  if (duration.count() > 0) now_ += duration;
+}
+
 }  // namespace torv

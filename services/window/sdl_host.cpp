@@ -85,6 +85,8 @@ struct SdlHost::Impl {
   bool compose(const EmulatedPc& pc, bool blink_on);
   void show(const EmulatedPc& pc, bool blink_on, bool whole);
   void update_colour_rect(int displays, int w, int h);
+  bool pump(EmulatedPc& pc);
+  void wait(EmulatedPc& pc, int ms);
 };
 
 namespace {
@@ -308,29 +310,54 @@ void SdlHost::Impl::update_colour_rect(int displays, int w, int h) {
   }
 }
 
-void SdlHost::poll(EmulatedPc& pc) {
-  Impl& s = *impl_;
+// Handles the events that have come, reads the joystick and shows what
+// changed; true when any event came.
+bool SdlHost::Impl::pump(EmulatedPc& pc) {
   SDL_Event e;
   bool any = false;
   while (SDL_PollEvent(&e)) {
-    s.handle(pc, e);
+    handle(pc, e);
     any = true;
   }
-  if (s.joystick) {
-    auto reading = [&](int axis) { return (SDL_JoystickGetAxis(s.joystick, axis) + 32768) * 200 / 65535; };
+  if (joystick) {
+    auto reading = [&](int axis) { return (SDL_JoystickGetAxis(joystick, axis) + 32768) * 200 / 65535; };
     pc.set_joystick(reading(0), reading(1));
   }
   const bool blink_on = (SDL_GetTicks() / blink_ms) % 2 == 0;
-  const bool changed = pc.frame_version() != s.shown_version;
-  const bool blinked = blink_on != s.shown_blink;
+  const bool changed = pc.frame_version() != shown_version;
+  const bool blinked = blink_on != shown_blink;
   if (changed || (blinked && characters_blink(pc))) {
-    if (s.compose(pc, blink_on)) s.show(pc, blink_on, true);
-  } else if (blinked && (cursor_mark(pc) || s.shown_cursor)) {
-    s.show(pc, blink_on, false);
+    if (compose(pc, blink_on)) show(pc, blink_on, true);
+  } else if (blinked && (cursor_mark(pc) || shown_cursor)) {
+    show(pc, blink_on, false);
   }
-  s.shown_version = pc.frame_version();
-  s.shown_blink = blink_on;
-  if (!any && !pc.key_waiting() && SDL_WaitEventTimeout(&e, wait_ms)) s.handle(pc, e);
+  shown_version = pc.frame_version();
+  shown_blink = blink_on;
+  return any;
+}
+
+// Sleeps until an event comes or ms pass, and handles that event.
+void SdlHost::Impl::wait(EmulatedPc& pc, int ms) {
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, ms)) handle(pc, e);
+}
+
+void SdlHost::poll(EmulatedPc& pc) {
+  if (!impl_->pump(pc) && !pc.key_waiting()) impl_->wait(pc, wait_ms);
+}
+
+std::chrono::milliseconds SdlHost::now() { return std::chrono::milliseconds(SDL_GetTicks64()); }
+
+// The window goes on living while the program sleeps: keys typed meanwhile
+// wait in the keyboard buffer, and closing the window ends the run.
+void SdlHost::sleep(EmulatedPc& pc, std::chrono::milliseconds duration) {
+  const auto until = now() + duration;
+  for (;;) {
+    impl_->pump(pc);
+    const auto left = until - now();
+    if (left.count() <= 0) return;
+    impl_->wait(pc, static_cast<int>(std::min<int64_t>(left.count(), wait_ms)));
+  }
 }
 
 void SdlHost::sound_beep() {

@@ -3,10 +3,13 @@
 // (4:3 a display, nearest-neighbour scaling), delivers keys as a PC keyboard
 // would, sounds the beep, reads a joystick, and takes a mouse click on the
 // colour display as a light-pen press. Waiting for a key sleeps in SDL's
-// event wait instead of spinning.
+// event wait instead of spinning, and so does a sleep of the program, which
+// keeps the window alive: it is redrawn, keys typed meanwhile are kept, and
+// closing it ends the run (WindowClosed).
 //
 // This is the only part of torv that includes SDL.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -31,6 +34,8 @@ class SdlHost final : public Host {
   ~SdlHost() override;
   void poll(EmulatedPc& pc) override;
   void sound_beep() override;
+  std::chrono::milliseconds now() override;
+  void sleep(EmulatedPc& pc, std::chrono::milliseconds duration) override;
 
   // The window's pixels as last presented (0xRRGGBB), for checks.
   std::vector<uint32_t> read_window(int& width, int& height);
