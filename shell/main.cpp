@@ -100,6 +100,11 @@ int main(int argc, char** argv) {
         std::cerr << "torv: key script " << o.keys << ", " << e.what() << "\n";
         return 2;
       }
+      for (const auto& step : steps) {
+        if (step.type != torv::ScriptStep::Type::hook) continue;
+        std::cerr << "torv: key script " << o.keys << ": {HOOK " << step.name << "} is for tests only\n";
+        return 2;
+      }
       torv::ScriptHost host(std::move(steps), o.setup.working_dir);
       try {
         return run(o.setup, host);

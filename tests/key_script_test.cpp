@@ -1,5 +1,6 @@
 // Key scripts of the headless front end: tokens, characters, the idle read
-// between keys, and the errors reported before anything starts.
+// between keys, device steps that each take a poll, hooks, the clock that
+// only sleeps move, and the errors reported before anything starts.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,9 @@ TEST(KeyScript, ErrorsNameTheirPosition) {
       {"{JOY 1}", "line 1, column 1"},
       {"{DUMP ../x}", "line 1, column 1"},
       {"{DUMP}", "line 1, column 1"},
+      {"{IDLE}", "line 1, column 1"},
+      {"{IDLE -1}", "line 1, column 1"},
+      {"{HOOK}", "line 1, column 1"},
       {"{ENTER x}", "line 1, column 1"},
       {"abc{ENTER", "line 1, column 4"},
       {"\xe2\x82\xac", "line 1, column 1"},  // the euro sign has no code
@@ -66,6 +70,72 @@ TEST(ScriptHost, KeyboardIsIdleOnceBetweenKeysAndThenRunsOut) {
   EXPECT_EQ(pc.read_key(), "b");
   EXPECT_EQ(pc.read_key(), "");
   EXPECT_THROW(pc.read_key(), KeysExhausted);
+}
+
+// What the program sees at each read: the key, the joystick and whether the
+// pen was pressed since the last read.
+struct Read {
+  std::string key;
+  int stick_x;
+  bool pen;
+  bool operator==(const Read&) const = default;
+};
+
+std::vector<Read> reads(const std::string& script, int count) {
+  ScriptHost host(parse_key_script(script), ".");
+  EmulatedPc pc(MachineSetup{}, host);
+  pc.pen_enable();
+  std::vector<Read> seen;
+  for (int i = 0; i < count; ++i) {
+    std::string key = pc.read_key();
+    seen.push_back({key, pc.joystick_axis(0), pc.pen_read(0) != 0});
+  }
+  return seen;
+}
+
+TEST(ScriptHost, EachDeviceStepIsAPollOfItsOwn) {
+  // The pen is pressed on a read of its own, before the key after it.
+  EXPECT_EQ(reads("{PEN 10 20}D", 3), (std::vector<Read>{{"", 100, true}, {"D", 100, false}, {"", 100, false}}));
+  // The joystick stays where it was put; IDLE gives polls with no key.
+  EXPECT_EQ(reads("a{JOY 150 90}{IDLE 2}{JOY 100 100}b", 7),
+            (std::vector<Read>{{"a", 100, false}, {"", 100, false}, {"", 150, false}, {"", 150, false},
+                               {"", 150, false}, {"", 100, false}, {"b", 100, false}}));
+  EXPECT_EQ(reads("{IDLE 0}a", 1), (std::vector<Read>{{"a", 100, false}}));
+}
+
+TEST(ScriptHost, HooksActBetweenTwoStepsInTheirOrder) {
+  ScriptHost host(parse_key_script("a{HOOK first}b{HOOK second}{HOOK first}"), ".");
+  EmulatedPc pc(MachineSetup{}, host);
+  std::vector<std::string> calls;
+  host.attach("first", [&](EmulatedPc&) { calls.push_back("first"); });
+  host.attach("second", [&](EmulatedPc& p) { calls.push_back("second"); p.press_pen(1, 2); });
+  EXPECT_EQ(pc.read_key(), "a");
+  EXPECT_EQ(pc.read_key(), "");
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(pc.read_key(), "b");
+  EXPECT_EQ(calls, std::vector<std::string>{"first"});
+  EXPECT_EQ(pc.read_key(), "");
+  EXPECT_THROW(pc.read_key(), KeysExhausted);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first"}));
+
+  ScriptHost bare(parse_key_script("{HOOK nobody}a"), ".");
+  EmulatedPc other(MachineSetup{}, bare);
+  EXPECT_THROW(other.read_key(), std::runtime_error);
+}
+
+TEST(ScriptHost, SleepsPassAtOnceAndMoveTheClockExactly) {
+  ScriptHost host(parse_key_script("a"), ".");
+  EmulatedPc pc(MachineSetup{}, host);
+  const auto start = std::chrono::steady_clock::now();
+  const auto t0 = pc.now();
+  pc.sleep(std::chrono::hours(1));
+  pc.sleep(std::chrono::milliseconds(7));
+  pc.sleep(std::chrono::milliseconds(-5));
+  EXPECT_EQ(pc.now() - t0, std::chrono::milliseconds(3600007));
+  // Reading keys takes no time, and a sleep takes no script step.
+  EXPECT_EQ(pc.read_key(), "a");
+  EXPECT_EQ(pc.now() - t0, std::chrono::milliseconds(3600007));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 }  // namespace

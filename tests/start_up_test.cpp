@@ -89,15 +89,14 @@ TEST(StartUp, MissingLibraryShowsTheDiskettePromptUntilItIsThere) {
   EXPECT_NE(m.read_file("prompt.txt").find("Insert TORVLIB diskette in drive A:, then press the Enter key to continue"),
             std::string::npos);
 
+  // The library is put in while the prompt waits: one Enter leads to the menu.
   TestMachine again;
   std::filesystem::remove(again.file("TORV.SYM"));
-  again.setup.drives['Q'] = again.path();
-  const std::string keys = "x{DUMP prompt}{ENTER}{DUMP menu}{ESC}";
-  // Make the library appear before Enter is typed: the script host dumps
-  // first, so write it now and check that one Enter leads to the menu.
-  again.write_file("TORV.SYM", library);
-  EXPECT_EQ(again.run(keys), 0);
+  again.on_hook("insert", [&](EmulatedPc&) { again.write_file("TORV.SYM", library); });
+  EXPECT_EQ(again.run("x{DUMP prompt}{HOOK insert}{ENTER}{DUMP menu}{ESC}"), 0) << again.fatal_report();
+  EXPECT_NE(again.read_file("prompt.txt").find("Insert TORVLIB diskette"), std::string::npos);
   EXPECT_NE(again.read_file("menu.txt").find("Select an option"), std::string::npos);
+  EXPECT_EQ(again.beeps(), 0);
 }
 
 TEST(StartUp, ProgramInformationShowsTheFirst21Items) {

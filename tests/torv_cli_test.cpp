@@ -34,6 +34,9 @@ TEST(TorvProgram, ExitStatuses) {
   const Outcome bad = run_torv(m, "x{WHAT}");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.errors.find("line 1, column 2"), std::string::npos) << bad.errors;
+  const Outcome hook = run_torv(m, "x{HOOK disk}{ESC}");
+  EXPECT_EQ(hook.status, 2);
+  EXPECT_NE(hook.errors.find("{HOOK disk}"), std::string::npos) << hook.errors;
   std::filesystem::remove(m.file("TORV.HLP"));
   const Outcome fatal = run_torv(m, "x6{ENTER}");
   EXPECT_EQ(fatal.status, 1);

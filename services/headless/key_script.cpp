@@ -72,11 +72,17 @@ ScriptStep parse_token(const std::string& body, const Cursor& at) {
   } else if (word == "JOY" || word == "PEN") {
     step.type = word == "JOY" ? ScriptStep::Type::joystick : ScriptStep::Type::pen;
     if (!read_int(in, step.x, 0, 1000) || !read_int(in, step.y, 0, 1000)) throw fail("two numbers are needed");
+  } else if (word == "IDLE") {
+    step.type = ScriptStep::Type::idle;
+    if (!read_int(in, step.count, 0, 100000)) throw fail("a count of 0 to 100000 is needed");
   } else if (word == "DUMP") {
     step.type = ScriptStep::Type::dump;
     in >> step.name;
     if (step.name.empty() || step.name.find('/') != std::string::npos || step.name == "." || step.name == "..")
       throw fail("a plain file name is needed");
+  } else if (word == "HOOK") {
+    step.type = ScriptStep::Type::hook;
+    if (!(in >> step.name)) throw fail("a name is needed");
   } else {
     throw fail("unknown token");
   }

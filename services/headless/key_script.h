@@ -3,8 +3,8 @@
 // that key, except line ends (ignored) and "{", which starts a token:
 // {ENTER} {ESC} {BS} {TAB} {F1}..{F10} {UP} {DOWN} {LEFT} {RIGHT} {HOME}
 // {END} {PGUP} {PGDN} {ALT0}..{ALT3} {KEY n} {CHR n} {LBRACE} {JOY x y}
-// {PEN x y} {DUMP name}. UTF-8 characters are typed as their code page 437
-// codes.
+// {PEN x y} {IDLE n} {DUMP name} {HOOK name}. UTF-8 characters are typed as
+// their code page 437 codes.
 
 #include <stdexcept>
 #include <string>
@@ -14,11 +14,12 @@
 namespace torv {
 
 struct ScriptStep {
-  enum class Type { key, joystick, pen, dump };
+  enum class Type { key, joystick, pen, idle, dump, hook };
   Type type = Type::key;
   std::string key;   // as read_key delivers it
   int x = 0, y = 0;  // joystick axes, or the pen's pixel
-  std::string name;  // dump file name, without extension
+  int count = 0;     // idle polls
+  std::string name;  // dump file name without extension, or the hook's name
 };
 
 class ScriptError : public std::runtime_error {

@@ -8,8 +8,8 @@ namespace torv {
 
 void ScriptHost::poll(EmulatedPc& pc) {
   if (pc.key_waiting()) return;
-  if (idle_pending_) {
-    idle_pending_ = false;
+  if (idle_polls_ > 0) {
+    --idle_polls_;
     return;
   }
   while (next_ < steps_.size()) {
@@ -17,18 +17,29 @@ void ScriptHost::poll(EmulatedPc& pc) {
     switch (step.type) {
       case ScriptStep::Type::key:
         pc.push_key(step.key);
-        idle_pending_ = true;
+        idle_polls_ = 1;
         return;
       case ScriptStep::Type::joystick:
         pc.set_joystick(step.x, step.y);
-        break;
+        return;
       case ScriptStep::Type::pen:
         pc.press_pen(step.x, step.y);
-        break;
+        return;
+      case ScriptStep::Type::idle:
+        if (step.count == 0) break;
+        idle_polls_ = step.count - 1;  // this poll is the first
+        return;
       case ScriptStep::Type::dump:
         if (!dump_screens(pc, dump_dir_, step.name))
           throw std::runtime_error("cannot write the screen dump " + step.name);
         break;
+      case ScriptStep::Type::hook: {
+        const auto hook = hooks_.find(step.name);
+        if (hook == hooks_.end())
+          throw std::runtime_error("the key script's {HOOK " + step.name + "} has nothing attached to it");
+        hook->second(pc);
+        break;
+      }
     }
   }
   throw KeysExhausted{};

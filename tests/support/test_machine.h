@@ -5,6 +5,7 @@
 // test can damage or replace them.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class TestMachine : public TempFolder {
 
   // Runs the program to its end: 0 ended itself, 1 fatal, 3 out of keys.
   int run(const std::string& keys);
+  // What the next runs do when their script reaches {HOOK name}.
+  void on_hook(const std::string& name, ScriptHost::Hook action) { hooks_[name] = std::move(action); }
 
 
   // The text screen that shows prompts, one string per row.
@@ -46,6 +49,7 @@ class TestMachine : public TempFolder {
   std::unique_ptr<EmulatedPc> pc_;
   std::unique_ptr<Torv> torv_;
   std::string fatal_report_;
+  std::map<std::string, ScriptHost::Hook> hooks_;
 };
 
 // The fixture files themselves, for tests that build their own.
