@@ -95,6 +95,16 @@ struct GraphObject {
   int kind_number = 0;
 };
 
+// The point list of the line tools while one figure is built: points 1 to
+// point_count in screen pixels, each drawn to (flag 1) or moved to (flag 0)
+// from the one before; entry 0 is the figure's corner while its command
+// strings are made. LINES takes at most 400 points, a GEOM curve 401.
+struct PointList {
+  static constexpr int max_points = 401;
+  std::array<int, max_points + 1> pt_x{}, pt_y{}, pt_flag{};
+  int point_count = 0;
+};
+
 // The loaded stroke font.
 struct FontState {
   static constexpr int glyph_count = 101;  // codes 32-132
@@ -127,6 +137,7 @@ struct Torv {
   LineEntry entry;
   ScreenState screen;
   GraphObject object;
+  PointList points;
   FontState font;
   SymbolDirectory symbols;
 };

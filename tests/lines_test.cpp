@@ -1,0 +1,171 @@
+// LINES: the commands a step becomes, the object a figure becomes (down to
+// the graph file's bytes), the points the preview takes and refuses.
+
+#include "tools/lines.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graph/graph_file.h"
+#include "tests/support/graph_fixtures.h"
+
+namespace torv::test {
+namespace {
+
+struct P {
+  int x, y, flag;
+};
+
+void set_points(PointList& p, const std::vector<P>& points) {
+  p.point_count = static_cast<int>(points.size());
+  for (int i = 0; i < p.point_count; ++i) {
+    p.pt_x[i + 1] = points[i].x;
+    p.pt_y[i + 1] = points[i].y;
+    p.pt_flag[i + 1] = points[i].flag;
+  }
+}
+
+TEST(LineCommand, EveryFormOfStep) {
+  struct Case {
+    int dx, dy;
+    bool draw;
+    std::string command;
+  };
+  const std::vector<Case> cases = {
+      {12, 0, true, "R12"},     {1, 0, true, "R"},        {2, 0, true, "R2"},     {-1, 0, true, "L"},
+      {-10, 0, true, "L10"},    {0, 1, true, "D"},        {0, -7, true, "U7"},    {5, 5, true, "F5"},
+      {1, -1, true, "E"},       {-3, 3, true, "G3"},      {-4, -4, true, "H4"},   {0, 0, true, "H0"},
+      {0, 0, false, ""},        {5, 3, true, "M+5,3"},    {5, -3, true, "M+5,-3"}, {-5, 3, true, "M-5,3"},
+      {-5, -3, true, "M-5,-3"}, {12, 5, false, "BM+12,5"}, {3, 0, false, "BR3"},   {-1, 0, false, "BL"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(line_command(c.dx, c.dy, c.draw), c.command) << c.dx << "," << c.dy;
+}
+
+TEST(BuildLineObject, WorkedFigureIsWrittenByteForByte) {
+  Desk d;
+  Torv& t = d.t();
+  set_points(t.points, {{10, 10, 0}, {20, 10, 1}, {25, 15, 1}, {25, 16, 1}});
+  ASSERT_TRUE(build_line_object(t.points, t.object));
+  t.object.scale = 4;
+  t.screen.palette = 0;
+  d.pc().open_text(graph_output, "A:FIG.GRF", FileMode::output);
+  write_object(t);
+  d.pc().close_file(graph_output);
+  EXPECT_EQ(d.read_file("FIG.GRF"),
+            line("\"D\",0,10,10,3,4,0,0,15,6,1,9,0,0,0") + line("\"\"") + line("\"R10F5D\""));
+}
+
+TEST(BuildLineObject, BoxCornerAndLeadingMove) {
+  struct Case {
+    std::vector<P> points;
+    int x, y, width, height;
+    std::string strings1;
+  };
+  const std::vector<Case> cases = {
+      // The first point is not the corner: a pen-up move to it starts the string.
+      {{{30, 45, 0}, {10, 50, 1}, {40, 20, 1}}, 10, 20, 30, 30, "BM+20,25M-20,5E30"},
+      // A move in the middle of the figure, and a zero-length draw.
+      {{{0, 0, 0}, {2, 0, 1}, {2, 2, 0}, {2, 2, 1}}, 0, 0, 2, 2, "R2BD2H0"},
+      // Points running up and left.
+      {{{100, 100, 0}, {99, 99, 1}, {90, 99, 1}}, 90, 99, 10, 1, "BM+10,1HL9"},
+  };
+  for (const Case& c : cases) {
+    PointList p;
+    GraphObject o;
+    set_points(p, c.points);
+    ASSERT_TRUE(build_line_object(p, o));
+    EXPECT_EQ(o.kind, "D");
+    EXPECT_EQ(std::vector<int>({o.x, o.y, o.width, o.height}), std::vector<int>({c.x, c.y, c.width, c.height}));
+    EXPECT_EQ(o.strings[0], "");
+    EXPECT_EQ(o.last_string, 1);
+    EXPECT_EQ(o.strings[1], c.strings1);
+  }
+}
+
+// A zigzag of long relative moves from (0, 50): command 1 is "BD50", then
+// the even ones "M+100,-50" (9 characters) and the odd ones "M-100,50" (8).
+std::vector<P> zigzag(int points) {
+  std::vector<P> z;
+  for (int i = 0; i < points; ++i) z.push_back({i % 2 ? 100 : 0, i % 2 ? 0 : 50, i ? 1 : 0});
+  return z;
+}
+
+std::string zigzag_commands(int first, int last) {
+  std::string s;
+  for (int j = first; j <= last; ++j) s += j % 2 ? "M-100,50" : "M+100,-50";
+  return s;
+}
+
+// String 1 takes commands 1-15 (123 characters); from then on each string
+// takes 15, exactly 128 characters when it starts with a long one.
+constexpr int zigzag_fitting = 15 + 19 * 15;
+
+TEST(BuildLineObject, CommandsAreNeverSplitAcrossStrings) {
+  PointList p;
+  GraphObject o;
+  set_points(p, zigzag(31));
+  ASSERT_TRUE(build_line_object(p, o));
+  ASSERT_EQ(o.last_string, 3);
+  EXPECT_EQ(o.strings[1], "BD50" + zigzag_commands(2, 15));
+  EXPECT_EQ(o.strings[2], zigzag_commands(16, 30));
+  EXPECT_EQ(o.strings[2].size(), 128u);
+  EXPECT_EQ(o.strings[3], zigzag_commands(31, 31));
+}
+
+TEST(BuildLineObject, FigureTooLongForAnObjectEndsAtItsLastPointThatFits) {
+  PointList p;
+  GraphObject o;
+  set_points(p, zigzag(400));
+  EXPECT_FALSE(build_line_object(p, o));
+  EXPECT_EQ(p.point_count, zigzag_fitting);
+  EXPECT_EQ(o.last_string, 20);
+  EXPECT_EQ(o.strings[20], zigzag_commands(286, 300));
+  // The cut figure builds again unchanged.
+  const GraphObject first = o;
+  EXPECT_TRUE(build_line_object(p, o));
+  EXPECT_EQ(o.strings, first.strings);
+}
+
+TEST(AddLinePoint, MovesCollapseAndDrawsAppend) {
+  Desk d;
+  Torv& t = d.t();
+  t.points.point_count = 0;
+  EXPECT_TRUE(add_line_point(t, 'D', 10, 10));  // a first point is always a move
+  EXPECT_TRUE(add_line_point(t, 'D', 20, 10));
+  EXPECT_TRUE(add_line_point(t, 'M', 30, 30));
+  EXPECT_TRUE(add_line_point(t, 'M', 40, 40));  // replaces the move before
+  EXPECT_TRUE(add_line_point(t, 'D', 50, 40));
+  const PointList& p = t.points;
+  ASSERT_EQ(p.point_count, 4);
+  const std::vector<P> expected = {{10, 10, 0}, {20, 10, 1}, {40, 40, 0}, {50, 40, 1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(p.pt_x[i + 1], expected[i].x) << i;
+    EXPECT_EQ(p.pt_y[i + 1], expected[i].y) << i;
+    EXPECT_EQ(p.pt_flag[i + 1], expected[i].flag) << i;
+  }
+  // The preview: the dots of the moves (the first one stays) and the lines.
+  for (int x = 10; x <= 20; ++x) EXPECT_EQ(d.pc().video().pixel(x, 10), 3) << x;
+  EXPECT_EQ(d.pc().video().pixel(30, 30), 3);
+  for (int x = 40; x <= 50; ++x) EXPECT_EQ(d.pc().video().pixel(x, 40), 3) << x;
+  EXPECT_EQ(d.pc().video().pixel(45, 35), 0);
+  EXPECT_EQ(d.pc().beep_count(), 0);
+}
+
+TEST(AddLinePoint, PointThatWouldNeedATwentyFirstStringIsRefused) {
+  Desk d;
+  Torv& t = d.t();
+  t.points.point_count = 0;
+  for (const P& q : zigzag(zigzag_fitting)) ASSERT_TRUE(add_line_point(t, q.flag ? 'D' : 'M', q.x, q.y));
+  const PointList before = t.points;
+  EXPECT_FALSE(add_line_point(t, 'D', 0, 50));
+  EXPECT_FALSE(add_line_point(t, 'M', 0, 50));
+  EXPECT_EQ(d.pc().beep_count(), 2);
+  EXPECT_EQ(t.points.point_count, zigzag_fitting);
+  EXPECT_EQ(t.points.pt_x, before.pt_x);
+  EXPECT_EQ(t.points.pt_flag, before.pt_flag);
+  EXPECT_TRUE(build_line_object(t.points, t.object));
+}
+
+}  // namespace
+}  // namespace torv::test
