@@ -11,8 +11,9 @@
 // laid flat by 6/5, both rounded to the nearest pixel.
 //
 // Anything malformed ends the string with a DrawError; the moves made
-// before it stand. X calls are bounded in depth and in number, so strings
-// that call themselves end with an error too.
+// before it stand. X calls are bounded in depth and in number, and the
+// commands a string carries out in all, so strings that call themselves, or
+// call long strings many times, end with an error too.
 
 #include "lang/command_interpreter.h"
 
@@ -30,6 +31,10 @@ namespace {
 constexpr int max_digits = 5;
 constexpr int max_nesting = 8;   // X calls inside X calls
 constexpr int max_calls = 4096;  // X calls made for one top-level string
+// Commands carried out for one top-level string, the called strings'
+// included: many times what any font or symbol needs, and it keeps a
+// tampered file from making one object draw for minutes.
+constexpr int max_commands = 100000;
 constexpr uint8_t reference_type = 3;
 constexpr int end_of_string = -1;
 
@@ -71,6 +76,7 @@ struct Run {
   MoveSink& sink;
   const StringTable* table;
   int calls = 0;
+  int commands = 0;
   bool error_located = false;  // the error names the called string it arose in
 };
 
@@ -240,6 +246,7 @@ std::optional<DrawError> interpret(Run& run, std::string_view s, int depth) {
     const size_t at = c.pos();
     const int command = upper(ch);
     c.advance();
+    if (++run.commands > max_commands) return DrawError{at, "more than 100000 commands in one string"};
     const Direction* d = std::find_if(std::begin(directions), std::end(directions),
                                       [&](const Direction& e) { return e.letter == command; });
     std::optional<DrawError> error;

@@ -162,6 +162,11 @@ class EmulatedPc final : public Services {
   std::array<int, 2> pen_at_{0, 0};
   std::array<std::unique_ptr<Channel>, 4> files_;  // numbers 1-3
   uint64_t frame_version_ = 0;
+  struct LastFill {
+    uint8_t fill = 0, border = 0;
+    uint64_t version = ~uint64_t{0};  // frame_version_ right after the fill
+    Region region;
+  } last_fill_;
   int beeps_ = 0;
 };
 

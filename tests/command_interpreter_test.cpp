@@ -196,6 +196,12 @@ TEST(CommandInterpreter, BadSubStringCallsAreErrors) {
     table.push_back(wide);
   }
   table.push_back("");
+  // 8 calls the 250 moves of 7 a thousand times: few calls, much work.
+  std::string long_moves, many_calls;
+  for (int i = 0; i < 250; ++i) long_moves += "R1";
+  for (int i = 0; i < 1000; ++i) many_calls += x_call(7);
+  table.push_back(long_moves);
+  table.push_back(many_calls);
   struct Call {
     const StringTable* table;
     uint16_t index;
@@ -207,6 +213,7 @@ TEST(CommandInterpreter, BadSubStringCallsAreErrors) {
       {&table, 0, "nested"},
       {&table, 1, "in string 2 at offset 2: unknown command 'Q'"},
       {&table, 3, "more than 4096 X calls"},
+      {&table, 8, "more than 100000 commands"},
   };
   for (const auto& c : calls) {
     DrawState state = at_50_50();

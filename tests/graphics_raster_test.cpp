@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "services/graphics/raster.h"
+#include "services/emulated_pc.h"
+#include "services/headless/script_host.h"
 
 namespace torv {
 namespace {
@@ -353,6 +355,30 @@ TEST(Block, MalformedBlocksPlaceNothing) {
     place_block(vm, 0, 0, block, BlockMode::exclusive_or);
     EXPECT_EQ(count_pixels(vm, 0), VideoMemory::width * VideoMemory::height) << block.size();
   }
+}
+
+}  // namespace
+}  // namespace torv
+
+namespace torv {
+namespace {
+
+TEST(FillRegion, RepeatingAFillOnAnUnchangedScreenCostsNothing) {
+  ScriptHost host({}, ".");
+  EmulatedPc pc(MachineSetup{}, host);
+  ASSERT_EQ(pc.draw_commands("BM10,10C3R20D20L20U20", nullptr), std::nullopt);
+  pc.fill_region(15, 15, 1, 3);
+  const uint64_t filled = pc.frame_version();
+  pc.fill_region(20, 20, 1, 3);  // the same region, the same colours
+  EXPECT_EQ(pc.frame_version(), filled);
+  pc.fill_region(20, 20, 2, 3);  // another colour repaints it
+  EXPECT_GT(pc.frame_version(), filled);
+  EXPECT_EQ(pc.video().pixel(20, 20), 2);
+  ASSERT_EQ(pc.draw_commands("BM11,20C3R18", nullptr), std::nullopt);  // splits the region
+  pc.fill_region(15, 15, 1, 3);
+  pc.fill_region(15, 25, 1, 3);  // the other half is no longer the filled region
+  EXPECT_EQ(pc.video().pixel(15, 15), 1);
+  EXPECT_EQ(pc.video().pixel(15, 25), 1);
 }
 
 }  // namespace

@@ -25,13 +25,14 @@ class Fill {
  public:
   Fill(VideoMemory& vm, uint8_t fill, uint8_t border) : vm_(vm), fill_(fill), border_(border) {}
 
-  void run(int x, int y) {
+  Region run(int x, int y) {
     stack_.push_back({x, y});
     while (!stack_.empty()) {
       const Seed seed = stack_.back();
       stack_.pop_back();
       if (open(seed.x, seed.y)) fill_run(seed);
     }
+    return std::move(visited_);
   }
 
  private:
@@ -65,14 +66,14 @@ class Fill {
 
   VideoMemory& vm_;
   const uint8_t fill_, border_;
-  std::vector<bool> visited_ = std::vector<bool>(VideoMemory::width * VideoMemory::height);
+  Region visited_ = Region(VideoMemory::width * VideoMemory::height);
   std::vector<Seed> stack_;
 };
 
 }  // namespace
 
-void fill_region(VideoMemory& vm, int x, int y, uint8_t fill, uint8_t border) {
-  Fill(vm, fill & 3, border & 3).run(x, y);
+Region fill_region(VideoMemory& vm, int x, int y, uint8_t fill, uint8_t border) {
+  return Fill(vm, fill & 3, border & 3).run(x, y);
 }
 
 }  // namespace torv

@@ -20,7 +20,9 @@ void draw_ellipse(VideoMemory& vm, int cx, int cy, int r, uint8_t colour, double
 
 // Flood-fills the region containing (x, y) with fill, bounded by pixels of
 // border. Works on any shape, the whole screen included, without recursion.
-void fill_region(VideoMemory& vm, int x, int y, uint8_t fill, uint8_t border);
+// Returns the region, one flag a pixel (y * 320 + x).
+using Region = std::vector<bool>;
+Region fill_region(VideoMemory& vm, int x, int y, uint8_t fill, uint8_t border);
 
 // A block: 4-byte header (width in bits = 2 * pixels, height, two 16-bit
 // little-endian words) and the rows top to bottom, packed like the screen
