@@ -351,9 +351,9 @@ void EmulatedPc::rename_file(std::string_view old_name, std::string_view new_nam
   if (ec) throw ServiceError(ErrorKind::other, from.string() + ": " + ec.message());
 }
 
-void EmulatedPc::open_records(int number, std::string_view name) {
+void EmulatedPc::open_records(int number, std::string_view name, RecordAccess access) {
   check_free(number);
-  install(number, open_record_file(drives_.resolve(name)));
+  install(number, open_record_file(drives_.resolve(name), access));
 }
 
 Record EmulatedPc::get_record(int number, int record) { return channel(number).get_record(record); }

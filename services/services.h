@@ -26,6 +26,11 @@ namespace torv {
 
 enum class FileMode { input, output, append };
 
+// A record file is opened for reading alone unless it is to be written, so
+// that read-only program files (an installed copy, a write-protected
+// diskette) can still be read.
+enum class RecordAccess { read, update };
+
 // One item of a text line: a string in quotes or an integer as digits.
 using WriteItem = std::variant<std::string, int>;
 
@@ -96,7 +101,7 @@ class Services {
   virtual void rename_file(std::string_view old_name, std::string_view new_name) = 0;
 
   // Record files of 128-byte records, numbered from 1.
-  virtual void open_records(int number, std::string_view name) = 0;
+  virtual void open_records(int number, std::string_view name, RecordAccess access) = 0;
   virtual Record get_record(int number, int record) = 0;
   virtual void put_record(int number, int record, const Record& data) = 0;
 

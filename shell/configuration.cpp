@@ -17,13 +17,6 @@ int record_int(const Record& r, int byte) {  // byte counted from 1
   return static_cast<int16_t>(r[byte - 1] | r[byte] << 8);
 }
 
-Record read_record_1(Torv& t) {
-  open_symbol_library(t);
-  Record r = t.pc.get_record(library_file, 1);
-  t.pc.close_file(library_file);
-  return r;
-}
-
 void apply_lightpen(Torv& t, bool present) {
   t.config.lightpen_present = present ? 1 : 0;
   if (present) t.pc.pen_enable();
@@ -48,14 +41,16 @@ void print_plotter_question(Torv& t) {
     t.pc.print_text(line, true);
 }
 
+// A library that cannot be written (a read-only file or folder) fails at
+// the opening, before anything of the record is changed.
 void save_answers(Torv& t, const std::string& answers) {
   attempt(t, Place::saving_configuration, [&] {
-    Record r = read_record_1(t);
+    open_symbol_library(t, RecordAccess::update);
+    const Record r = t.pc.get_record(library_file, 1);
     Record updated;
     updated.fill(' ');
     std::copy(r.begin(), r.begin() + device_fields, updated.begin());
     std::copy(answers.begin(), answers.end(), updated.begin() + device_fields);
-    open_symbol_library(t);
     t.pc.put_record(library_file, 1, updated);
     t.pc.close_file(library_file);
   });
@@ -65,7 +60,9 @@ void save_answers(Torv& t, const std::string& answers) {
 
 void read_configuration(Torv& t) {
   attempt(t, Place::reading_configuration, [&] {
-    const Record r = read_record_1(t);
+    open_symbol_library(t);
+    const Record r = t.pc.get_record(library_file, 1);
+    t.pc.close_file(library_file);
     Configuration& c = t.config;
     c.group_count = record_int(r, 1);
     if (c.group_count > Configuration::max_groups)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/graph_fixtures.h"
+#include "tests/support/read_only.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -94,6 +96,45 @@ TEST(Configuration, FailureToWriteTheRecordIsFatal) {
   EXPECT_EQ(m.run("x5{ENTER}a{ENTER}n{ENTER}n{ENTER}n{ENTER}0{ENTER}"), 1);
   EXPECT_NE(m.fatal_report().find("writing the configuration record"), std::string::npos) << m.fatal_report();
   EXPECT_EQ(m.beeps(), 1);
+}
+
+// Read-only program files serve the whole run: the configuration and the
+// symbols are read; only the set-up's save fails, with its reason, and the
+// record stays as it was.
+TEST(Configuration, ReadOnlyLibraryIsReadAndOnlyTheSaveFails) {
+  struct Case {
+    std::string name;
+    ReadOnly how;
+    std::string target;  // in the machine's folder; empty for the folder itself
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"read-only file", ReadOnly::file, "TORV.SYM", "Permission denied"},
+      {"read-only folder", ReadOnly::folder, "", "Read-only file system"},
+  };
+  std::string unavailable;
+  for (const Case& c : cases) {
+    TestMachine m;
+    m.write_file("TORV.SYM", library_with({{{"BAR", 4, 4, {"D3"}}}}, "ANNN0"));
+    m.write_file("SYM.GRF", line("\"1\",0,50,20,3,8,0,0,4,4,1,9,1,0,0") + line("\"\"") + line("\"BAR       \""));
+    const std::string before = m.read_file("TORV.SYM");
+    const ChildOutcome outcome = run_read_only(c.how, m.file(c.target), [&] {
+      const int ended = m.run("x4{ENTER}SYM{ENTER}{ENTER}5{ENTER}b{ENTER}y{ENTER}n{ENTER}n{ENTER}2{ENTER}");
+      return std::to_string(ended) + " beeps " + std::to_string(m.beeps()) + " symbol " +
+             m.state().object.kind + m.state().object.strings[1].substr(0, 2) + " drive " + m.state().config.data_drive + "\n" +
+             m.fatal_report();
+    });
+    if (!outcome.unavailable.empty()) {
+      unavailable += " " + c.name + " (" + outcome.unavailable + ")";
+      continue;
+    }
+    EXPECT_EQ(outcome.result, "1 beeps 1 symbol 1D3 drive B:\n"
+                              "torv: disk or device failure while writing the configuration record of TORV.SYM (" +
+                                  m.file("TORV.SYM").string() + ": " + c.reason + ")")
+        << c.name;
+    EXPECT_EQ(m.read_file("TORV.SYM"), before) << c.name;
+  }
+  if (!unavailable.empty()) GTEST_SKIP() << "this machine cannot make:" << unavailable;
 }
 
 TEST(Configuration, GroupTableRunningIntoTheSettingsIsRefused) {

@@ -20,7 +20,7 @@ int record_int(const Record& r, int at) {  // at counts from 0
 
 }  // namespace
 
-void open_symbol_library(Torv& t) { t.pc.open_records(library_file, library_name); }
+void open_symbol_library(Torv& t, RecordAccess access) { t.pc.open_records(library_file, library_name, access); }
 
 void load_group_directory(Torv& t, int g) {
   if (g < 1 || g > t.config.group_count) refuse("there is no symbol group " + std::to_string(g));

@@ -24,8 +24,9 @@ namespace torv {
 inline constexpr int library_file = files::program;
 inline constexpr const char* library_name = "TORV.SYM";
 
-// Opens TORV.SYM as file 3 with 128-byte records.
-void open_symbol_library(Torv& t);
+// Opens TORV.SYM as file 3 with 128-byte records; for reading alone unless
+// the record is to be written back.
+void open_symbol_library(Torv& t, RecordAccess access = RecordAccess::read);
 
 // Reads the directory of group g from the open library.
 void load_group_directory(Torv& t, int g);

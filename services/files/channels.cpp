@@ -73,7 +73,8 @@ class StreamOutput : public Channel {
 
 class RecordFile final : public Channel {
  public:
-  RecordFile(std::FILE* f, std::filesystem::path path) : file_(f), path_(std::move(path)) {}
+  RecordFile(std::FILE* f, std::filesystem::path path, RecordAccess access)
+      : file_(f), path_(std::move(path)), access_(access) {}
   ~RecordFile() override { std::fclose(file_); }
   Record get_record(int record) override {
     Record r{};
@@ -84,6 +85,7 @@ class RecordFile final : public Channel {
     return r;
   }
   void put_record(int record, const Record& data) override {
+    if (access_ == RecordAccess::read) wrong_mode();
     if (record < 1 || std::fseek(file_, long(record - 1) * 128, SEEK_SET) != 0 ||
         std::fwrite(data.data(), 1, data.size(), file_) != data.size() || std::fflush(file_) != 0)
       host_failure(path_, errno);
@@ -93,6 +95,7 @@ class RecordFile final : public Channel {
  private:
   std::FILE* file_;
   std::filesystem::path path_;
+  RecordAccess access_;
 };
 
 }  // namespace
@@ -170,10 +173,10 @@ std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, Fil
   return std::make_unique<StreamOutput>(f, path, Output::file);
 }
 
-std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r+b");
+std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path, RecordAccess access) {
+  std::FILE* f = std::fopen(path.c_str(), access == RecordAccess::update ? "r+b" : "rb");
   if (!f) host_failure(path, errno);
-  return std::make_unique<RecordFile>(f, path);
+  return std::make_unique<RecordFile>(f, path, access);
 }
 
 std::unique_ptr<Channel> open_printer_channel(const std::filesystem::path& path) {

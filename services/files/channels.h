@@ -31,7 +31,7 @@ class Channel {
 // Items follow the quoted-item rules.
 std::unique_ptr<Channel> open_text_input(const std::filesystem::path& path);
 std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, FileMode mode);
-std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path);
+std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path, RecordAccess access);
 // Failures to open or to write are reported as a device fault.
 std::unique_ptr<Channel> open_printer_channel(const std::filesystem::path& path);
 
