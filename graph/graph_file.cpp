@@ -41,7 +41,7 @@ class RecordReader {
  public:
   explicit RecordReader(Torv& t) : t_(t) {}
 
-  int number(int low, int high) {
+  int number(int low = int16_min, int high = int16_max) {
     const std::optional<int> v = item_number(next());
     if (v && *v >= low && *v <= high) return *v;
     whole_ = false;
@@ -69,20 +69,30 @@ class RecordReader {
 
 // Reads the record's header, fill list and strings. Returns false for an
 // incorrect record; when the header does not say how long the record is
-// (its kind, fill count or last string unusable), nothing after it is read.
+// (its kind, fill count or the last string of a kind that reads strings by
+// it unusable), nothing after it is read.
+//
+// A field is held to a range only where the record's kind needs it to be
+// read and drawn: the font of a text line, the box of an ellipse, the
+// string count of a drawing or a text line. Elsewhere the field is only
+// carried along, and any 16-bit number will do: such records come from
+// other programs and by hand, and one of them would stop the whole file.
 bool read_record(RecordReader& in, RecordImage& image) {
   GraphObject& o = image.object;
   o.kind = in.text();
+  const bool text = o.kind == "W";
+  const bool ellipse = o.kind == "E";
+  const bool counted_strings = keeps_all_strings(o.kind);
   const std::optional<int> fill_count = in.count();
-  o.x = in.number(int16_min, int16_max);
-  o.y = in.number(int16_min, int16_max);
+  o.x = in.number();
+  o.y = in.number();
   image.drawing_colour = in.number(0, 3);
   o.scale = in.number(1, 255);
   in.skip();
-  o.font = in.number(0, 5);
-  o.width = in.number(0, int16_max);
-  o.height = in.number(0, int16_max);
-  const std::optional<int> last_string = in.count();
+  o.font = text ? in.number(1, 5) : in.number();
+  o.width = ellipse ? in.number(0, int16_max) : in.number();
+  o.height = ellipse ? in.number(0, int16_max) : in.number();
+  const std::optional<int> last_string = counted_strings ? in.count() : in.number();
   image.background_colour = in.number(0, 15);
   image.palette = in.number(0, 1);
   in.skip();
@@ -93,12 +103,12 @@ bool read_record(RecordReader& in, RecordImage& image) {
   for (int i = 0; i < *fill_count; ++i) {
     FillPoint f;
     f.fill_colour = in.number(0, 3);
-    f.dx = in.number(int16_min, int16_max);
-    f.dy = in.number(int16_min, int16_max);
+    f.dx = in.number();
+    f.dy = in.number();
     if (i < GraphObject::max_fill_points) o.fills.push_back(f);
   }
   o.kind_number = is_symbol_kind(o.kind) ? o.kind[0] - '0' : 0;
-  if (keeps_all_strings(o.kind)) {
+  if (counted_strings) {
     for (int i = 0; i <= o.last_string; ++i) {
       std::string s = in.text();
       if (i < GraphObject::max_strings) o.strings[i] = std::move(s);
@@ -107,9 +117,8 @@ bool read_record(RecordReader& in, RecordImage& image) {
     o.strings[0] = in.text();
     o.symbol_name = in.text();
   }
-  const bool font_usable = o.kind != "W" || o.font >= 1;
-  return in.whole() && font_usable && *fill_count <= GraphObject::max_fill_points &&
-         o.last_string < GraphObject::max_strings;
+  return in.whole() && *fill_count <= GraphObject::max_fill_points &&
+         (!counted_strings || o.last_string < GraphObject::max_strings);
 }
 
 // Replaces the object by the library's symbol of its name, or by a "*" in

@@ -204,8 +204,6 @@ TEST(GraphFileReader, IncorrectRecordsSetAbortAndLeaveTheObject) {
       {"colour 4", with("\"D\",0,100,60,4,4,0,1,30,20,1,9,1,0,0"), true},
       {"scale 0", with("\"D\",0,100,60,3,0,0,1,30,20,1,9,1,0,0"), true},
       {"scale 256", with("\"D\",0,100,60,3,256,0,1,30,20,1,9,1,0,0"), true},
-      {"font 6", with("\"D\",0,100,60,3,4,0,6,30,20,1,9,1,0,0"), true},
-      {"negative width", with("\"D\",0,100,60,3,4,0,1,-30,20,1,9,1,0,0"), true},
       {"background 16", with("\"D\",0,100,60,3,4,0,1,30,20,1,16,1,0,0"), true},
       {"palette 2", with("\"D\",0,100,60,3,4,0,1,30,20,1,9,2,0,0"), true},
       {"fill colour 4", line("\"D\",1,100,60,3,4,0,1,30,20,1,9,1,0,0") + line("4,5,5") + strings, true},
@@ -228,6 +226,65 @@ TEST(GraphFileReader, IncorrectRecordsSetAbortAndLeaveTheObject) {
     EXPECT_EQ(d.t().entry.abort_flag, 0) << c.name;
     EXPECT_EQ(d.t().object.x, 7) << c.name;
     EXPECT_TRUE(d.pc().at_end(graph_input)) << c.name;
+  }
+}
+
+// A field the record's kind does not need in order to be read and drawn
+// takes any 16-bit number and goes back into the file as it came; a field
+// the kind does need is held to what can be read and drawn.
+TEST(GraphFileReader, FieldsAreCheckedOnlyWhereTheKindUsesThem) {
+  struct Case {
+    std::string name;
+    std::string record;
+    std::string rewritten;  // the record as written again; empty when it is refused
+  };
+  const std::string box = line("\"\"") + line("\"R 30D 20L 30U 20\"");
+  const std::string bar = line("\"\"") + line("\"BAR       \"");
+  // The writer records the font that is loaded for every kind: none (0) but
+  // for the text, whose reading loads its font.
+  const std::vector<Case> cases = {
+      {"drawing with font 6", line("\"D\",0,100,60,3,4,0,6,30,20,1,9,1,0,0") + box,
+       line("\"D\",0,100,60,3,4,0,0,30,20,1,9,1,0,0") + box},
+      {"drawing with a negative box", line("\"D\",0,100,60,3,4,0,-32768,-30,-1,1,9,1,0,0") + box,
+       line("\"D\",0,100,60,3,4,0,0,-30,-1,1,9,1,0,0") + box},
+      {"ellipse with last string 25", line("\"E\",0,100,60,3,4,0,9,30,20,25,9,1,0,0"),
+       line("\"E\",0,100,60,3,4,0,0,30,20,25,9,1,0,0")},
+      {"ellipse with last string -32768", line("\"E\",0,100,60,3,4,0,1,30,20,-32768,9,1,0,0"),
+       line("\"E\",0,100,60,3,4,0,0,30,20,-32768,9,1,0,0")},
+      // A symbol's box and strings come from the library.
+      {"symbol with last string 32767 and a negative box", line("\"1\",0,50,20,3,8,0,7,-4,-4,32767,9,1,0,0") + bar,
+       line("\"1\",0,50,20,3,8,0,0,4,4,1,9,1,0,0") + bar},
+      {"text with a negative width", line("\"W\",0,10,20,3,4,0,1,-15,9,0,9,1,0,0") + line("\"Hi\""),
+       line("\"W\",0,10,20,3,4,0,1,-15,9,0,9,1,0,0") + line("\"Hi\"")},
+      {"text with font 6", line("\"W\",0,10,20,3,4,0,6,15,9,0,9,1,0,0") + line("\"Hi\""), ""},
+      {"text with font 0", line("\"W\",0,10,20,3,4,0,0,15,9,0,9,1,0,0") + line("\"Hi\""), ""},
+      {"text with strings to entry 21", line("\"W\",0,10,20,3,4,0,1,15,9,21,9,1,0,0") +
+       [] { std::string l; for (int i = 0; i <= 21; ++i) l += line("\"Hi\""); return l; }(), ""},
+      {"ellipse with a negative width", line("\"E\",0,100,60,3,4,0,1,-30,20,0,9,1,0,0"), ""},
+      {"ellipse with a negative height", line("\"E\",0,100,60,3,4,0,1,30,-20,0,9,1,0,0"), ""},
+      {"ellipse with last string beyond 16 bits", line("\"E\",0,100,60,3,4,0,1,30,20,32768,9,1,0,0"), ""},
+      {"drawing with a font that is no number", line("\"D\",0,100,60,3,4,0,F1,30,20,1,9,1,0,0") + box, ""},
+      {"unknown kind", line("\"X\",0,100,60,3,4,0,1,30,20,0,9,1,0,0"), ""},
+  };
+  for (const Case& c : cases) {
+    Desk d;
+    d.use_library(library_with({{{"BAR", 4, 4, {"D3"}}}}));
+    d.write_file("TORV.FT1", font_fixture(1));
+    d.write_file("IN.GRF", c.record + good_record);
+    d.t().object.x = 111;
+    d.pc().open_text(graph_input, "A:IN.GRF", FileMode::input);
+    read_object(d.t());
+    EXPECT_EQ(d.t().entry.abort_flag, c.rewritten.empty() ? 1 : 0) << c.name;
+    if (c.rewritten.empty()) {
+      EXPECT_EQ(d.t().object.x, 111) << c.name;
+    } else {
+      write_to(d, "OUT.GRF");
+      EXPECT_EQ(d.read_file("OUT.GRF"), c.rewritten) << c.name;
+    }
+    d.t().entry.abort_flag = 0;
+    read_object(d.t());
+    EXPECT_EQ(d.t().object.x, 7) << c.name;
+    d.pc().close_file(graph_input);
   }
 }
 
