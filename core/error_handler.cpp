@@ -33,6 +33,9 @@ const std::vector<Row>& table() {
       {{K::file_not_found}, P::opening_display_graph, 1, not_found_message, true, C::display_pause},
       {{K::bad_file_name, K::bad_file_number}, P::opening_graph_list, 1, bad_name_message, false, C::ask_again},
       {{K::bad_file_name, K::bad_file_number}, P::opening_display_graph, 1, bad_name_message, true, C::display_pause},
+      {{K::file_not_found}, P::opening_input_graph, 1, not_found_message, false, C::ask_again},
+      {{K::bad_file_name, K::bad_file_number}, P::opening_input_graph, 1, bad_name_message, false, C::ask_again},
+      {{K::file_not_found}, P::deleting_edit_copy, 0, {}, false, C::edit_again},
       {{K::device_fault, K::out_of_paper}, P::printing_screen, 1, printer_message, false, C::close_printer},
   };
   return rows;
@@ -66,6 +69,10 @@ std::string_view place_name(Place place) {
     case P::printing_screen: return "printing the screen";
     case P::loading_font: return "loading a font file";
     case P::reading_symbol_library: return "reading the symbol library TORV.SYM";
+    case P::editor_help: return "reading the editor help from TORV.HLP";
+    case P::opening_input_graph: return "opening the input graph file";
+    case P::renaming_for_edit: return "renaming TORVT.GRF to TORVX.GRF to rewrite it";
+    case P::deleting_edit_copy: return "deleting the work copy TORVX.GRF";
   }
   return "an unknown place";
 }

@@ -30,6 +30,10 @@ enum class Place {
   printing_screen,
   loading_font,
   reading_symbol_library,
+  editor_help,           // reading TORV.HLP for the editor's F1
+  opening_input_graph,   // the graph file named for F4 FILE (and the plotter)
+  renaming_for_edit,     // TORVT.GRF to TORVX.GRF, before EDIT rewrites it
+  deleting_edit_copy,    // TORVX.GRF, after EDIT has rewritten TORVT.GRF
 };
 
 std::string_view place_name(Place place);
@@ -42,6 +46,7 @@ enum class Continuation {
   ask_again,        // a message is shown; ask for the name again
   display_pause,    // abort_flag is set; go on with the pause after the graph
   close_printer,    // go on with the closing step of the screen print
+  edit_again,       // EDIT starts again from its beginning
 };
 
 struct FatalError {

@@ -9,13 +9,12 @@
 #include "core/screens.h"
 #include "core/title.h"
 #include "services/hardware.h"
+#include "tools/help.h"
 
 namespace torv {
 
 namespace {
 
-constexpr int help_file = files::input;
-constexpr int page_items = 21;
 
 void end_program(Torv& t) {
   t.pc.clear_screen();
@@ -86,10 +85,9 @@ MenuChoice read_menu_choice(Torv& t) {
 
 void program_information(Torv& t) {
   attempt(t, Place::program_information, [&] {
-    t.pc.open_text(help_file, "TORV.HLP", FileMode::input);
+    t.pc.open_text(help_file, help_name, FileMode::input);
     t.entry.entry_max_len = 1;
-    show_title(t);
-    for (int i = 0; i < page_items; ++i) t.pc.print_text(t.pc.read_items(help_file).text, true);
+    show_help_page(t);
   });
   t.pc.locate(24, 1);
   line_entry(t);

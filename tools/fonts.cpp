@@ -13,7 +13,8 @@ namespace torv {
 
 namespace {
 
-constexpr int widest_line = 319;  // pixels
+// The call of glyph i in a text line's string.
+std::string glyph_call(int i) { return "X" + string_reference(static_cast<uint16_t>(i)); }
 
 constexpr std::array<FontParameters, font_count> parameters = {{
     {40, 8, 9, 6, false},
@@ -28,7 +29,7 @@ std::string font_file_name(int n) { return "TORV.FT" + std::to_string(n); }
 int read_width(Torv& t, int n, int code) {
   const ReadItem item = t.pc.read_items(font_file);
   const std::optional<int> w = item_number(item);
-  if (!w || *w < 0 || *w > widest_line)
+  if (!w || *w < 0 || *w > widest_text_line)
     throw ServiceError(ErrorKind::other, font_file_name(n) + ": the width of character " +
                                              std::to_string(code) + " is \"" + item.text + "\"");
   return *w;
@@ -78,13 +79,18 @@ void build_text_strings(Torv& t) {
     const int i = glyph_index(static_cast<unsigned char>(c));
     if (fit_to_screen) {
       const int w = f.glyph_width[i] + o.width;
-      if (w > widest_line) break;
+      if (w > widest_text_line) break;
       o.width = w;
     }
-    o.strings[1] += "X" + string_reference(static_cast<uint16_t>(i));
+    o.strings[1] += glyph_call(i);
     f.last_glyph = i;
     ++f.placed;
   }
+}
+
+void drop_last_glyph_call(Torv& t) {
+  std::string& s = t.object.strings[1];
+  s.resize(s.size() - glyph_call(0).size());
 }
 
 }  // namespace torv

@@ -17,6 +17,7 @@ namespace torv {
 
 inline constexpr int font_file = files::program;
 inline constexpr int font_count = 5;
+inline constexpr int widest_text_line = 319;  // pixels, fonts 3-5 in the TEXT tool
 
 struct FontParameters {
   int longest_line;   // characters the TEXT tool accepts
@@ -36,7 +37,10 @@ void set_baseline_drop(Torv& t, int n);
 
 // Builds strings[1] of the current text object from strings[0] in the
 // requested font. Characters outside the glyph table are drawn as blanks.
-// Only the TEXT tool  fits fonts 3-5 into the screen width.
+// Only the TEXT tool fits fonts 3-5 into the screen width.
 void build_text_strings(Torv& t);
+
+// Takes the last glyph call off the text line's string; one must be there.
+void drop_last_glyph_call(Torv& t);
 
 }  // namespace torv

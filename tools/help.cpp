@@ -1,0 +1,34 @@
+#include "tools/help.h"
+
+#include "core/error_handler.h"
+#include "core/line_entry.h"
+#include "core/title.h"
+
+namespace torv {
+
+namespace {
+
+constexpr int editor_pages = 2;
+
+}  // namespace
+
+void show_help_page(Torv& t) {
+  show_title(t);
+  for (int i = 0; i < help_page_items; ++i) t.pc.print_text(t.pc.read_items(help_file).text, true);
+}
+
+void show_help(Torv& t) {
+  attempt(t, Place::editor_help, [&] {
+    t.pc.open_text(help_file, help_name, FileMode::input);
+    t.entry.entry_max_len = 1;
+    for (int i = 0; i < help_page_items; ++i) t.pc.read_items(help_file);
+    for (int page = 0; page < editor_pages; ++page) {
+      show_help_page(t);
+      line_entry(t);
+      if (t.entry.abort_flag) break;
+    }
+  });
+  t.pc.close_file(help_file);
+}
+
+}  // namespace torv
