@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "core/screens.h"
+#include "core/title.h"
+
 namespace torv {
 
 namespace {
@@ -17,6 +20,9 @@ struct Row {
   std::string_view message;  // on row 2, empty for none
   bool set_abort;
   Continuation continuation;
+  // On one display the graphics screen may be showing: the message goes on
+  // a fresh title page of the text screen.
+  bool title_page = false;
 };
 
 using K = ErrorKind;
@@ -36,6 +42,8 @@ const std::vector<Row>& table() {
       {{K::file_not_found}, P::opening_input_graph, 1, not_found_message, false, C::ask_again},
       {{K::bad_file_name, K::bad_file_number}, P::opening_input_graph, 1, bad_name_message, false, C::ask_again},
       {{K::file_not_found}, P::deleting_edit_copy, 0, {}, false, C::edit_again},
+      {{K::bad_file_name, K::bad_file_number, K::too_many_files}, P::saving_screen_image, 1, bad_name_message, false,
+       C::ask_again, true},
       {{K::device_fault, K::out_of_paper}, P::printing_screen, 1, printer_message, false, C::close_printer},
   };
   return rows;
@@ -66,6 +74,7 @@ std::string_view place_name(Place place) {
     case P::opening_graph_list: return "opening a graph list file";
     case P::reading_graph_list: return "reading a graph list file";
     case P::opening_display_graph: return "opening a graph file to display";
+    case P::saving_screen_image: return "saving the screen image";
     case P::printing_screen: return "printing the screen";
     case P::loading_font: return "loading a font file";
     case P::reading_symbol_library: return "reading the symbol library TORV.SYM";
@@ -87,6 +96,10 @@ Continuation handle_error(Torv& t, const ServiceError& error, Place place) {
   for (const Row& row : table()) {
     if (!matches(row, error.kind(), place)) continue;
     for (int i = 0; i < row.beeps; ++i) t.pc.beep();
+    if (row.title_page && t.screen.display_mode != DisplayMode::two_displays) {
+      if (t.screen.display_mode == DisplayMode::graphics_shown) switch_screens(t);
+      show_title(t);
+    }
     if (!row.message.empty()) show_message(t, row.message);
     if (row.set_abort) t.entry.abort_flag = 1;
     return row.continuation;

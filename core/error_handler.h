@@ -27,6 +27,7 @@ enum class Place {
   opening_graph_list,   // the .GFL file of the graph display
   reading_graph_list,   // the next name of that file
   opening_display_graph,  // a graph file of the graph display
+  saving_screen_image,
   printing_screen,
   loading_font,
   reading_symbol_library,

@@ -1,6 +1,8 @@
 #include "lang/numbers.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <string>
 
 namespace torv {
 
@@ -15,6 +17,21 @@ int numeric_value(std::string_view text) {
   while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value < 100000)
     value = value * 10 + (text[i++] - '0');
   return static_cast<int>(negative ? -value : value);
+}
+
+float real_value(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) point = true;
+    else if (!std::isdigit(static_cast<unsigned char>(c))) break;
+    number += c;
+  }
+  return std::strtof(number.c_str(), nullptr);
 }
 
 }  // namespace torv

@@ -14,4 +14,8 @@ std::string num_text(int v);
 // the digits up to the first other character; 0 when there are none.
 int numeric_value(std::string_view text);
 
+// The same for an answer that may hold a fraction (".5", "-2.25"): the
+// digits may have one decimal point among them.
+float real_value(std::string_view text);
+
 }  // namespace torv

@@ -1,0 +1,54 @@
+#include "tools/screen_save.h"
+
+#include <string>
+
+#include "core/error_handler.h"
+#include "core/line_entry.h"
+#include "core/screens.h"
+#include "core/title.h"
+#include "services/video_memory.h"
+
+namespace torv {
+
+namespace {
+
+constexpr std::string_view name_prompt = "Enter file name: ";
+constexpr int prompt_row = 3;
+constexpr int longest_name = 12;  // with its extension
+
+// The typed name, or nothing on Esc; an empty answer is asked again.
+bool ask_name(Torv& t) {
+  do {
+    // A refused name may still stand after the prompt on the text display.
+    t.pc.locate(prompt_row, 1);
+    t.pc.print_text(std::string(name_prompt) + std::string(longest_name, ' '), false);
+    t.pc.locate(prompt_row, static_cast<int>(name_prompt.size()) + 1);
+    t.entry.entry_max_len = longest_name;
+    line_entry(t);
+    if (t.entry.abort_flag) return false;
+  } while (t.entry.entry_text.empty());
+  return true;
+}
+
+}  // namespace
+
+void save_screen(Torv& t) {
+  if (t.run.object_count == 0) return;
+  const bool one_display = t.screen.display_mode != DisplayMode::two_displays;
+  show_title(t);
+  for (;;) {
+    if (!ask_name(t)) return;
+    // On two displays the picture is always in the colour adapter's memory.
+    const auto failed = attempt(t, Place::saving_screen_image, [&] {
+      if (one_display) {
+        switch_screens(t);
+        restore_saved_screen(t);
+      }
+      t.pc.save_video_memory(t.config.data_drive + t.entry.entry_text, 0, VideoMemory::size);
+    });
+    if (!failed) break;
+  }
+  if (one_display) switch_screens(t);
+}
+
+}  // namespace torv
