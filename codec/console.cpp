@@ -5,20 +5,54 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 namespace codec {
 
-void show(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+Console open_console(std::string_view program, bool input_is_stdin, bool output_is_stdout) {
+  Console console{.program = program};
+  if (output_is_stdout) console.screen = console.questions = stderr;
+  if (input_is_stdin) {
+    // Two streams, since one stream cannot switch between reading and writing on a terminal.
+    console.keyboard = std::fopen("/dev/tty", "re");
+    std::FILE* terminal = console.keyboard != nullptr ? std::fopen("/dev/tty", "we") : nullptr;
+    if (terminal != nullptr) console.questions = terminal;
+  }
+  return console;
+}
 
-std::optional<std::string> read_answer() {
-  std::fflush(stdout);
+void show(Console& console, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), console.screen);
+}
+
+void complain(Console& console, std::string_view text) {
+  std::fflush(console.screen);
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(console.program.size()),
+               console.program.data(), static_cast<int>(text.size()), text.data());
+}
+
+std::optional<std::string> ask(Console& console, std::string_view prompt) {
+  if (console.keyboard == nullptr) {
+    complain(console, "no terminal to answer on: the standard input holds the file");
+    return std::nullopt;
+  }
+  std::fflush(console.screen);
+  std::fwrite(prompt.data(), 1, prompt.size(), console.questions);
+  std::fflush(console.questions);
   std::string line;
   int c;
-  while ((c = std::getchar()) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-  if (c == EOF && line.empty()) return std::nullopt;
+  while ((c = std::getc(console.keyboard)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+  if (c == EOF && line.empty()) {
+    complain(console, "keyboard input ended at a prompt");
+    return std::nullopt;
+  }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
+}
+
+std::string failure_reason(std::string_view name, int error) {
+  return std::string(name) + ": " + std::strerror(error);
 }
 
 namespace {
@@ -29,6 +63,7 @@ int open_for_reading(const std::string& name) {
   struct stat status;
   if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
     ::close(fd);
+    errno = EISDIR;
     return -1;
   }
   return fd;
@@ -43,55 +78,33 @@ bool name_exists(const std::string& name) {
 
 }  // namespace
 
-int open_input(std::string& name, std::string_view failure_text) {
+int open_input(Console& console, std::string& name, std::string_view failure_text) {
   int fd;
   while ((fd = open_for_reading(name)) < 0) {
-    show(failure_text);
-    show(name);
-    show("\r\n Input file:  ");
-    auto answer = read_answer();
+    complain(console, "cannot open " + failure_reason(name, errno));
+    show(console, failure_text);
+    show(console, name);
+    auto answer = ask(console, "\r\n Input file:  ");
     if (!answer) return -1;
     name = *answer;
   }
   return fd;
 }
 
-std::optional<Replace> confirm_output_name(std::string& name) {
+std::optional<Replace> confirm_output_name(Console& console, std::string& name) {
   while (name_exists(name)) {
-    show("\r\n Target file name exists! Overwrite (Y/N) ? ");
-    auto answer = read_answer();
+    if (console.keyboard == nullptr) {
+      complain(console, name + " exists and is not replaced: there is no terminal to ask on");
+      return std::nullopt;
+    }
+    auto answer = ask(console, "\r\n Target file name exists! Overwrite (Y/N) ? ");
     if (!answer) return std::nullopt;
     if (!answer->empty() && (answer->front() == 'y' || answer->front() == 'Y')) return Replace::yes;
-    show(" Enter new output filename : ");
-    answer = read_answer();
+    answer = ask(console, " Enter new output filename : ");
     if (!answer) return std::nullopt;
     name = *answer;
   }
   return Replace::no;
-}
-
-int create_output(const std::string& name, Replace replace, int input_fd) {
-  struct stat output, input;
-  if (::stat(name.c_str(), &output) == 0 && ::fstat(input_fd, &input) == 0 && output.st_dev == input.st_dev &&
-      output.st_ino == input.st_ino)
-    return -1;
-  int if_existing = replace == Replace::yes ? O_TRUNC : O_EXCL;
-  return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | if_existing, 0666);
-}
-
-bool close_files(const ByteSource& in, const std::string& in_name, ByteSink& out, int out_fd,
-                 const std::string& out_name) {
-  out.flush();
-  bool written = !out.write_failed() && ::close(out_fd) == 0;
-  if (in.read_failed()) {
-    show("\r\n *** Error reading file - " + in_name + "\r\n");
-    return false;
-  }
-  if (!written) {
-    show("\r\n *** Error writing file - " + out_name + "\r\n");
-    return false;
-  }
-  return true;
 }
 
 }  // namespace codec

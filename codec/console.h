@@ -1,46 +1,60 @@
 // Screen, keyboard and file names of the two encoding utilities.
 //
-// Messages go to the standard output exactly as given (line ends are
-// carriage return and line feed); answers are lines of the standard input.
+// Messages go to the screen stream exactly as given (line ends are carriage
+// return and line feed): the standard output, or the standard error when
+// kesu writes its text to the standard output. Answers are lines of the
+// standard input; when the standard input carries the file itself ("-"),
+// questions are asked and answered on the terminal, and without one no
+// question can be answered. Every failure also gets one line on the
+// standard error, "program: what happened", for scripts and logs.
+//
 // Both programs open their input and choose their output file the same way:
 // a name that does not work is asked for again, and an existing output file
 // is replaced only after the answer Y.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "codec/stream.h"
-
 namespace codec {
 
-// Exit status when the keyboard input ends at a prompt.
+// Exit status when the keyboard input ends at a prompt or no question can be asked.
 constexpr int keyboard_ended_status = 1;
-// Exit status when a file fails while it is read or written.
+// Exit status when a file fails while it is read or written, or the text is damaged.
 constexpr int file_failed_status = 1;
 
-void show(std::string_view text);
-// One typed line without its line end; nothing when the keyboard input has ended.
-std::optional<std::string> read_answer();
+struct Console {
+  std::string_view program;          // "kesu" or "usek", in front of standard error lines
+  std::FILE* screen = stdout;        // messages
+  std::FILE* keyboard = stdin;       // answers; nullptr when there is none
+  std::FILE* questions = stdout;     // prompts: the terminal when answers come from it
+};
+
+// The console of a program whose standard input carries the file when
+// `input_is_stdin`, and whose standard output carries the text when
+// `output_is_stdout`.
+Console open_console(std::string_view program, bool input_is_stdin, bool output_is_stdout);
+
+void show(Console& console, std::string_view text);
+// One line on the standard error: "program: text".
+void complain(Console& console, std::string_view text);
+// Shows the prompt and reads one typed line without its line end. Nothing
+// when there is no keyboard or its input has ended, after saying so.
+std::optional<std::string> ask(Console& console, std::string_view prompt);
+
+// The system's reason for a failure, as "name: reason".
+std::string failure_reason(std::string_view name, int error);
 
 // Opens the file for reading; while that fails, shows `failure_text`, the
 // name and the " Input file:  " prompt and reads a new name.
-// Returns -1 when the keyboard input ends.
-int open_input(std::string& name, std::string_view failure_text);
+// Returns -1 when no new name can be had.
+int open_input(Console& console, std::string& name, std::string_view failure_text);
 
 enum class Replace { no, yes };
 // While a file called `name` exists, asks whether to replace it or reads a
-// new name. Nothing when the keyboard input ends.
-std::optional<Replace> confirm_output_name(std::string& name);
-// Creates the output file; an existing file only when `replace` says so,
-// and never the input file itself (replacing it would empty it before it
-// is read).
-int create_output(const std::string& name, Replace replace, int input_fd);
-
-// Flushes and closes the output after a run through the files; says which
-// file failed, if one did, and returns false then.
-bool close_files(const ByteSource& in, const std::string& in_name, ByteSink& out, int out_fd,
-                 const std::string& out_name);
+// new name. Nothing when no answer can be had.
+std::optional<Replace> confirm_output_name(Console& console, std::string& name);
 
 }  // namespace codec

@@ -245,15 +245,35 @@ bool line_starts_with_mark(ByteSource& in) {
   return true;
 }
 
-std::string read_header_word(ByteSource& in) {
-  while (in.peek_byte() != '\n' && is_white(in.peek_byte())) in.skip(1);
-  std::string word;
-  for (int c = in.peek_byte(); c > 0 && !is_white(c); c = in.peek_byte()) {
-    word.push_back(static_cast<char>(c));
-    in.skip(1);
+// The rest of the header line after the mark and its blank, kept only up to
+// max_header_name_bytes so that an endless line costs no memory; empty when
+// it is longer. The source is left after the line.
+std::string read_header_name(ByteSource& in) {
+  if (in.peek_byte() == ' ') in.skip(1);
+  std::string name;
+  bool too_long = false;
+  for (auto bytes = in.peek(); !bytes.empty(); bytes = in.peek()) {
+    const auto* line_feed = static_cast<const std::uint8_t*>(std::memchr(bytes.data(), '\n', bytes.size()));
+    std::size_t piece = line_feed == nullptr ? bytes.size() : line_feed - bytes.data();
+    // One byte more than the longest name, for the carriage return of the line end.
+    std::size_t room = max_header_name_bytes + 1 - name.size();
+    too_long |= piece > room;
+    name.append(bytes.begin(), bytes.begin() + std::min(piece, room));
+    in.skip(line_feed == nullptr ? piece : piece + 1);
+    if (line_feed != nullptr) break;
   }
-  skip_line(in);
-  return word;
+  auto last = name.find_last_not_of(" \t\r");
+  name.erase(last == std::string::npos ? 0 : last + 1);
+  if (too_long || name.size() > max_header_name_bytes) return {};
+  return name;
+}
+
+bool is_sane_file_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.size() <= max_file_name_bytes &&
+         std::none_of(name.begin(), name.end(), [](char c) {
+           auto code = static_cast<unsigned char>(c);
+           return code < ' ' || code == 127;
+         });
 }
 
 }  // namespace
@@ -335,7 +355,7 @@ std::optional<std::string> scan_header(ByteSource& in) {
   while (!line_starts_with_mark(in)) {
     if (!skip_line(in)) return std::nullopt;
   }
-  return read_header_word(in);
+  return read_header_name(in);
 }
 
 std::string local_name(std::string_view header_name) {
@@ -343,21 +363,28 @@ std::string local_name(std::string_view header_name) {
   std::string_view name = last_separator == std::string_view::npos
                               ? header_name
                               : header_name.substr(last_separator + 1);
-  if (name == "." || name == "..") return {};
+  if (!is_sane_file_name(name)) return {};
   return std::string(name);
 }
 
 BodyEnd decode_body(Decoder& decoder, ByteSource& in, ByteSink& out) {
   BodyEnd end = BodyEnd::end_of_input;
-  std::uint8_t staged[staged_bytes];
+  // The group held back from the pass before goes in front of this pass's bytes.
+  std::uint8_t staged[sizeof decoder.last_group + staged_bytes];
   for (auto chars = in.peek(); !chars.empty() && end == BodyEnd::end_of_input; chars = in.peek()) {
-    std::uint8_t* staged_end = staged;
+    std::memcpy(staged, decoder.last_group, decoder.held);
+    std::uint8_t* const fresh = staged + decoder.held;
+    std::uint8_t* staged_end = fresh;
     const std::uint8_t* first = chars.data();
     const std::uint8_t* last = first + std::min(chars.size(), chars_per_pass);
     in.skip(decode_chars(decoder, first, last, staged_end, end) - first);
-    std::span<const std::uint8_t> decoded(staged, staged_end);
+    std::span<const std::uint8_t> decoded(fresh, staged_end);
     add_to_checksums(decoder.sums, decoded);
-    out.put(decoded.data(), decoded.size());
+    decoder.decoded_count += decoded.size();
+    if (staged_end == staged) continue;
+    out.put(staged, staged_end - staged - sizeof decoder.last_group);
+    std::memcpy(decoder.last_group, staged_end - sizeof decoder.last_group, sizeof decoder.last_group);
+    decoder.held = sizeof decoder.last_group;
   }
   return end;
 }
@@ -373,9 +400,23 @@ std::optional<Trailer> read_trailer(ByteSource& in) {
   return trailer;
 }
 
-bool trailer_agrees(const Trailer& trailer, const Checksums& decoded) {
-  return trailer.count == trailer.count_hex && trailer.e == decoded.e && trailer.s == decoded.s &&
-         trailer.r == decoded.r;
+std::size_t fill_bytes(const Trailer& trailer) { return (4 - trailer.count % 4) % 4; }
+
+bool trailer_agrees(const Trailer& trailer, const Decoder& decoded) {
+  std::size_t fill = fill_bytes(trailer);
+  const std::uint8_t* group_end = std::end(decoded.last_group);
+  bool fill_is_zero = std::all_of(group_end - fill, group_end, [](std::uint8_t b) { return b == 0; });
+  // N is 32 bits wide, so for files of 4 GiB and more it is the length modulo 2^32.
+  bool length_agrees = decoded.decoded_count >= fill &&
+                       static_cast<std::uint32_t>(decoded.decoded_count - fill) == trailer.count;
+  return trailer.count == trailer.count_hex && trailer.e == decoded.sums.e &&
+         trailer.s == decoded.sums.s && trailer.r == decoded.sums.r && fill_is_zero &&
+         length_agrees;
+}
+
+void write_last_group(Decoder& decoder, ByteSink& out, std::size_t fill) {
+  out.put(decoder.last_group, decoder.held - std::min(fill, decoder.held));
+  decoder.held = 0;
 }
 
 }  // namespace codec

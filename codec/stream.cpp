@@ -15,13 +15,13 @@ ByteSource::ByteSource(std::span<const std::uint8_t> bytes)
     : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
 void ByteSource::refill() {
-  if (fd_ < 0 || read_failed_) return;
+  if (fd_ < 0 || read_failed()) return;
   ssize_t got;
   do {
     got = ::read(fd_, block_.data(), block_.size());
   } while (got < 0 && errno == EINTR);
   if (got < 0) {
-    read_failed_ = true;
+    read_error_ = errno;
     got = 0;
   }
   next_ = block_.data();
@@ -43,11 +43,12 @@ void ByteSink::write_out(const std::uint8_t* bytes, std::size_t count) {
     text_->append(reinterpret_cast<const char*>(bytes), count);
     return;
   }
-  while (count > 0 && !write_failed_) {
+  while (count > 0 && !write_failed()) {
     ssize_t put = ::write(fd_, bytes, count);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
-      write_failed_ = true;
+      // A write that takes nothing and reports no error can only mean a full medium.
+      write_error_ = put < 0 ? errno : ENOSPC;
       return;
     }
     bytes += put;

@@ -36,7 +36,9 @@ class ByteSource {
     auto bytes = peek();
     return bytes.empty() ? -1 : bytes[0];
   }
-  bool read_failed() const { return read_failed_; }
+  bool read_failed() const { return read_error_ != 0; }
+  // The errno of the read that failed, 0 while none has.
+  int read_error() const { return read_error_; }
 
  private:
   void refill();
@@ -45,7 +47,7 @@ class ByteSource {
   std::vector<std::uint8_t> block_;
   const std::uint8_t* next_ = nullptr;
   const std::uint8_t* end_ = nullptr;
-  bool read_failed_ = false;
+  int read_error_ = 0;
 };
 
 class ByteSink {
@@ -69,7 +71,9 @@ class ByteSink {
   }
   void put(std::string_view text) { put(text.data(), text.size()); }
   void flush();
-  bool write_failed() const { return write_failed_; }
+  bool write_failed() const { return write_error_ != 0; }
+  // The errno of the write that failed, 0 while none has.
+  int write_error() const { return write_error_; }
 
  private:
   void write_out(const std::uint8_t* bytes, std::size_t count);
@@ -78,7 +82,7 @@ class ByteSink {
   std::string* text_ = nullptr;
   std::vector<std::uint8_t> block_;
   std::uint8_t* next_ = nullptr;
-  bool write_failed_ = false;
+  int write_error_ = 0;
 };
 
 }  // namespace codec

@@ -2,11 +2,12 @@
 //
 // Each input is used twice: as encoded text, read the way usek reads it
 // (header, body, trailer), and as a file, encoded the way kesu writes it and
-// decoded again, which must give back the bytes and a good trailer. Built
+// decoded again, which must give back exactly the bytes and a good trailer. Built
 // with libFuzzer by run_fuzzer.sh; the tests replay the corpus without it.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -27,19 +28,29 @@ void decode_as_text(std::span<const std::uint8_t> text) {
   codec::ByteSource in(text);
   auto header_name = codec::scan_header(in);
   if (!header_name) return;
+  require(header_name->size() <= codec::max_header_name_bytes);
   std::string name = codec::local_name(*header_name);
-  require(name.find_first_of("/\\:") == std::string::npos && name != "." && name != "..");
+  require(name.find_first_of("/\\:") == std::string::npos && name != "." && name != ".." &&
+          name.size() <= codec::max_file_name_bytes &&
+          std::none_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < ' '; }));
   std::string decoded;
   codec::Decoder decoder;
+  bool good = false;
+  std::optional<codec::Trailer> trailer;
   {
     codec::ByteSink out(decoded);
     auto end = codec::decode_body(decoder, in, out);
-    if (end == codec::BodyEnd::trailer_mark) {
-      auto trailer = codec::read_trailer(in);
-      if (trailer) codec::trailer_agrees(*trailer, decoder.sums);
-    }
+    if (end == codec::BodyEnd::trailer_mark) trailer = codec::read_trailer(in);
+    good = trailer && codec::trailer_agrees(*trailer, decoder);
+    codec::write_last_group(decoder, out, good ? codec::fill_bytes(*trailer) : 0);
   }
-  require(decoded.size() % 4 == 0);
+  // A file that checks good comes back with exactly the trailer's count of
+  // bytes; any other keeps every decoded byte.
+  if (good) {
+    require(decoded.size() == trailer->count);
+    decoded.resize(decoder.decoded_count);
+  }
+  require(decoded.size() == decoder.decoded_count && decoded.size() % 4 == 0);
   require(codec::same_checksums(codec::reference_checksums(bytes_of(decoded)), decoder.sums));
 }
 
@@ -63,13 +74,13 @@ void round_trip(std::span<const std::uint8_t> file) {
   {
     codec::ByteSink out(decoded);
     require(codec::decode_body(decoder, in, out) == codec::BodyEnd::trailer_mark);
+    auto trailer = codec::read_trailer(in);
+    require(trailer && codec::trailer_agrees(*trailer, decoder) && trailer->count == file.size());
+    codec::write_last_group(decoder, out, codec::fill_bytes(*trailer));
   }
-  auto trailer = codec::read_trailer(in);
-  require(trailer && codec::trailer_agrees(*trailer, decoder.sums) &&
-          trailer->count == file.size());
-  require(decoded.size() == (file.size() + 3) / 4 * 4);
+  require(decoded.size() == file.size());
   require(std::equal(file.begin(), file.end(), bytes_of(decoded).begin()));
-  require(decoded.find_first_not_of('\0', file.size()) == std::string::npos);
+  decoded.resize(decoder.decoded_count);
   require(codec::same_checksums(codec::reference_checksums(bytes_of(decoded)), decoder.sums));
 }
 

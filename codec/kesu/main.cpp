@@ -5,20 +5,33 @@
 // be opened is asked for again; an existing output file is replaced only
 // after the answer Y. The run ends with the count of bytes read and of body
 // characters written.
+//
+// "-" as infile reads the standard input, as outfile writes the standard
+// output (the messages then go to the standard error). The output gets its
+// name only when it is complete (see output.h). Status 0 after a complete
+// text, 2 for the usage text, 1 when a file failed or no answer could be had.
+#include <unistd.h>
+
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "codec/console.h"
 #include "codec/format.h"
+#include "codec/output.h"
 
 namespace {
 
 using codec::show;
 
 constexpr int usage_status = 2;
+constexpr std::string_view banner = " kesu: Binary-to-Ascii conversion\r\n   TAMU-DEX  v2.1\r\n";
 constexpr std::string_view usage_text = "Usage: kesu [-h || -l xxx] infile outfile \r\n";
+// "-" names the standard input or output; it is a file name, not an option.
+constexpr std::string_view standard_stream = "-";
 
 // The number after -l, read like a decimal integer after leading blanks and
 // tabs; 0 when no digit follows. Very long numbers stop at the limits of long.
@@ -34,89 +47,116 @@ long option_number(const char* text) {
   return negative ? -value : value;
 }
 
+struct Option {
+  int line_length = codec::default_line_length;
+  std::string message;  // shown after the banner
+};
+
 // Reads the option in argv[*next] and moves *next past it (and past the number of -l).
-int read_option(int argc, char** argv, int* next) {
+Option read_option(int argc, char** argv, int* next) {
   const char* option = argv[(*next)++];
   switch (option[1]) {
     case 'h':
     case 'H':
-      return codec::short_line_length;
+      return {codec::short_line_length, ""};
     case 'l':
     case 'L': {
       long value = option_number(*next < argc ? argv[(*next)++] : "");
-      show("\r\n[" + std::to_string(value) + "]\r\n");
+      std::string message = "\r\n[" + std::to_string(value) + "]\r\n";
       if (value < codec::min_line_length || value > codec::max_line_length) {
-        show("m LINELENGTH specified out of range - default to 78\r\n");
-        return codec::default_line_length;
+        return {codec::default_line_length,
+                message + "m LINELENGTH specified out of range - default to 78\r\n"};
       }
-      return static_cast<int>(value);
+      return {static_cast<int>(value), message};
     }
     default:
-      show("\r\n UNRECOGNIZED option - ignored !\r\n");
-      return codec::default_line_length;
+      return {codec::default_line_length, "\r\n UNRECOGNIZED option - ignored !\r\n"};
   }
 }
 
 // Creates the output file, asking for another name while that fails. A name
 // typed after a failure is asked about again when it exists, so that no file
-// is replaced without the answer Y. Returns -1 when the keyboard input ends.
-int open_output(std::string& name, int in_fd) {
+// is replaced without the answer Y. Nothing when no answer can be had.
+std::optional<codec::OutputFile> open_output(codec::Console& console, std::string& name,
+                                             int in_fd) {
   for (;;) {
-    auto replace = codec::confirm_output_name(name);
-    if (!replace) return -1;
-    int fd = codec::create_output(name, *replace, in_fd);
-    if (fd >= 0) return fd;
-    show("       opening file - " + name + "\r\n Output file: ");
-    auto answer = codec::read_answer();
-    if (!answer) return -1;
+    auto replace = codec::confirm_output_name(console, name);
+    if (!replace) return std::nullopt;
+    auto file = codec::create_output(console, name, *replace, in_fd);
+    if (file) return file;
+    show(console, "       opening file - " + name);
+    auto answer = codec::ask(console, "\r\n Output file: ");
+    if (!answer) return std::nullopt;
     name = *answer;
   }
 }
 
-// Writes the whole encoded text; returns false when a file failed, after saying which.
-bool encode_file(int in_fd, const std::string& in_name, int out_fd, const std::string& out_name,
-                 codec::Encoder& encoder) {
+// Writes the whole encoded text. After a read error the text gets no
+// trailer, since one for the bytes read would make half a file check good.
+// Returns false when a file failed, after saying which.
+bool encode_file(codec::Console& console, int in_fd, const std::string& in_name,
+                 const codec::OutputFile& file, codec::Encoder& encoder) {
   codec::ByteSource in(in_fd);
-  codec::ByteSink out(out_fd);
-  codec::write_header(out, in_name);
+  codec::ByteSink out(file.fd);
+  // The standard input has no name to pass on; the decoder asks for one.
+  codec::write_header(out, in_name == standard_stream ? "" : in_name);
   for (auto bytes = in.peek(); !bytes.empty(); bytes = in.peek()) {
     codec::encode_bytes(encoder, bytes, out);
     in.skip(bytes.size());
   }
-  codec::finish_encoding(encoder, out);
-  return codec::close_files(in, in_name, out, out_fd, out_name);
+  if (!in.read_failed()) codec::finish_encoding(encoder, out);
+  bool written = codec::close_files(console, in, in_name, out, file);
+  if (in.read_failed()) show(console, " *** No trailer written: the text holds only the bytes read\r\n");
+  return written;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  show(" kesu: Binary-to-Ascii conversion\r\n   TAMU-DEX  v2.1\r\n");
-  if (argc < 2) {
-    show(usage_text);
-    return usage_status;
+  std::string_view first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "--version") {
+    auto console = codec::open_console("kesu", false, false);
+    show(console, banner);
+    if (first == "--help") show(console, usage_text);
+    return EXIT_SUCCESS;
   }
   int next = 1;
-  codec::Encoder encoder;
-  if (argv[next][0] == '-') encoder.line_length = read_option(argc, argv, &next);
-  if (next >= argc) {
-    show(usage_text);
+  Option option;
+  if (argc > 1 && argv[next][0] == '-' && argv[next] != standard_stream)
+    option = read_option(argc, argv, &next);
+  std::string in_name = next < argc ? argv[next] : "";
+  std::string out_name = next + 1 < argc ? argv[next + 1] : "";
+  auto console = codec::open_console("kesu", in_name == standard_stream, out_name == standard_stream);
+  show(console, banner);
+  if (argc < 2) {
+    show(console, usage_text);
     return usage_status;
   }
-  std::string in_name = argv[next++];
-  int in_fd = codec::open_input(in_name, "       opening file - ");
+  show(console, option.message);
+  if (next >= argc) {
+    show(console, usage_text);
+    return usage_status;
+  }
+  codec::Encoder encoder;
+  encoder.line_length = option.line_length;
+  int in_fd = in_name == standard_stream
+                  ? STDIN_FILENO
+                  : codec::open_input(console, in_name, "       opening file - ");
   if (in_fd < 0) {
-    show("\r\n");
+    show(console, "\r\n");
     return codec::keyboard_ended_status;
   }
-  std::string out_name = next < argc ? argv[next] : "";
-  int out_fd = open_output(out_name, in_fd);
-  if (out_fd < 0) {
-    show("\r\n");
+  auto file = out_name == standard_stream
+                  ? codec::standard_output()
+                  : open_output(console, out_name, in_fd);
+  if (!file) {
+    show(console, "\r\n");
     return codec::keyboard_ended_status;
   }
-  show(" encoding file: " + in_name + " ===> " + out_name);
-  if (!encode_file(in_fd, in_name, out_fd, out_name, encoder)) return codec::file_failed_status;
-  show("\r\n ===> *** EOF *** ===> checksum written\r\n " + std::to_string(encoder.sums.count) +
-       " bytes read, " + std::to_string(encoder.encoded_count) + " bytes encoded\r\n");
+  show(console, " encoding file: " + in_name + " ===> " + out_name);
+  bool written = encode_file(console, in_fd, in_name, *file, encoder);
+  if (!codec::finish_output(console, *file, written)) return codec::file_failed_status;
+  show(console, "\r\n ===> *** EOF *** ===> checksum written\r\n " + std::to_string(encoder.sums.count) +
+                    " bytes read, " + std::to_string(encoder.encoded_count) + " bytes encoded\r\n");
   return EXIT_SUCCESS;
 }

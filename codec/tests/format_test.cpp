@@ -72,9 +72,11 @@ struct Decoded {
   std::string bytes;
   Checksums sums;
   std::optional<Trailer> trailer;
+  bool good;  // the trailer agrees
 };
 
-// Decodes a body (and trailer) as it follows the header line.
+// Decodes a body (and trailer) as it follows the header line, and writes
+// the last group as usek does: without its fill bytes when the file checks good.
 Decoded decode(std::string_view body) {
   ByteSource in(span_of(body));
   Decoder decoder;
@@ -82,10 +84,12 @@ Decoded decode(std::string_view body) {
   {
     ByteSink out(decoded.bytes);
     decoded.end = decode_body(decoder, in, out);
+    if (decoded.end == BodyEnd::trailer_mark) decoded.trailer = read_trailer(in);
+    decoded.good = decoded.trailer && trailer_agrees(*decoded.trailer, decoder);
+    write_last_group(decoder, out, decoded.good ? fill_bytes(*decoded.trailer) : 0);
   }
   decoded.bad_character = decoder.bad_character;
   decoded.sums = decoder.sums;
-  if (decoded.end == BodyEnd::trailer_mark) decoded.trailer = read_trailer(in);
   return decoded;
 }
 
@@ -224,11 +228,9 @@ void expect_round_trip(const Bytes& file, int line_length) {
   Decoded decoded = decode_encoded(encode(file, line_length).text);
   ASSERT_EQ(decoded.end, BodyEnd::trailer_mark);
   ASSERT_TRUE(decoded.trailer);
-  EXPECT_TRUE(trailer_agrees(*decoded.trailer, decoded.sums));
+  EXPECT_TRUE(decoded.good);
   EXPECT_EQ(decoded.trailer->count, file.size());
-  Bytes padded = file;
-  padded.resize((file.size() + 3) / 4 * 4, 0);
-  EXPECT_EQ(decoded.bytes, text_of(padded));
+  EXPECT_EQ(decoded.bytes, text_of(file));
 }
 
 TEST(RoundTrip, EveryLengthUpToFourHundred) {
@@ -250,9 +252,33 @@ TEST(RoundTrip, RandomDataAtSeveralLineLengths) {
 
 TEST(Decoding, WorkedExample) {
   Decoded decoded = decode("5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
-  EXPECT_EQ(decoded.bytes, std::string("ABC\0", 4));
-  ASSERT_TRUE(decoded.trailer);
-  EXPECT_TRUE(trailer_agrees(*decoded.trailer, decoded.sums));
+  EXPECT_TRUE(decoded.good);
+  EXPECT_EQ(decoded.bytes, "ABC");
+}
+
+TEST(Decoding, FileThatDoesNotCheckGoodKeepsEveryDecodedByte) {
+  struct Case {
+    std::string text;
+    std::string bytes;
+  };
+  // Checksums over "ABC" with its fill byte and over "ABCD".
+  const Case cases[] = {
+      {"5sdp=\r\nxkesu End N 3 3 E 40 S ca R 397", std::string("ABC\0", 4)},
+      {"5sdp=", std::string("ABC\0", 4)},
+      // The checksums agree, but the count does not fit the decoded length.
+      {"5sdp=\r\nxkesu End N 7 7 E 40 S ca R 396", std::string("ABC\0", 4)},
+      {"5sdp=\r\nxkesu End N 2 2 E 40 S ca R 396", std::string("ABC\0", 4)},
+      {"zz\r\nxkesu End N 4 4 E 0 S 8 R 0", std::string(8, '\0')},
+      {"\r\nxkesu End N 1 1 E 0 S 0 R 0", ""},
+      // A fill byte that is not zero: no encoder wrote this, and dropping it would lose it.
+      {"5sdp>\r\nxkesu End N 3 3 E 41 S cb R 397", std::string("ABC\1", 4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Decoded decoded = decode(c.text);
+    EXPECT_FALSE(decoded.good);
+    EXPECT_EQ(decoded.bytes, c.bytes);
+  }
 }
 
 TEST(Decoding, LineBreaksAnywhereDecodeTheSame) {
@@ -295,7 +321,8 @@ TEST(Decoding, Refusals) {
 TEST(Decoding, AnXEndsTheBodyEvenInsideAGroup) {
   Decoded decoded = decode("5sdp=5sxkesu End N 3 3 E 40 S ca R 396");
   EXPECT_EQ(decoded.end, BodyEnd::trailer_mark);
-  EXPECT_EQ(decoded.bytes, std::string("ABC\0", 4));
+  EXPECT_TRUE(decoded.good);
+  EXPECT_EQ(decoded.bytes, "ABC");
 }
 
 TEST(Trailer, Reading) {
@@ -333,12 +360,30 @@ TEST(Trailer, Reading) {
 }
 
 TEST(Trailer, AgreesOnlyWhenEveryValueMatches) {
-  Checksums sums{3, 0x40, 0xca, 0x396};
-  EXPECT_TRUE(trailer_agrees({3, 3, 0x40, 0xca, 0x396}, sums));
-  EXPECT_FALSE(trailer_agrees({3, 4, 0x40, 0xca, 0x396}, sums));
-  EXPECT_FALSE(trailer_agrees({3, 3, 0x41, 0xca, 0x396}, sums));
-  EXPECT_FALSE(trailer_agrees({3, 3, 0x40, 0xcb, 0x396}, sums));
-  EXPECT_FALSE(trailer_agrees({3, 3, 0x40, 0xca, 0x397}, sums));
+  Decoder decoder;
+  std::string ignored;
+  {
+    ByteSource in(span_of("5sdp="));
+    ByteSink out(ignored);
+    decode_body(decoder, in, out);
+  }
+  EXPECT_TRUE(trailer_agrees({3, 3, 0x40, 0xca, 0x396}, decoder));
+  EXPECT_FALSE(trailer_agrees({3, 4, 0x40, 0xca, 0x396}, decoder));
+  EXPECT_FALSE(trailer_agrees({3, 3, 0x41, 0xca, 0x396}, decoder));
+  EXPECT_FALSE(trailer_agrees({3, 3, 0x40, 0xcb, 0x396}, decoder));
+  EXPECT_FALSE(trailer_agrees({3, 3, 0x40, 0xca, 0x397}, decoder));
+  // The same four bytes are also the whole of a 4-byte file, but not of a 5-byte one.
+  EXPECT_TRUE(trailer_agrees({4, 4, 0x40, 0xca, 0x396}, decoder));
+  EXPECT_FALSE(trailer_agrees({5, 5, 0x40, 0xca, 0x396}, decoder));
+}
+
+TEST(Trailer, CountOfFilesFromFourGibibytesOnIsTheLengthModulo2To32) {
+  Decoder decoder;
+  decoder.decoded_count = (std::uint64_t{1} << 32) + 8;
+  decoder.held = 4;
+  EXPECT_TRUE(trailer_agrees({5, 5, 0, 0, 0}, decoder));
+  EXPECT_TRUE(trailer_agrees({8, 8, 0, 0, 0}, decoder));
+  EXPECT_FALSE(trailer_agrees({4, 4, 0, 0, 0}, decoder));
 }
 
 TEST(Header, Scan) {
@@ -350,11 +395,18 @@ TEST(Header, Scan) {
   const Case cases[] = {
       {"xkesu Begin ABC.TXT\r\n5sdp=", "ABC.TXT", "5sdp="},
       {"From: someone\r\nSubject: file\r\n\r\nxkesu Begin a.bin\r\nz", "a.bin", "z"},
-      {"xkesu Begin   spaced\tname and more\r\nz", "spaced", "z"},
+      {"xkesu Begin my file.txt\r\nz", "my file.txt", "z"},
+      {"xkesu Begin   spaced\tname and more \t \r\nz", "  spaced\tname and more", "z"},
+      {"xkesu Begin C:\\MY DIR\\A B.TXT  \nz", "C:\\MY DIR\\A B.TXT", "z"},
       {"xkesu Begin\r\nz", "", "z"},
       {"xkesu Begin  \r\nz", "", "z"},
       {"xkesu Beginning\nz", "ning", "z"},
       {"xkesu Begin " + std::string(300, 'n') + "\r\nz", std::string(300, 'n'), "z"},
+      {"xkesu Begin " + std::string(max_header_name_bytes, 'n') + "\r\nz",
+       std::string(max_header_name_bytes, 'n'), "z"},
+      // Longer than any path: not kept, and the body still starts on the next line.
+      {"xkesu Begin " + std::string(max_header_name_bytes + 1, 'n') + "\r\nz", "", "z"},
+      {"xkesu Begin " + std::string(3 * stream_block_bytes, 'n') + "\r\nz", "", "z"},
       {std::string(500, '-') + "xkesu Begin a\r\nz", std::nullopt, ""},
       {" xkesu Begin a\r\nz", std::nullopt, ""},
       {"xkesu Begi\r\nxkesu Begin b\r\nz", "b", "z"},
@@ -363,7 +415,7 @@ TEST(Header, Scan) {
       {"xkesu Begin last", "last", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     ByteSource in(span_of(c.text));
     EXPECT_EQ(scan_header(in), c.name);
     std::string rest;
@@ -394,6 +446,15 @@ TEST(Header, LocalName) {
       {"a\\.", ""},
       {"...", "..."},
       {"", ""},
+      {"my file.txt", "my file.txt"},
+      {"dir/my file.txt", "my file.txt"},
+      {std::string(255, 'n'), std::string(255, 'n')},
+      {std::string(256, 'n'), ""},
+      {"a\x1b[2Jb", ""},
+      {"dir\x1b/ok", "ok"},
+      {"tab\tname", ""},
+      {"del\x7f", ""},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},
   };
   for (const auto& c : cases) EXPECT_EQ(local_name(c.header_name), c.local) << c.header_name;
 }
