@@ -30,6 +30,10 @@ std::string resolved(const std::string& name) {
 // or a pipe; -1 with errno set when that fails.
 int open_output(OutputFile& file, Replace replace) {
   struct stat existing;
+  if (file.name.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
   if (::stat(file.name.c_str(), &existing) != 0) {
     file.part = file.target + ".part";
     return ::open(file.part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -43,7 +47,8 @@ int open_output(OutputFile& file, Replace replace) {
     return -1;
   }
   if (!S_ISREG(existing.st_mode)) return ::open(file.name.c_str(), O_WRONLY | O_CLOEXEC);
-  file.target = resolved(file.name);
+  struct stat link;
+  if (::lstat(file.name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) file.target = resolved(file.name);
   file.part = file.target + ".part";
   int fd = ::open(file.part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   // The new file takes the place of the old one, and so its permissions.

@@ -1,13 +1,22 @@
 // kesu and usek as a user meets them: each case runs the real program as a
 // child process in an empty working directory, with the given keyboard
-// input, and checks the screen text, the exit status and the files.
+// input and without a terminal, and checks the screen text, the lines on
+// the standard error, the exit status and the files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,14 +32,21 @@ const std::string abc_text =
 const std::string good = "File checksum is good.";
 
 struct Outcome {
-  std::string screen;
+  std::string screen;  // standard output
+  std::string errors;  // standard error
   int status;
 };
 
-std::string quoted(const std::string& argument) {
-  std::string text = "'";
-  for (char c : argument) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return text + "'";
+// How a program is started besides its arguments.
+struct Start {
+  std::string keyboard;   // the standard input
+  int input_fd = -1;      // instead of the keyboard text, when given
+  off_t file_limit = -1;  // bytes a file may grow to, for a disk that fills up
+};
+
+std::string contents(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 class Programs : public testing::Test {
@@ -47,11 +63,8 @@ class Programs : public testing::Test {
   void write(const std::string& name, const std::string& bytes) {
     std::ofstream(work() / name, std::ios::binary) << bytes;
   }
-  std::string read(const std::string& name) {
-    std::ifstream file(work() / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-  bool exists(const std::string& name) { return fs::exists(work() / name); }
+  std::string read(const std::string& name) { return contents(work() / name); }
+  bool exists(const std::string& name) { return fs::exists(fs::symlink_status(work() / name)); }
   std::vector<std::string> files() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(work()))
@@ -60,22 +73,55 @@ class Programs : public testing::Test {
     return names;
   }
 
-  Outcome run(const char* program, const std::vector<std::string>& arguments,
-              const std::string& keyboard = "") {
-    std::ofstream(root_ / "keyboard", std::ios::binary) << keyboard;
-    std::string command = "cd " + quoted(work()) + " && " + program;
-    for (const auto& argument : arguments) command += " " + quoted(argument);
-    command += " < " + quoted(root_ / "keyboard") + " > " + quoted(root_ / "screen");
-    int status = std::system(command.c_str());
-    std::ifstream screen(root_ / "screen", std::ios::binary);
-    return {std::string(std::istreambuf_iterator<char>(screen), std::istreambuf_iterator<char>()),
-            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  // Runs the command in the working directory, in a session of its own so
+  // that it has no terminal even when the tests run in one.
+  Outcome run(const std::vector<std::string>& command, const Start& start) {
+    const std::string keyboard = root_ / "keyboard", screen = root_ / "screen",
+                      errors = root_ / "errors", directory = work();
+    std::ofstream(keyboard, std::ios::binary) << start.keyboard;
+    std::vector<char*> argv;
+    for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+      setsid();
+      int input = start.input_fd >= 0 ? start.input_fd : open(keyboard.c_str(), O_RDONLY);
+      dup2(input, 0);
+      dup2(open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 1);
+      dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
+      if (start.file_limit >= 0) {
+        // A write past the limit then fails with an error instead of ending the program.
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {static_cast<rlim_t>(start.file_limit),
+                               static_cast<rlim_t>(start.file_limit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      if (chdir(directory.c_str()) == 0) execv(argv[0], argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {contents(screen), contents(errors), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
   }
   Outcome kesu(const std::vector<std::string>& arguments, const std::string& keyboard = "") {
-    return run(KESU_BINARY, arguments, keyboard);
+    return kesu(arguments, Start{keyboard});
+  }
+  Outcome kesu(std::vector<std::string> arguments, const Start& start) {
+    arguments.insert(arguments.begin(), KESU_BINARY);
+    return run(arguments, start);
   }
   Outcome usek(const std::vector<std::string>& arguments, const std::string& keyboard = "") {
-    return run(USEK_BINARY, arguments, keyboard);
+    return usek(arguments, Start{keyboard});
+  }
+  Outcome usek(std::vector<std::string> arguments, const Start& start) {
+    arguments.insert(arguments.begin(), USEK_BINARY);
+    return run(arguments, start);
+  }
+  // A command line for the shell, with $KESU and $USEK standing for the programs.
+  Outcome shell(const std::string& script, const std::string& keyboard = "") {
+    return run({"/bin/sh", "-c",
+                "KESU='" KESU_BINARY "' USEK='" USEK_BINARY "'; " + script},
+               Start{keyboard});
   }
 
  private:
@@ -140,7 +186,7 @@ TEST_F(Programs, KesuLineLengthOptions) {
       {{"-h"}, "", 60},
       {{"-H"}, "", 60},
       {{"-x"}, "\r\n UNRECOGNIZED option - ignored !\r\n", 78},
-      {{"-"}, "\r\n UNRECOGNIZED option - ignored !\r\n", 78},
+      {{"--"}, "\r\n UNRECOGNIZED option - ignored !\r\n", 78},
   };
   write("in", nonzero_bytes(400));
   for (const auto& c : cases) {
@@ -259,6 +305,7 @@ TEST_F(Programs, KesuEndsWhenTheKeyboardInputEnds) {
   for (const auto& c : cases) {
     Outcome result = kesu(c.arguments, c.keyboard);
     EXPECT_EQ(result.screen, kesu_banner + c.screen);
+    EXPECT_NE(result.errors.find("kesu: keyboard input ended at a prompt\n"), std::string::npos);
     EXPECT_EQ(result.status, 1);
   }
   EXPECT_EQ(files(), (std::vector<std::string>{"in", "old"}));
@@ -268,9 +315,10 @@ TEST_F(Programs, KesuEndsWhenTheKeyboardInputEnds) {
 TEST_F(Programs, KesuReportsAFullDisk) {
   write("in", "ABC");
   Outcome result = kesu({"in", "/dev/full"}, "y\n");
-  EXPECT_EQ(result.screen,
-            kesu_banner + "\r\n Target file name exists! Overwrite (Y/N) ? " +
-                " encoding file: in ===> /dev/full\r\n *** Error writing file - /dev/full\r\n");
+  EXPECT_EQ(result.screen, kesu_banner + "\r\n Target file name exists! Overwrite (Y/N) ? " +
+                               " encoding file: in ===> /dev/full\r\n *** Error writing file - "
+                               "/dev/full - Disk full ???\r\n");
+  EXPECT_EQ(result.errors, "kesu: cannot write /dev/full: No space left on device\n");
   EXPECT_EQ(result.status, 1);
 }
 
@@ -296,14 +344,15 @@ TEST_F(Programs, UsekWorkedExample) {
   write("abc.k", abc_text);
   Outcome result = usek({"abc.k"});
   EXPECT_EQ(result.screen, usek_banner + abc_decoded);
+  EXPECT_EQ(result.errors, "");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(read("ABC.TXT"), std::string("ABC\0", 4));
+  EXPECT_EQ(read("ABC.TXT"), "ABC");
 }
 
 TEST_F(Programs, UsekSkipsLinesBeforeTheHeader) {
   write("mail", "From: a@b\r\nSubject: ABC\r\n\r\n xkesu Begin wrong\r\n" + abc_text);
   EXPECT_EQ(usek({"mail"}).screen, usek_banner + abc_decoded);
-  EXPECT_EQ(read("ABC.TXT"), std::string("ABC\0", 4));
+  EXPECT_EQ(read("ABC.TXT"), "ABC");
 }
 
 TEST_F(Programs, UsekWritesOnlyTheLastComponentOfTheHeaderName) {
@@ -315,7 +364,9 @@ TEST_F(Programs, UsekWritesOnlyTheLastComponentOfTheHeaderName) {
                         {"/etc/passwd", "passwd"},
                         {"C:\\DOS\\F.BIN", "F.BIN"},
                         {"B:G.BIN", "G.BIN"},
-                        {std::string(100, 'n'), std::string(100, 'n')}};
+                        {std::string(100, 'n'), std::string(100, 'n')},
+                        {"my file.txt", "my file.txt"},
+                        {"C:\\MY DIR\\A B.TXT", "A B.TXT"}};
   for (const auto& c : cases) {
     write("in",
           "xkesu Begin " + c.header_name + "\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
@@ -324,7 +375,7 @@ TEST_F(Programs, UsekWritesOnlyTheLastComponentOfTheHeaderName) {
         result.screen.find("\r\n Header found ===> File: [" + c.written + "]  ===> Decoding "),
         std::string::npos);
     EXPECT_NE(result.screen.find(good), std::string::npos);
-    EXPECT_EQ(read(c.written), std::string("ABC\0", 4));
+    EXPECT_EQ(read(c.written), "ABC");
     std::filesystem::remove(work() / c.written);
     EXPECT_EQ(files(), std::vector<std::string>{"in"});
   }
@@ -343,7 +394,7 @@ TEST_F(Programs, UsekAsksForTheNameWhenTheHeaderHasNoUsableOne) {
         usek_banner +
             "\r\n Possible OLD header - Enter output file:   ===> Decoding  ===> *** EOF ***\r\n"
             " Checking trailer now    \r\nFile checksum is good.\r\n");
-    EXPECT_EQ(read("sub/typed name"), std::string("ABC\0", 4));
+    EXPECT_EQ(read("sub/typed name"), "ABC");
     std::filesystem::remove(work() / "sub/typed name");
   }
 }
@@ -359,10 +410,10 @@ TEST_F(Programs, UsekReplacesAnExistingFileOnlyAfterYes) {
   EXPECT_EQ(usek({"abc.k"}, "N\nother\n").screen,
             usek_banner + found + question + " Enter new output filename : " + decoding);
   EXPECT_EQ(read("ABC.TXT"), "keep me");
-  EXPECT_EQ(read("other"), std::string("ABC\0", 4));
+  EXPECT_EQ(read("other"), "ABC");
 
   EXPECT_EQ(usek({"abc.k"}, "y\n").screen, usek_banner + found + question + decoding);
-  EXPECT_EQ(read("ABC.TXT"), std::string("ABC\0", 4));
+  EXPECT_EQ(read("ABC.TXT"), "ABC");
 }
 
 TEST_F(Programs, UsekEndsWhenTheKeyboardInputEnds) {
@@ -385,6 +436,7 @@ TEST_F(Programs, UsekEndsWhenTheKeyboardInputEnds) {
   for (const auto& c : cases) {
     Outcome result = usek({c.input}, c.keyboard);
     EXPECT_EQ(result.screen, usek_banner + c.screen);
+    EXPECT_NE(result.errors.find("usek: keyboard input ended at a prompt\n"), std::string::npos);
     EXPECT_EQ(result.status, 1);
   }
   EXPECT_EQ(files(), (std::vector<std::string>{"ABC.TXT", "abc.k", "old"}));
@@ -402,7 +454,7 @@ TEST_F(Programs, UsekWithoutHeader) {
   write("in", "no header here\r\n xkesu Begin a\r\n");
   Outcome result = usek({"in"});
   EXPECT_EQ(result.screen, usek_banner + "\r\n\a *** EOF in header scan.\r\n");
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(files(), std::vector<std::string>{"in"});
 }
 
@@ -413,6 +465,7 @@ TEST_F(Programs, UsekCannotCreateTheOutput) {
             usek_banner +
                 "\r\n Possible OLD header - Enter output file:   ===> Decoding  File OPEN ERROR - "
                 "[no/such/dir] - Disk full ???\r\n");
+  EXPECT_EQ(result.errors, "usek: cannot create no/such/dir: No such file or directory\n");
   EXPECT_EQ(result.status, 1);
 }
 
@@ -422,8 +475,10 @@ TEST_F(Programs, UsekReportsAFullDisk) {
   EXPECT_EQ(result.screen, usek_banner +
                                "\r\n Possible OLD header - Enter output file:  "
                                "\r\n Target file name exists! Overwrite (Y/N) ?  ===> Decoding "
-                               "\r\n *** Error writing file - /dev/full\r\n");
+                               "\r\n *** Error writing file - /dev/full - Disk full ???\r\n");
+  EXPECT_EQ(result.errors, "usek: cannot write /dev/full: No space left on device\n");
   EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 TEST_F(Programs, UsekRefusals) {
@@ -453,16 +508,20 @@ TEST_F(Programs, UsekRefusals) {
        checking + "\r\n *** Trailer missing or unreadable - file check FAILED.\r\n",
        std::string("ABC\0", 4)},
   };
+  // What was decoded is kept under another name, and the target is not made.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body_and_trailer);
     write("in", "xkesu Begin out\r\n" + c.body_and_trailer);
-    std::filesystem::remove(work() / "out");
+    std::filesystem::remove(work() / "out.part");
     Outcome result = usek({"in"});
     EXPECT_EQ(result.screen, usek_banner + "\r\n Header found ===> File: [out]  ===> Decoding " +
-                                 c.screen_after_decoding);
-    EXPECT_EQ(result.status, 0);
+                                 c.screen_after_decoding +
+                                 " *** Incomplete output kept in out.part\r\n");
+    EXPECT_EQ(result.errors, "usek: incomplete output kept in out.part\n");
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.screen.find(good), std::string::npos);
-    EXPECT_EQ(read("out"), c.written);
+    EXPECT_EQ(files(), (std::vector<std::string>{"in", "out.part"}));
+    EXPECT_EQ(read("out.part"), c.written);
   }
 }
 
@@ -479,9 +538,316 @@ TEST_F(Programs, RoundTripThroughBothPrograms) {
     std::filesystem::remove(work() / "data.bin");
     Outcome result = usek({"data.k"});
     EXPECT_NE(result.screen.find(good), std::string::npos);
-    EXPECT_EQ(read("data.bin"), file + std::string(1, '\0'));
+    EXPECT_EQ(read("data.bin"), file);
     write("data.bin", file);
   }
+}
+
+
+// Random bytes with runs of zeros, so that "z" groups come up too.
+std::string random_file(std::size_t size, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::string bytes(size, '\0');
+  for (auto& b : bytes) b = static_cast<char>(generator());
+  for (std::size_t at = 0; at + 300 < size; at += 70000) std::fill_n(bytes.begin() + at, 37, '\0');
+  return bytes;
+}
+
+TEST_F(Programs, EveryLengthComesBackAsItWasComparedWithCmp) {
+  write("all", random_file(400, 11));
+  Outcome result = shell(
+      "for n in $(seq 0 400); do head -c $n all > f && \"$KESU\" f f.k > /dev/null && rm f &&"
+      " \"$USEK\" f.k > /dev/null && head -c $n all | cmp - f && rm f f.k || echo \"length $n\";"
+      " done");
+  EXPECT_EQ(result.screen, "");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(files(), std::vector<std::string>{"all"});
+}
+
+TEST_F(Programs, LargeRandomFilesComeBackAsTheyWere) {
+  write("orig", random_file(3'000'001, 12));
+  write("orig2", random_file(1 << 20, 13));
+  Outcome result = shell(
+      "for f in orig orig2; do cp $f data && \"$KESU\" -l 251 data data.k > /dev/null && rm data &&"
+      " \"$USEK\" data.k > /dev/null && cmp $f data && rm data data.k || echo \"$f differs\"; done");
+  EXPECT_EQ(result.screen, "");
+  EXPECT_EQ(result.errors, "");
+}
+
+TEST_F(Programs, NamesWithBlanksComeBackWhole) {
+  write("my file.txt", "ABC");
+  ASSERT_EQ(kesu({"my file.txt", "text.k"}).status, 0);
+  fs::remove(work() / "my file.txt");
+  Outcome result = usek({"text.k"});
+  EXPECT_NE(result.screen.find(" Header found ===> File: [my file.txt] "), std::string::npos);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(read("my file.txt"), "ABC");
+}
+
+TEST_F(Programs, DamagedTextNeverReplacesAnExistingFile) {
+  const std::string answer_yes = "y\n";
+  const std::string texts[] = {
+      "xkesu Begin out\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 397\r\n\n",
+      "xkesu Begin out\r\n5sdp=5s",
+      "xkesu Begin out\r\n5sdp=~",
+      "xkesu Begin out\r\n5sdp=!z\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n",
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    write("in", text);
+    write("out", "keep me");
+    Outcome result = usek({"in"}, answer_yes);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(read("out"), "keep me");
+    EXPECT_EQ(read("out.part"), std::string("ABC\0", 4));
+    EXPECT_NE(result.screen.find(" *** Incomplete output kept in out.part\r\n"), std::string::npos);
+  }
+  // A good text then replaces the file and leaves no part behind.
+  write("in", "xkesu Begin out\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
+  fs::remove(work() / "out.part");
+  EXPECT_EQ(usek({"in"}, answer_yes).status, 0);
+  EXPECT_EQ(files(), (std::vector<std::string>{"in", "out"}));
+  EXPECT_EQ(read("out"), "ABC");
+}
+
+TEST_F(Programs, AFullDiskKeepsThePartAndTheExistingFile) {
+  const off_t limit = 100'000;
+  write("big", random_file(300'000, 14));
+  ASSERT_EQ(kesu({"big", "big.k"}).status, 0);
+  write("old", "keep me");
+  write("big.k.old", read("big.k"));
+
+  Outcome encoded = kesu({"big", "old"}, Start{"y\n", -1, limit});
+  EXPECT_EQ(encoded.status, 1);
+  EXPECT_NE(encoded.screen.find(" *** Error writing file - old - Disk full ???\r\n"
+                                " *** Incomplete output kept in old.part\r\n"),
+            std::string::npos)
+      << encoded.screen;
+  EXPECT_EQ(encoded.errors,
+            "kesu: cannot write old: File too large\nkesu: incomplete output kept in old.part\n");
+  EXPECT_EQ(read("old"), "keep me");
+  EXPECT_EQ(read("old.part"), read("big.k").substr(0, limit));
+
+  fs::rename(work() / "big", work() / "big.orig");
+  write("big", "keep me too");
+  Outcome decoded = usek({"big.k"}, Start{"y\n", -1, limit});
+  EXPECT_EQ(decoded.status, 1);
+  EXPECT_NE(decoded.screen.find(" *** Error writing file - big - Disk full ???\r\n"
+                                " *** Incomplete output kept in big.part\r\n"),
+            std::string::npos)
+      << decoded.screen;
+  EXPECT_EQ(decoded.screen.find(good), std::string::npos);
+  EXPECT_EQ(read("big"), "keep me too");
+  EXPECT_EQ(read("big.part"), read("big.orig").substr(0, limit));
+}
+
+TEST_F(Programs, AReplacedFileKeepsItsPermissionsAndItsLinks) {
+  write("real.txt", "keep me");
+  fs::permissions(work() / "real.txt", fs::perms(0640));
+  fs::create_symlink("real.txt", work() / "ABC.TXT");
+  write("abc.k", abc_text);
+  EXPECT_EQ(usek({"abc.k"}, "y\n").status, 0);
+  EXPECT_TRUE(fs::is_symlink(work() / "ABC.TXT"));
+  EXPECT_EQ(read("real.txt"), "ABC");
+  EXPECT_EQ(fs::status(work() / "real.txt").permissions(), fs::perms(0640));
+}
+
+TEST_F(Programs, ADeviceIsWrittenStraightInto) {
+  write("in", "xkesu Begin\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
+  Outcome result = usek({"in"}, "/dev/null\ny\n");
+  EXPECT_NE(result.screen.find(good), std::string::npos);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_FALSE(fs::exists("/dev/null.part"));
+}
+
+TEST_F(Programs, UnsafeHeaderNamesAreAskedFor) {
+  const std::string old_header = "\r\n Possible OLD header - Enter output file:  ";
+  for (const std::string& name :
+       {std::string("evil\x1b]0;title\x07.txt"), std::string(256, 'n'), std::string("a\tb"),
+        std::string(5000, 'n')}) {
+    SCOPED_TRACE(name.substr(0, 40));
+    write("in", "xkesu Begin " + name + "\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
+    Outcome result = usek({"in"}, "typed\n");
+    EXPECT_EQ(result.screen.substr(0, usek_banner.size() + old_header.size()),
+              usek_banner + old_header);
+    EXPECT_EQ(result.screen.find('\x1b'), std::string::npos);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(files(), (std::vector<std::string>{"in", "typed"}));
+    fs::remove(work() / "typed");
+  }
+}
+
+TEST_F(Programs, FailuresToOpenGiveTheSystemsReason) {
+  fs::create_directory(work() / "dir");
+  write("in", "ABC");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string keyboard;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"nothere", "out"}, "", "kesu: cannot open nothere: No such file or directory\n"},
+      {{"dir", "out"}, "", "kesu: cannot open dir: Is a directory\n"},
+      {{"in", "dir"}, "y\n", "kesu: cannot create dir: Is a directory\n"},
+      {{"in", "no/such"}, "", "kesu: cannot create no/such: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    Outcome result = kesu(c.arguments, c.keyboard);
+    EXPECT_EQ(result.errors.substr(0, c.error.size()), c.error);
+    EXPECT_EQ(result.status, 1);
+  }
+  Outcome result = usek({"dir"});
+  EXPECT_EQ(result.screen, usek_banner + "\r\n Error opening file - dir\r\n Input file:  \r\n");
+  EXPECT_EQ(result.errors,
+            "usek: cannot open dir: Is a directory\nusek: keyboard input ended at a prompt\n");
+}
+
+TEST_F(Programs, HelpAndVersion) {
+  for (auto [program, banner, usage] :
+       {std::tuple{KESU_BINARY, kesu_banner, kesu_usage},
+        std::tuple{USEK_BINARY, usek_banner, std::string("Usage: usek infile \r\n")}}) {
+    Outcome help = run({program, "--help"}, Start{});
+    EXPECT_EQ(help.screen, banner + usage);
+    EXPECT_EQ(help.status, 0);
+    Outcome version = run({program, "--version"}, Start{});
+    EXPECT_EQ(version.screen, banner);
+    EXPECT_EQ(version.status, 0);
+  }
+  EXPECT_TRUE(files().empty());
+}
+
+TEST_F(Programs, StandardStreamsInAPipeline) {
+  fs::create_directory(work() / "from");
+  write("from/data.bin", random_file(100'000, 15));
+  Outcome result = shell("\"$KESU\" from/data.bin - | \"$USEK\" - && cmp from/data.bin data.bin");
+  EXPECT_EQ(result.status, 0) << result.screen << result.errors;
+  EXPECT_NE(result.screen.find(" Header found ===> File: [data.bin] "), std::string::npos);
+  EXPECT_NE(result.screen.find(good), std::string::npos);
+  // kesu's messages went to the standard error, so that its output is the text alone.
+  EXPECT_NE(result.errors.find(" 100000 bytes read, "), std::string::npos);
+
+  ASSERT_EQ(kesu({"from/data.bin", "by-name.k"}).status, 0);
+  Outcome piped = shell("\"$KESU\" from/data.bin - > piped.k; cmp piped.k by-name.k");
+  EXPECT_EQ(piped.status, 0) << piped.screen;
+}
+
+TEST_F(Programs, StandardInputHasNoNameToPassOn) {
+  write("data", "ABC");
+  Outcome encoded = shell("\"$KESU\" - data.k < data");
+  EXPECT_EQ(encoded.status, 0);
+  EXPECT_EQ(read("data.k"), "xkesu Begin \r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
+  Outcome decoded = usek({"data.k"}, "back\n");
+  EXPECT_NE(decoded.screen.find(" Possible OLD header - Enter output file:  "), std::string::npos);
+  EXPECT_EQ(read("back"), "ABC");
+}
+
+TEST_F(Programs, WithoutATerminalTheTextOnStandardInputCannotBeAskedAbout) {
+  write("abc.k", abc_text);
+  write("ABC.TXT", "keep me");
+  Outcome existing = shell("\"$USEK\" - < abc.k");
+  EXPECT_EQ(existing.status, 1);
+  EXPECT_EQ(existing.errors,
+            "usek: ABC.TXT exists and is not replaced: there is no terminal to ask on\n");
+  EXPECT_EQ(read("ABC.TXT"), "keep me");
+
+  write("old.k", "xkesu Begin\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
+  Outcome nameless = shell("\"$USEK\" - < old.k");
+  EXPECT_EQ(nameless.status, 1);
+  EXPECT_EQ(nameless.errors,
+            "usek: the header names no usable file, and there is no terminal to ask for one\n");
+  EXPECT_EQ(files(), (std::vector<std::string>{"ABC.TXT", "abc.k", "old.k"}));
+
+  Outcome kesu_existing = shell("\"$KESU\" - abc.k < ABC.TXT");
+  EXPECT_EQ(kesu_existing.status, 1);
+  EXPECT_EQ(read("abc.k"), abc_text);
+}
+
+// A readable region of this process's memory followed by a gap: reading
+// /proc/self/mem across it gives the bytes and then fails with EIO, as a
+// failing disk would, and works for root as well.
+class MemoryWithAGap {
+ public:
+  static constexpr std::size_t readable = 3 * 256 * 1024 + 5000;
+  // The readable bytes start with `text`; the rest of them follow a pattern.
+  explicit MemoryWithAGap(const std::string& text = "") {
+    const std::size_t page = sysconf(_SC_PAGESIZE);
+    mapped_ = (readable + page - 1) / page * page;
+    base_ = static_cast<char*>(
+        mmap(nullptr, mapped_ + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    munmap(base_ + mapped_, page);
+    start_ = base_ + mapped_ - readable;
+    for (std::size_t i = 0; i < readable; ++i) start_[i] = static_cast<char>(i * 7 + 1);
+    text.copy(start_, std::min(text.size(), readable));
+    fd_ = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    lseek(fd_, reinterpret_cast<off_t>(start_), SEEK_SET);
+  }
+  ~MemoryWithAGap() {
+    close(fd_);
+    munmap(base_, mapped_);
+  }
+  int fd() const { return fd_; }
+  std::string bytes() const { return std::string(start_, readable); }
+
+ private:
+  char* base_;
+  char* start_;
+  std::size_t mapped_;
+  int fd_;
+};
+
+TEST_F(Programs, KesuAfterAReadErrorWritesNoTrailer) {
+  MemoryWithAGap memory;
+  ASSERT_GE(memory.fd(), 0);
+  Outcome encoded = kesu({"-", "out.k"}, Start{"", memory.fd()});
+  EXPECT_EQ(encoded.status, 1);
+  EXPECT_EQ(encoded.screen, kesu_banner +
+                                " encoding file: - ===> out.k\r\n *** Error reading file - -\r\n"
+                                " *** No trailer written: the text holds only the bytes read\r\n"
+                                " *** Incomplete output kept in out.k.part\r\n");
+  EXPECT_NE(encoded.errors.find("kesu: cannot read -: Input/output error\n"), std::string::npos);
+  EXPECT_FALSE(exists("out.k"));
+  const std::string text = read("out.k.part");
+  EXPECT_EQ(text.find("xkesu End"), std::string::npos);
+  EXPECT_GT(text.size(), memory.readable);  // the bytes read are all there
+
+  // The half text decodes the bytes read but never checks good.
+  Outcome decoded = usek({"out.k.part"}, "half\n");
+  EXPECT_EQ(decoded.screen.find(good), std::string::npos);
+  EXPECT_NE(decoded.screen.find("Trailer missing or unreadable - file check FAILED."),
+            std::string::npos);
+  EXPECT_EQ(decoded.status, 1);
+  EXPECT_EQ(read("half.part"), memory.bytes());
+
+  // Failing at once, by name, goes the same way.
+  Outcome at_once = kesu({"/proc/self/mem", "mem.k"});
+  EXPECT_EQ(at_once.status, 1);
+  EXPECT_NE(at_once.errors.find("kesu: cannot read /proc/self/mem: Input/output error\n"),
+            std::string::npos);
+  EXPECT_EQ(read("mem.k.part"), "xkesu Begin /proc/self/mem\r\n");
+}
+
+TEST_F(Programs, UsekAfterAReadErrorKeepsWhatItDecoded) {
+  const std::string header = "xkesu Begin half\r\n";
+  MemoryWithAGap memory(header + std::string(MemoryWithAGap::readable - header.size(), 'z'));
+  ASSERT_GE(memory.fd(), 0);
+  Outcome result = usek({"-"}, Start{"", memory.fd()});
+  EXPECT_EQ(result.screen, usek_banner + "\r\n Header found ===> File: [half]  ===> Decoding "
+                                         "\r\n *** Error reading file - -\r\n"
+                                         " *** Incomplete output kept in half.part\r\n");
+  EXPECT_EQ(result.errors,
+            "usek: cannot read -: Input/output error\nusek: incomplete output kept in half.part\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(read("half.part"), std::string(4 * (MemoryWithAGap::readable - header.size()), '\0'));
+
+  // Failing in the lines before a header.
+  MemoryWithAGap no_text;
+  Outcome early = usek({"-"}, Start{"", no_text.fd()});
+  EXPECT_EQ(early.screen, usek_banner + "\r\n\a *** EOF in header scan.\r\n");
+  EXPECT_EQ(early.errors, "usek: cannot read -: Input/output error\n");
+  EXPECT_EQ(early.status, 1);
+  EXPECT_EQ(files(), std::vector<std::string>{"half.part"});
 }
 
 }  // namespace
