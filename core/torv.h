@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/library_file.h"
 #include "services/services.h"
 
 namespace torv {
@@ -37,7 +38,7 @@ struct RunState {
 
 // The device configuration (record 1 of the symbol library).
 struct Configuration {
-  static constexpr int max_groups = 39;  // the table stops at byte 80
+  static constexpr int max_groups = library::max_groups;
   std::string data_drive;  // "A:" … "D:"
   int printer_present = 0;
   int joystick_present = 0;

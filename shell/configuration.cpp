@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/error_handler.h"
+#include "core/library_file.h"
 #include "core/line_entry.h"
 #include "core/title.h"
 #include "tools/symbol_library.h"
@@ -10,12 +11,6 @@
 namespace torv {
 
 namespace {
-
-constexpr int device_fields = 80;  // bytes before the device settings
-
-int record_int(const Record& r, int byte) {  // byte counted from 1
-  return static_cast<int16_t>(r[byte - 1] | r[byte] << 8);
-}
 
 void apply_lightpen(Torv& t, bool present) {
   t.config.lightpen_present = present ? 1 : 0;
@@ -46,11 +41,7 @@ void print_plotter_question(Torv& t) {
 void save_answers(Torv& t, const std::string& answers) {
   attempt(t, Place::saving_configuration, [&] {
     open_symbol_library(t, RecordAccess::update);
-    const Record r = t.pc.get_record(library_file, 1);
-    Record updated;
-    updated.fill(' ');
-    std::copy(r.begin(), r.begin() + device_fields, updated.begin());
-    std::copy(answers.begin(), answers.end(), updated.begin() + device_fields);
+    const Record updated = library::with_device_settings(t.pc.get_record(library_file, 1), answers);
     t.pc.put_record(library_file, 1, updated);
     t.pc.close_file(library_file);
   });
@@ -64,16 +55,17 @@ void read_configuration(Torv& t) {
     const Record r = t.pc.get_record(library_file, 1);
     t.pc.close_file(library_file);
     Configuration& c = t.config;
-    c.group_count = record_int(r, 1);
+    c.group_count = library::group_count(r);
     if (c.group_count > Configuration::max_groups)
       throw ServiceError(ErrorKind::other, "TORV.SYM: its group table of " + std::to_string(c.group_count) +
                                                " entries runs into the device settings");
-    for (int g = 1; g <= c.group_count; ++g) c.group_start_record[g] = record_int(r, 2 * g + 1);
-    c.data_drive = std::string(1, static_cast<char>(r[80])) + ":";
-    if (r[81] == 'Y') c.printer_present = 1;
-    if (r[82] == 'Y') c.joystick_present = 1;
-    if (r[83] == 'Y') apply_lightpen(t, true);
-    c.plotter_type = (r[84] >= '0' && r[84] <= '9') ? r[84] - '0' : 0;
+    for (int g = 1; g <= c.group_count; ++g) c.group_start_record[g] = library::group_start_record(r, g);
+    const std::string settings = library::device_settings(r);
+    c.data_drive = settings.substr(0, 1) + ":";
+    if (settings[1] == 'Y') c.printer_present = 1;
+    if (settings[2] == 'Y') c.joystick_present = 1;
+    if (settings[3] == 'Y') apply_lightpen(t, true);
+    c.plotter_type = (settings[4] >= '0' && settings[4] <= '9') ? settings[4] - '0' : 0;
   });
 }
 

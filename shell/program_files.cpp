@@ -5,12 +5,14 @@
 #include <iterator>
 #include <string>
 
+#include "core/library_file.h"
+
 namespace torv {
 
 namespace {
 
-constexpr size_t device_settings = 80;  // offset of the settings in record 1
-constexpr size_t record_size = 128;
+constexpr size_t settings_at = library::settings_at;
+constexpr size_t record_size = library::record_size;
 
 std::string read_all(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -46,8 +48,7 @@ std::filesystem::path prepare_program_dir(const std::filesystem::path& shipped,
     std::string fresh = read_all(entry.path());
     const std::string old = std::filesystem::exists(target) ? read_all(target) : std::string();
     if (name == "TORV.SYM" && old.size() >= record_size && fresh.size() >= record_size)
-      fresh.replace(device_settings, record_size - device_settings, old, device_settings,
-                    record_size - device_settings);
+      fresh.replace(settings_at, record_size - settings_at, old, settings_at, record_size - settings_at);
     if (fresh != old) write_all(target, fresh);
   }
   return user_dir;

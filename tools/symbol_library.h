@@ -3,16 +3,7 @@
 // the device configuration and the group table, followed by each group's
 // directory and its symbols' command strings.
 //
-// A group's directory starts at its group_start_record and holds entries of
-// 16 bytes, eight to a record, running on from record to record:
-//
-//   bytes 1-10  name, padded with blanks (a blank first character ends the list)
-//   11-12       first data record, counted from the directory's first record
-//   13-14       box width at scale 4, pixels
-//   15-16       box height
-//
-// A symbol's data runs from its own start to the next entry's start, one
-// command string of 128 characters per record. Library contents the program
+// Its layout is in core/library_file.h. Library contents the program
 // cannot hold (a group of more than 99 symbols, a symbol of more than 20
 // records, a directory without its end) are reported as a failure to read it.
 

@@ -6,21 +6,24 @@
 // each symbol's data records). They take the files as they are and leave
 // every judgement to the caller.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/library_file.h"
 #include "services/files/channels.h"
 #include "tools/fonts.h"
 
 namespace torv::program_files {
 
 inline constexpr int glyph_count = 101;  // codes 32-132
-inline constexpr int record_size = 128;
+inline constexpr int record_size = library::record_size;
 
 struct Font {
   std::vector<int> widths;  // codes 33-132, proportional fonts only
@@ -61,12 +64,6 @@ inline Font read_font(const std::filesystem::path& dir, int n) {
   return font;
 }
 
-inline int int16_at(const std::string& bytes, size_t offset) {
-  const auto lo = static_cast<uint8_t>(bytes[offset]);
-  const auto hi = static_cast<uint8_t>(bytes[offset + 1]);
-  return static_cast<int16_t>(lo | hi << 8);
-}
-
 struct Symbol {
   std::string name;  // 10 characters, blanks included
   int start;         // first data record, counted from the directory's first record
@@ -91,27 +88,31 @@ inline Library read_library(const std::filesystem::path& path) {
   Library lib;
   lib.bytes = read_bytes(path);
   const int records = static_cast<int>(lib.bytes.size() / record_size);
-  const int count = int16_at(lib.bytes, 0);
-  for (int g = 0; g < count && g < 39; ++g) lib.group_start.push_back(int16_at(lib.bytes, 2 + 2 * g));
-  for (const int first : lib.group_start) {
+  const auto get = [&](int n) -> std::optional<Record> {
+    if (n < 1 || n > records) return std::nullopt;
+    Record r;
+    const std::string bytes = record(lib.bytes, n);
+    std::copy(bytes.begin(), bytes.end(), r.begin());
+    return r;
+  };
+  const std::optional<Record> first = get(1);
+  if (!first) return lib;
+  const int count = library::group_count(*first);
+  for (int g = 1; g <= count && g <= library::max_groups; ++g)
+    lib.group_start.push_back(library::group_start_record(*first, g));
+  for (const int start : lib.group_start) {
+    const library::GroupDirectory dir = library::read_group_directory(start, get, SIZE_MAX);
     std::vector<Symbol> symbols;
-    int end = 0;
-    for (size_t at = static_cast<size_t>(first - 1) * record_size; at + 16 <= lib.bytes.size(); at += 16) {
-      Symbol s{lib.bytes.substr(at, 10), int16_at(lib.bytes, at + 10), int16_at(lib.bytes, at + 12),
-               int16_at(lib.bytes, at + 14), {}};
-      if (s.name[0] == ' ') {
-        end = s.start;
-        break;
-      }
+    for (size_t i = 0; i < dir.symbols.size(); ++i) {
+      const library::DirectoryEntry& e = dir.symbols[i];
+      Symbol s{e.name, e.start, e.width, e.height, {}};
+      const int next = i + 1 < dir.symbols.size() ? dir.symbols[i + 1].start : dir.end;
+      for (int r = e.start; r < next && r + start - 1 <= records; ++r)
+        s.records.push_back(record(lib.bytes, r + start - 1));
       symbols.push_back(s);
     }
-    for (size_t i = 0; i < symbols.size(); ++i) {
-      const int next = i + 1 < symbols.size() ? symbols[i + 1].start : end;
-      for (int r = symbols[i].start; r < next && r + first - 1 <= records; ++r)
-        symbols[i].records.push_back(record(lib.bytes, r + first - 1));
-    }
     lib.groups.push_back(symbols);
-    lib.group_end.push_back(end);
+    lib.group_end.push_back(dir.end);
   }
   return lib;
 }

@@ -1,48 +1,10 @@
 #include "tests/support/graph_fixtures.h"
 
-
+#include "core/library_file.h"
 #include "shell/configuration.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
-
-namespace {
-
-constexpr int record_size = 128;
-constexpr int entries_per_record = 8;
-
-void put_int(std::string& rec, int at, int v) {
-  rec[at] = static_cast<char>(v & 0xFF);
-  rec[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
-// A group's directory records followed by its data records.
-std::string group_records(const std::vector<FixtureSymbol>& symbols) {
-  const int dir_records = static_cast<int>(symbols.size()) / entries_per_record + 1;
-  std::string dir(dir_records * record_size, ' ');
-  std::string data;
-  int start = dir_records + 1;  // counted from the directory's first record
-  for (size_t i = 0; i <= symbols.size(); ++i) {
-    std::string entry(16, ' ');
-    put_int(entry, 10, start);
-    if (i < symbols.size()) {
-      entry.replace(0, 10, padded(symbols[i].name, 10));
-      put_int(entry, 12, symbols[i].width);
-      put_int(entry, 14, symbols[i].height);
-      for (const std::string& r : symbols[i].records) data += padded(r, record_size);
-      start += static_cast<int>(symbols[i].records.size());
-    }
-    dir.replace(i * 16, 16, entry);
-  }
-  return dir + data;
-}
-
-}  // namespace
 
 std::string font_fixture(int n, const std::map<int, std::string>& glyphs, const std::map<int, int>& widths) {
   std::string text;
@@ -61,20 +23,7 @@ std::string font_fixture(int n, const std::map<int, std::string>& glyphs, const 
 }
 
 std::string library_with(const std::vector<std::vector<FixtureSymbol>>& groups, const std::string& settings) {
-  std::string config(record_size, '\0');
-  put_int(config, 0, 6);
-  config.replace(80, 48, padded(settings, 48));
-  std::string body;
-  int next_record = 2;
-  for (int g = 1; g <= 6; ++g) {
-    const std::vector<FixtureSymbol> none;
-    const auto& symbols = g <= static_cast<int>(groups.size()) ? groups[g - 1] : none;
-    put_int(config, 2 * g, next_record);
-    const std::string records = group_records(symbols);
-    body += records;
-    next_record += static_cast<int>(records.size()) / record_size;
-  }
-  return config + body;
+  return library::library_bytes(groups, settings);
 }
 
 std::string line(const std::string& items) { return items + "\r\n"; }

@@ -12,6 +12,7 @@
 
 #include "services/emulated_pc.h"
 #include "services/headless/script_host.h"
+#include "core/library_file.h"
 #include "core/torv.h"
 #include "tests/support/temp_folder.h"
 
@@ -24,11 +25,7 @@ inline constexpr int glyph_advance = 8;
 std::string font_fixture(int n, const std::map<int, std::string>& glyphs = {},
                          const std::map<int, int>& widths = {});
 
-struct FixtureSymbol {
-  std::string name;  // padded to 10 characters
-  int width = 0, height = 0;
-  std::vector<std::string> records;  // command strings, padded to 128
-};
+using FixtureSymbol = library::Symbol;
 
 // A library of six groups (group g holds groups[g - 1], the rest are
 // empty), each directory followed by its symbols' data.

@@ -3,31 +3,14 @@
 #include <gtest/gtest.h>
 
 
+#include "core/library_file.h"
 #include "services/screen_dump.h"
 #include "core/error_handler.h"
 #include "shell/start_up.h"
 
 namespace torv::test {
 
-std::string library_fixture(const std::string& settings) {
-  std::string rec(128, ' ');
-  rec[0] = 6;  // six groups, each a directory record with no symbols
-  rec[1] = 0;
-  for (int g = 1; g <= 6; ++g) {
-    rec[2 * g] = static_cast<char>(g + 1);
-    rec[2 * g + 1] = 0;
-  }
-  for (int i = 14; i < 80; ++i) rec[i] = 0;
-  rec.replace(80, settings.size(), settings);
-  std::string file = rec;
-  for (int g = 1; g <= 6; ++g) {
-    std::string dir(128, ' ');
-    dir[10] = 1;  // the terminating entry points just past the directory
-    dir[11] = 0;
-    file += dir;
-  }
-  return file;
-}
+std::string library_fixture(const std::string& settings) { return library::library_bytes({}, settings); }
 
 std::string help_fixture(int items) {
   std::string text;
