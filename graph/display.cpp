@@ -1,5 +1,6 @@
 #include "graph/display.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -49,19 +50,32 @@ Source choose_source(Torv& t, std::string& name) {
   }
 }
 
+// A file that takes long to draw can be stopped with Esc. The keyboard is
+// looked at only once drawing has gone on for a while, so that keys typed
+// ahead of an ordinary picture wait for the pause after it.
+constexpr std::chrono::milliseconds drawing_before_esc{250}, esc_checks{100};
+
+enum class Drawn { whole, interrupted };
+
 // Draws every object of the graph file; abort_flag is set when the file
 // could not be opened or a record was incorrect.
-void show_graph(Torv& t, const std::string& name) {
+Drawn show_graph(Torv& t, const std::string& name) {
   const auto c = attempt(t, Place::opening_display_graph, [&] {
     t.pc.open_text(graph_input, t.config.data_drive + name + ".GRF", FileMode::input);
   });
-  if (c) return;
+  if (c) return Drawn::whole;
+  Drawn drawn = Drawn::whole;
+  auto next_check = t.pc.now() + drawing_before_esc;
   do {
     read_object(t);
     if (t.entry.abort_flag) break;
     render_object(t);
-  } while (!t.pc.at_end(graph_input));
+    if (t.pc.now() < next_check) continue;
+    next_check = t.pc.now() + esc_checks;
+    if (t.pc.take_escape()) drawn = Drawn::interrupted;
+  } while (drawn == Drawn::whole && !t.pc.at_end(graph_input));
   t.pc.close_file(graph_input);
+  return drawn;
 }
 
 std::string wait_for_key(Torv& t) {
@@ -110,7 +124,10 @@ void display_graphs(Torv& t) {
       if (!next) break;
       name = *next;
     }
-    show_graph(t, name);
+    if (show_graph(t, name) == Drawn::interrupted) {
+      t.entry.abort_flag = 1;
+      break;
+    }
     pause_after_graph(t);
     if (t.entry.abort_flag || source == Source::single_graph) break;
   }

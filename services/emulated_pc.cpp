@@ -140,6 +140,13 @@ std::string EmulatedPc::read_key() {
   return key;
 }
 
+bool EmulatedPc::take_escape() {
+  host_.poll(*this);
+  if (keys_.empty() || keys_.front() != "\x1b") return false;
+  keys_.pop_front();
+  return true;
+}
+
 // Graphics.
 
 void EmulatedPc::set_background(int colour) { background_ = colour & 15; changed(); }

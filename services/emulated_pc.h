@@ -69,6 +69,7 @@ class EmulatedPc final : public Services {
   void print_text(std::string_view s, bool line_end) override;
   void beep() override;
   std::string read_key() override;
+  bool take_escape() override;
   std::chrono::milliseconds now() override { return host_.now(); }
   void sleep(std::chrono::milliseconds duration) override { host_.sleep(*this, duration); }
   void set_background(int colour) override;

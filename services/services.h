@@ -58,6 +58,8 @@ class Services {
 
   // Keyboard: "" when no key is waiting, one character, or NUL + scan code.
   virtual std::string read_key() = 0;
+  // Takes the waiting key only when it is Esc; any other key stays waiting.
+  virtual bool take_escape() = 0;
 
   // Graphics.
   virtual void set_background(int colour) = 0;

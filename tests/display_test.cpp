@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "services/headless/script_host.h"
+#include "shell/start_up.h"
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
 
@@ -248,6 +250,42 @@ TEST(GraphDisplay, TextAndSymbolsAreRebuiltFromTheProgramFiles) {
   EXPECT_EQ(vm.pixel(80, 26), 3);
   EXPECT_EQ(vm.pixel(82, 24), 3);
   EXPECT_EQ(m.state().object.kind, "W");
+}
+
+}  // namespace
+}  // namespace torv::test
+
+namespace torv::test {
+namespace {
+
+// A host on which every look at the clock finds 10 ms more gone, as when
+// each object of a big file takes its time to draw.
+class SlowDrawing final : public Host {
+ public:
+  explicit SlowDrawing(const std::string& keys, const std::filesystem::path& dir)
+      : script_(parse_key_script(keys), dir) {}
+  void poll(EmulatedPc& pc) override { script_.poll(pc); }
+  std::chrono::milliseconds now() override { return ticks_ += std::chrono::milliseconds(10); }
+  void sleep(EmulatedPc& pc, std::chrono::milliseconds d) override { script_.sleep(pc, d); }
+
+ private:
+  ScriptHost script_;
+  std::chrono::milliseconds ticks_{0};
+};
+
+TEST(GraphDisplay, EscStopsAFileThatTakesLongToDraw) {
+  TestMachine m;
+  std::string file;
+  for (int x = 0; x < 200; ++x)
+    file += line("\"D\",0," + std::to_string(x) + ",100,3,4,0,1,1,1,1,9,1,0,0") + line("\"\"") + line("\"R0\"");
+  m.write_file("MANY.GRF", file);
+  SlowDrawing host("x4{ENTER}MANY{ENTER}{ESC}{DUMP menu}", m.path());
+  EmulatedPc pc(m.setup, host);
+  Torv t(pc);
+  EXPECT_THROW(run_torv(t), KeysExhausted);
+  EXPECT_EQ(pc.video().pixel(0, 100), 3);
+  EXPECT_EQ(pc.video().pixel(199, 100), 0);
+  EXPECT_TRUE(has(m.read_file("menu.txt"), "Select an option (1 to 6):"));
 }
 
 }  // namespace
