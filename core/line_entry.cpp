@@ -52,4 +52,19 @@ void line_entry(Torv& t) {
   t.pc.print_text(std::string(80, ' '), true);
 }
 
+void line_entry(Torv& t, int max_len, LetterCase letters) {
+  // Put back however the entry ends, a key script running out included.
+  struct Restore {
+    LineEntry& e;
+    int max_len, keep_case;
+    ~Restore() {
+      e.entry_max_len = max_len;
+      e.entry_keep_case = keep_case;
+    }
+  } restore{t.entry, t.entry.entry_max_len, t.entry.entry_keep_case};
+  t.entry.entry_max_len = max_len;
+  t.entry.entry_keep_case = letters == LetterCase::as_typed ? 1 : 0;
+  line_entry(t);
+}
+
 }  // namespace torv

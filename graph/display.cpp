@@ -30,8 +30,7 @@ std::string ask_for_name(Torv& t) {
     t.pc.print_text(name_prompt, false);
     t.pc.print_text(std::string(name_length + 1, ' '), false);
     t.pc.locate(3, name_column);
-    t.entry.entry_max_len = name_length;
-    line_entry(t);
+    line_entry(t, name_length);
     if (t.entry.abort_flag || !t.entry.entry_text.empty()) return t.entry.entry_text;
   }
 }

@@ -22,7 +22,7 @@ void apply_lightpen(Torv& t, bool present) {
 bool ask_yes_no(Torv& t, int row, const char* question, int& setting) {
   t.pc.locate(row, 1);
   t.pc.print_text(question, false);
-  line_entry(t);
+  line_entry(t, 1);
   if (t.entry.abort_flag) return false;
   if (t.entry.entry_text != "Y") t.entry.entry_text = "N";
   setting = t.entry.entry_text == "Y" ? 1 : 0;
@@ -72,11 +72,10 @@ void read_configuration(Torv& t) {
 void device_setup(Torv& t) {
   show_title(t);
   t.pc.print_text("Which diskette drive do you want your graph files to reside (A, B, C, or D)?", true);
-  t.entry.entry_max_len = 1;
   std::string answers;
   for (;;) {
     t.pc.locate(3, 78);
-    line_entry(t);
+    line_entry(t, 1);
     if (t.entry.abort_flag) return;
     const std::string& d = t.entry.entry_text;
     if (d == "A" || d == "B" || d == "C" || d == "D") break;
@@ -102,7 +101,7 @@ void device_setup(Torv& t) {
   for (;;) {
     print_plotter_question(t);
     t.pc.locate(11, 35);
-    line_entry(t);
+    line_entry(t, 1);
     if (t.entry.abort_flag) return;
     const std::string& p = t.entry.entry_text;
     if (p.size() == 1 && p[0] >= '0' && p[0] <= '3') break;

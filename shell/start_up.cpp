@@ -35,9 +35,8 @@ bool find_program_diskette(Torv& t) {
   while (!program_diskette_present(t)) {
     show_title(t);
     t.pc.print_text("Insert TORVLIB diskette in drive A:, then press the Enter key to continue", true);
-    t.entry.entry_max_len = 1;
     t.pc.locate(4, 1);
-    line_entry(t);
+    line_entry(t, 1);
     if (t.entry.abort_flag) return false;
   }
   return true;
@@ -70,9 +69,8 @@ void draw_main_menu(Torv& t) {
 // Reads the choice at row 3, column 28 until it is 1 to 6; none on Esc.
 MenuChoice read_menu_choice(Torv& t) {
   for (;;) {
-    t.entry.entry_max_len = 1;
     t.pc.locate(3, 28);
-    line_entry(t);
+    line_entry(t, 1);
     if (t.entry.abort_flag) return MenuChoice::none;
     const int choice = numeric_value(t.entry.entry_text);
     if (t.entry.entry_text.size() == 1 && choice >= 1 && choice <= 6)
@@ -86,11 +84,10 @@ MenuChoice read_menu_choice(Torv& t) {
 void program_information(Torv& t) {
   attempt(t, Place::program_information, [&] {
     t.pc.open_text(help_file, help_name, FileMode::input);
-    t.entry.entry_max_len = 1;
     show_help_page(t);
   });
   t.pc.locate(24, 1);
-  line_entry(t);
+  line_entry(t, 1);
   t.pc.close_file(help_file);
 }
 

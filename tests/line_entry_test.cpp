@@ -61,6 +61,24 @@ TEST(LineEntry, Answers) {
   }
 }
 
+TEST(LineEntry, AnswerWithItsOwnLengthAndCasePutsTheSettingsBack) {
+  ScriptHost host(parse_key_script("abcdef{ENTER}xy{ENTER}q"), ".");
+  EmulatedPc pc(MachineSetup{}, host);
+  Torv t(pc);
+  t.entry.entry_max_len = 1;
+  line_entry(t, 4, LetterCase::as_typed);
+  EXPECT_EQ(t.entry.entry_text, "abcd");
+  EXPECT_EQ(t.entry.entry_max_len, 1);
+  EXPECT_EQ(t.entry.entry_keep_case, 0);
+  // The next prompt is in capitals again, whatever the last one asked for.
+  line_entry(t, 8);
+  EXPECT_EQ(t.entry.entry_text, "XY");
+  // Also when the entry ends by an exception (the script runs out).
+  EXPECT_THROW(line_entry(t, 8, LetterCase::as_typed), KeysExhausted);
+  EXPECT_EQ(t.entry.entry_max_len, 1);
+  EXPECT_EQ(t.entry.entry_keep_case, 0);
+}
+
 TEST(FilterKey, CaseRuleAndEscOnSingleCharacters) {
   ScriptHost host({}, ".");
   EmulatedPc pc(MachineSetup{}, host);

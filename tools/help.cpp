@@ -20,11 +20,10 @@ void show_help_page(Torv& t) {
 void show_help(Torv& t) {
   attempt(t, Place::editor_help, [&] {
     t.pc.open_text(help_file, help_name, FileMode::input);
-    t.entry.entry_max_len = 1;
     for (int i = 0; i < help_page_items; ++i) t.pc.read_items(help_file);
     for (int page = 0; page < editor_pages; ++page) {
       show_help_page(t);
-      line_entry(t);
+      line_entry(t, 1);
       if (t.entry.abort_flag) break;
     }
   });

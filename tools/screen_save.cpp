@@ -23,8 +23,7 @@ bool ask_name(Torv& t) {
     t.pc.locate(prompt_row, 1);
     t.pc.print_text(std::string(name_prompt) + std::string(longest_name, ' '), false);
     t.pc.locate(prompt_row, static_cast<int>(name_prompt.size()) + 1);
-    t.entry.entry_max_len = longest_name;
-    line_entry(t);
+    line_entry(t, longest_name);
     if (t.entry.abort_flag) return false;
   } while (t.entry.entry_text.empty());
   return true;
