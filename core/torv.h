@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/library_file.h"
@@ -77,6 +78,11 @@ struct FillPoint {
   int dx = 0, dy = 0;
 };
 
+// The symbol group 1-6 of an object kind, 0 for a kind that is no symbol.
+inline int symbol_group_of(std::string_view kind) {
+  return kind.size() == 1 && kind[0] >= '1' && kind[0] <= '6' ? kind[0] - '0' : 0;
+}
+
 // The current object; its position is the session's pointer position and
 // its colours are those of ScreenState.
 struct GraphObject {
@@ -93,7 +99,8 @@ struct GraphObject {
   std::vector<FillPoint> fills;
   std::array<std::string, max_strings> strings;
   std::string symbol_name;  // 10 characters, for symbols
-  int kind_number = 0;
+
+  int symbol_group() const { return symbol_group_of(kind); }
 };
 
 // The point list of the line tools while one figure is built: points 1 to

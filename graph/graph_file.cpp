@@ -14,13 +14,8 @@ namespace torv {
 
 namespace {
 
-
-bool is_symbol_kind(const std::string& kind) {
-  return kind.size() == 1 && kind[0] >= '1' && kind[0] <= '6';
-}
-
 bool is_known_kind(const std::string& kind) {
-  return kind == "D" || kind == "E" || kind == "W" || is_symbol_kind(kind);
+  return kind == "D" || kind == "E" || kind == "W" || symbol_group_of(kind) != 0;
 }
 
 bool keeps_all_strings(const std::string& kind) { return kind == "D" || kind == "W"; }
@@ -107,13 +102,12 @@ bool read_record(RecordReader& in, RecordImage& image) {
     f.dy = in.number();
     if (i < GraphObject::max_fill_points) o.fills.push_back(f);
   }
-  o.kind_number = is_symbol_kind(o.kind) ? o.kind[0] - '0' : 0;
   if (counted_strings) {
     for (int i = 0; i <= o.last_string; ++i) {
       std::string s = in.text();
       if (i < GraphObject::max_strings) o.strings[i] = std::move(s);
     }
-  } else if (o.kind_number != 0) {
+  } else if (o.symbol_group() != 0) {
     o.strings[0] = in.text();
     o.symbol_name = in.text();
   }
@@ -129,7 +123,7 @@ void complete_symbol(Torv& t) {
   attempt(t, Place::reading_symbol_library, [&] {
     t.symbols.remembered_group = " ";
     open_symbol_library(t);
-    load_group_directory(t, o.kind_number);
+    load_group_directory(t, o.symbol_group());
     const auto& names = t.symbols.dir_name;
     const auto at = std::find(names.begin(), names.end(), o.symbol_name);
     found = at != names.end();
@@ -141,7 +135,6 @@ void complete_symbol(Torv& t) {
     return;
   }
   o.kind = "W";
-  o.kind_number = 0;
   o.font = 1;
   t.font.requested_font = 1;
   o.last_string = 0;
@@ -169,7 +162,7 @@ void write_object(Torv& t) {
   for (const FillPoint& f : o.fills) t.pc.write_quoted_items(graph_output, {f.fill_colour, f.dx, f.dy});
   if (keeps_all_strings(o.kind)) {
     for (int i = 0; i <= o.last_string; ++i) t.pc.write_quoted_items(graph_output, {o.strings[i]});
-  } else if (is_symbol_kind(o.kind)) {
+  } else if (o.symbol_group() != 0) {
     t.pc.write_quoted_items(graph_output, {o.strings[0]});
     t.pc.write_quoted_items(graph_output, {o.symbol_name});
   }
@@ -205,7 +198,7 @@ void read_object(Torv& t) {
 
 void reconstitute_object(Torv& t) {
   GraphObject& o = t.object;
-  if (o.kind_number != 0) complete_symbol(t);
+  if (o.symbol_group() != 0) complete_symbol(t);
   if (o.kind == "W") {
     replace_all(o.strings[0], stored_quote, '"');
     build_text_strings(t);

@@ -136,7 +136,7 @@ TEST(GraphFileRoundTrip, EveryKindReadsBackAsWritten) {
     const GraphObject& o = d.t().object;
     EXPECT_EQ(d.t().entry.abort_flag, 0) << c.name;
     EXPECT_EQ(o.kind, written.kind) << c.name;
-    EXPECT_EQ(o.kind_number, c.name.find("symbol") == 0 ? 2 : 0) << c.name;
+    EXPECT_EQ(o.symbol_group(), c.name.find("symbol") == 0 ? 2 : 0) << c.name;
     EXPECT_EQ(std::tie(o.x, o.y, o.scale, o.width, o.height, o.last_string),
               std::tie(written.x, written.y, written.scale, written.width, written.height, written.last_string))
         << c.name;
@@ -334,7 +334,7 @@ TEST(GraphFileReconstitution, MissingSymbolBecomesAStarInFontOne) {
   const GraphObject& o = d.t().object;
   EXPECT_EQ(d.t().entry.abort_flag, 0);
   EXPECT_EQ(o.kind, "W");
-  EXPECT_EQ(o.kind_number, 0);
+  EXPECT_EQ(o.symbol_group(), 0);
   EXPECT_EQ(o.font, 1);
   EXPECT_EQ(o.scale, 4);
   EXPECT_EQ(o.strings[0], "*");
