@@ -45,6 +45,11 @@ const std::vector<Row>& table() {
       {{K::bad_file_name, K::bad_file_number, K::too_many_files}, P::saving_screen_image, 1, bad_name_message, false,
        C::ask_again, true},
       {{K::device_fault, K::out_of_paper}, P::printing_screen, 1, printer_message, false, C::close_printer},
+      {{K::file_already_exists, K::file_not_found}, P::keeping_previous_session, 0, {}, false, C::skipped},
+      {{K::file_not_found}, P::opening_previous_session, 0, {}, false, C::skipped},
+      {{K::file_already_open, K::file_not_found}, P::starting_temp_graph, 0, {}, false, C::skipped},
+      {{K::file_already_exists}, P::naming_temp_graph, 0, {}, false, C::replace_question},
+      {{K::bad_file_name, K::bad_file_number}, P::naming_temp_graph, 1, bad_name_message, false, C::ask_again},
   };
   return rows;
 }
@@ -82,6 +87,12 @@ std::string_view place_name(Place place) {
     case P::opening_input_graph: return "opening the input graph file";
     case P::renaming_for_edit: return "renaming TORVT.GRF to TORVX.GRF to rewrite it";
     case P::deleting_edit_copy: return "deleting the work copy TORVX.GRF";
+    case P::keeping_previous_session: return "renaming TORVT.GRF to TORVX.GRF";
+    case P::opening_previous_session: return "opening TORVX.GRF for recovery";
+    case P::starting_temp_graph: return "creating the temporary graph file TORVT.GRF";
+    case P::writing_temp_graph: return "writing the temporary graph file TORVT.GRF";
+    case P::naming_temp_graph: return "renaming the temporary graph file";
+    case P::leaving_editor: return "erasing or renaming the temporary graph file";
   }
   return "an unknown place";
 }

@@ -35,6 +35,12 @@ enum class Place {
   opening_input_graph,   // the graph file named for F4 FILE (and the plotter)
   renaming_for_edit,     // TORVT.GRF to TORVX.GRF, before EDIT rewrites it
   deleting_edit_copy,    // TORVX.GRF, after EDIT has rewritten TORVT.GRF
+  keeping_previous_session,  // renaming TORVT.GRF to TORVX.GRF as the editor starts
+  opening_previous_session,  // opening TORVX.GRF to offer its recovery
+  starting_temp_graph,       // creating TORVT.GRF and deleting TORVX.GRF before the first object
+  writing_temp_graph,        // appending an object to TORVT.GRF and making it lasting
+  naming_temp_graph,         // renaming TORVT.GRF to the name the user typed
+  leaving_editor,            // erasing, replacing or reopening files as the editor is left
 };
 
 std::string_view place_name(Place place);
@@ -48,6 +54,8 @@ enum class Continuation {
   display_pause,    // abort_flag is set; go on with the pause after the graph
   close_printer,    // go on with the closing step of the screen print
   edit_again,       // EDIT starts again from its beginning
+  skipped,          // the step is passed over; its owner goes on with the next
+  replace_question, // the name is taken: ask whether to replace that file
 };
 
 struct FatalError {

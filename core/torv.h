@@ -136,6 +136,24 @@ struct SymbolDirectory {
   std::string remembered_group = " ";
 };
 
+// The pointer engine: the block it moves over the graphics screen (the
+// arrow, or an object's image in the placement dialog) and its limits.
+struct PointerState {
+  int ptr_bx = 0, ptr_by = 0;  // top-left corner of the block, pixels
+  int ptr_shape = 5;  // 0 object image; arrow 1 up-left, 2 up-right, 3 down-left, 4 down-right; 5 not yet drawn
+  Block pointer_block;
+  int ptr_shown = 0;  // 1 while the block is drawn at the session position
+  int ptr_moved = 0;  // 1 when the block moved and is not yet redrawn
+  int ptr_max_x = 315, ptr_max_y = 195;  // largest block position, pixels
+  int ptr_step = 1;   // pixels a keypad move
+  // The rubber band: while band_on, a line from (band_x, band_y) to the
+  // arrow's tip follows the arrow; band_under is the picture under it.
+  int band_on = 0;
+  int band_x = 0, band_y = 0;
+  Block band_under;
+  int band_left = 0, band_top = 0;  // where band_under was taken, pixels
+};
+
 struct Torv {
   explicit Torv(Services& services) : pc(services) {}
 
@@ -148,6 +166,7 @@ struct Torv {
   PointList points;
   FontState font;
   SymbolDirectory symbols;
+  PointerState pointer;
 };
 
 }  // namespace torv

@@ -303,6 +303,8 @@ void EmulatedPc::open_text(int number, std::string_view name, FileMode mode) {
 ReadItem EmulatedPc::read_items(int number) { return channel(number).read_items(); }
 bool EmulatedPc::at_end(int number) { return channel(number).at_end(); }
 
+void EmulatedPc::commit_file(int number) { channel(number).commit(); }
+
 void EmulatedPc::write_items(int number, const std::vector<WriteItem>& items) {
   std::string line;
   for (const auto& item : items) {

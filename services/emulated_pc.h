@@ -93,6 +93,7 @@ class EmulatedPc final : public Services {
   void write_items(int number, const std::vector<WriteItem>& items) override;
   void write_quoted_items(int number, const std::vector<WriteItem>& items) override;
   bool at_end(int number) override;
+  void commit_file(int number) override;
   void close_file(int number) override;
   void close_all() override;
   void delete_file(std::string_view name) override;

@@ -97,6 +97,9 @@ class Services {
   virtual void write_items(int number, const std::vector<WriteItem>& items) = 0;
   virtual void write_quoted_items(int number, const std::vector<WriteItem>& items) = 0;
   virtual bool at_end(int number) = 0;
+  // Puts everything written to the file so far on the disk itself (not just
+  // into the host's buffers), so that it survives a crash or power failure.
+  virtual void commit_file(int number) = 0;
   virtual void close_file(int number) = 0;
   virtual void close_all() = 0;
   virtual void delete_file(std::string_view name) = 0;

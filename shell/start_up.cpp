@@ -2,6 +2,8 @@
 
 #include "graph/display.h"
 #include "shell/configuration.h"
+#include "shell/editor_menu.h"
+#include "shell/session.h"
 #include "core/constants.h"
 #include "core/error_handler.h"
 #include "core/line_entry.h"
@@ -79,6 +81,15 @@ MenuChoice read_menu_choice(Torv& t) {
   }
 }
 
+// The recovery offer comes only with the first "Create a graph file" of a run.
+void create_graph_file(Torv& t) {
+  if (t.run.editor_started == 0) {
+    t.run.editor_started = 1;
+    if (!start_session(t)) return;
+  }
+  editor_menu(t);
+}
+
 }  // namespace
 
 void program_information(Torv& t) {
@@ -103,10 +114,11 @@ void main_menu(Torv& t) {
     t.run.menu_option = choice;
     t.run.object_count = 0;
     switch (choice) {
+      case MenuChoice::editor: create_graph_file(t); break;
       case MenuChoice::display: display_graphs(t); break;
       case MenuChoice::setup: device_setup(t); break;
       case MenuChoice::information: program_information(t); break;
-      default: break;  // the editor and the plotter are not built yet
+      default: break;  // the plotter is not built yet
     }
   }
 }

@@ -31,4 +31,7 @@ void build_box_object(GraphObject& o, BoxShape shape, int x1, int y1, int x2, in
                  num_text(o.height);
 }
 
+// Until the tool itself lands, F8 returns to the menu at once.
+void box_tool(Torv&) {}
+
 }  // namespace torv

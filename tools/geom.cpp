@@ -118,4 +118,7 @@ void sample_curve(const Curve& c, PointList& p) {
   p.point_count = c.n + 1;
 }
 
+// Until the tool itself lands, F9 returns to the menu at once.
+void geom_tool(Torv&) {}
+
 }  // namespace torv

@@ -122,4 +122,7 @@ bool build_line_object(PointList& p, GraphObject& o) {
   return p.point_count == asked;
 }
 
+// Until the tool itself lands, F5 returns to the menu at once.
+void lines_tool(Torv&) {}
+
 }  // namespace torv

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace torv {
 
 namespace {
@@ -62,13 +65,29 @@ class StreamOutput : public Channel {
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
       throw ServiceError(write_failure(output_, errno), path_.string() + ": " + std::strerror(errno));
   }
+  // The first commit also makes the file's directory entry lasting.
+  void commit() override {
+    if (output_ != Output::file) return;
+    if (::fsync(fileno(file_)) != 0 || (!directory_synced_ && !sync_directory()))
+      throw ServiceError(ErrorKind::other, path_.string() + ": " + std::strerror(errno));
+    directory_synced_ = true;
+  }
   bool at_end() override { return true; }
   std::filesystem::path path() const override { return path_; }
 
  private:
+  bool sync_directory() const {
+    const int dir = ::open(path_.parent_path().empty() ? "." : path_.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir < 0) return false;
+    const bool synced = ::fsync(dir) == 0;
+    ::close(dir);
+    return synced;
+  }
+
   std::FILE* file_;
   std::filesystem::path path_;
   Output output_;
+  bool directory_synced_ = false;
 };
 
 class RecordFile final : public Channel {

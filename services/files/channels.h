@@ -21,6 +21,8 @@ class Channel {
   virtual ReadItem read_items();
   virtual bool at_end();
   virtual void write(std::string_view bytes);
+  // Makes what was written lasting; nothing to do for a file being read.
+  virtual void commit() {}
   virtual Record get_record(int record);
   virtual void put_record(int record, const Record& data);
   // The host file behind the channel, if any (an open file cannot be

@@ -1,0 +1,7 @@
+#include "graph/load.h"
+
+namespace torv {
+
+void load_graph_file(Torv&) {}
+
+}  // namespace torv

@@ -1,0 +1,123 @@
+#include "shell/session.h"
+
+#include <string>
+
+#include "core/constants.h"
+#include "core/error_handler.h"
+#include "core/line_entry.h"
+#include "core/screens.h"
+#include "core/title.h"
+#include "graph/graph_file.h"
+#include "graph/render.h"
+#include "graph/store.h"
+
+namespace torv {
+
+namespace {
+
+constexpr int name_row = 4, name_column = 36, name_length = 8;
+
+std::string on_drive(const Torv& t, const std::string& name) { return t.config.data_drive + name; }
+
+// Every readable object of TORVX.GRF (file 2) drawn and stored again; an
+// incorrect or truncated record ends the recovery there.
+void recover_objects(Torv& t) {
+  t.run.current_tool = Tool::none;
+  switch_screens(t);
+  do {
+    read_object(t);
+    if (t.entry.abort_flag) break;
+    render_object(t);
+    store_object(t);
+  } while (!t.pc.at_end(files::input));
+  switch_screens(t);
+  t.pc.close_file(files::input);
+  attempt(t, Place::leaving_editor, [&] { t.pc.delete_file(on_drive(t, previous_graph_name)); });
+}
+
+// False on Esc.
+bool offer_recovery(Torv& t) {
+  show_title(t);
+  t.pc.print_text("Do you want to recover from your previous session (Y or N)? ", true);
+  t.pc.locate(3, 61);
+  t.entry.entry_max_len = 1;
+  line_entry(t);
+  if (t.entry.abort_flag) return false;
+  if (t.entry.entry_text == "Y") recover_objects(t);
+  return true;
+}
+
+void wipe_name(Torv& t) {
+  t.pc.locate(name_row, name_column);
+  t.pc.print_text(std::string(name_length, ' '), false);
+}
+
+// Renames TORVT.GRF to the typed name; false when the user is to type
+// another name (a bad name, or a taken one not to be replaced).
+bool name_temp_graph(Torv& t, const std::string& name) {
+  const std::string target = on_drive(t, name + ".GRF");
+  for (;;) {
+    const auto c = attempt(t, Place::naming_temp_graph,
+                           [&] { t.pc.rename_file(on_drive(t, temp_graph_name), target); });
+    if (!c) return true;
+    if (*c != Continuation::replace_question) return false;
+    t.pc.beep();
+    t.pc.locate(7, 1);
+    t.pc.print_text("File already exists, do you want to replace it (Y or N): ", false);
+    t.entry.entry_max_len = 1;
+    line_entry(t);
+    if (t.entry.abort_flag || t.entry.entry_text != "Y") {
+      wipe_name(t);
+      return false;
+    }
+    attempt(t, Place::leaving_editor, [&] { t.pc.delete_file(target); });
+  }
+}
+
+}  // namespace
+
+bool start_session(Torv& t) {
+  attempt(t, Place::keeping_previous_session,
+          [&] { t.pc.rename_file(on_drive(t, temp_graph_name), on_drive(t, previous_graph_name)); });
+  const auto missing = attempt(t, Place::opening_previous_session, [&] {
+    t.pc.open_text(files::input, on_drive(t, previous_graph_name), FileMode::input);
+  });
+  bool go_on = true;
+  if (!missing && !t.pc.at_end(files::input)) go_on = offer_recovery(t);
+  t.pc.close_file(files::input);
+  return go_on;
+}
+
+Leaving leave_editor(Torv& t) {
+  if (t.run.object_count == 0) return Leaving::to_main_menu;
+  bool files_closed = false;
+  show_title(t);
+  t.pc.print_text("Either press the Enter key to erase your temporary graph file,", true);
+  t.pc.print_text("or enter a file name to rename it:", true);
+  for (;;) {
+    t.pc.locate(name_row, name_column);
+    t.entry.entry_max_len = name_length;
+    line_entry(t);
+    if (t.entry.abort_flag) break;
+    const std::string name = t.entry.entry_text;
+    // The temporary file's own name is taken, and can never be replaced.
+    if (name == "TORVT") {
+      t.pc.beep();
+      wipe_name(t);
+      continue;
+    }
+    files_closed = true;
+    t.pc.close_all();
+    if (name.empty()) {
+      attempt(t, Place::leaving_editor, [&] { t.pc.delete_file(on_drive(t, temp_graph_name)); });
+      return Leaving::to_main_menu;
+    }
+    if (name_temp_graph(t, name)) return Leaving::to_main_menu;
+  }
+  if (files_closed)
+    attempt(t, Place::leaving_editor,
+            [&] { t.pc.open_text(files::output, on_drive(t, temp_graph_name), FileMode::append); });
+  return Leaving::back_to_editor;
+}
+
+}  // namespace torv

@@ -1,0 +1,7 @@
+#include "tools/symbols.h"
+
+namespace torv {
+
+void symbols_tool(Torv&) {}
+
+}  // namespace torv

@@ -1,0 +1,7 @@
+#include "tools/text.h"
+
+namespace torv {
+
+void text_tool(Torv&) {}
+
+}  // namespace torv
