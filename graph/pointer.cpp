@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
 
 #include "core/constants.h"
@@ -19,6 +20,9 @@ constexpr int arrow_max_x = 319 - (arrow_size - 1), arrow_max_y = 199 - (arrow_s
 constexpr int tip_offset = arrow_size - 1;
 constexpr int fast_step = 10;
 constexpr int stick_units_a_pixel = 5;
+// The pause after each joystick step, so that a small deflection creeps and
+// a full one (20 pixels a step) still crosses the screen in a second.
+constexpr std::chrono::milliseconds stick_pause{40};
 constexpr int alt0 = 129, alt1 = 120, alt2 = 121, alt3 = 122;
 
 // The arrows row by row, "X" for a pixel of colour 3.
@@ -149,6 +153,7 @@ Poll poll_devices(Torv& t) {
     if (jx != 0 || jy != 0) {
       p.ptr_bx += jx;
       p.ptr_by += jy;
+      t.pc.sleep(stick_pause);
       return Poll::redraw;
     }
   }
