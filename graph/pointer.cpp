@@ -117,7 +117,7 @@ void redraw(Torv& t) {
 
 // The instruction page on the only display, until Esc; the picture (with
 // the block on it) comes back as it was.
-void show_help(Torv& t) {
+void instructions_on_one_display(Torv& t) {
   const Block screen = t.pc.capture_block(0, 0, 319, 199);
   switch_screens(t);
   show_instructions(t);
@@ -179,7 +179,7 @@ Poll character_key(Torv& t) {
 
 Poll extended_key(Torv& t, int code) {
   if (code == keys::f1 && t.screen.display_mode != DisplayMode::two_displays) {
-    show_help(t);
+    instructions_on_one_display(t);
     return Poll::redraw;
   }
   if (code >= first_keypad_code && code <= last_keypad_code) {
