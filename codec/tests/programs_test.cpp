@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,7 @@ struct Start {
   std::string keyboard;   // the standard input
   int input_fd = -1;      // instead of the keyboard text, when given
   off_t file_limit = -1;  // bytes a file may grow to, for a disk that fills up
+  std::string terminal;   // the program's terminal, when it has one
 };
 
 std::string contents(const fs::path& path) {
@@ -85,6 +87,8 @@ class Programs : public testing::Test {
     pid_t child = fork();
     if (child == 0) {
       setsid();
+      // The first terminal a session opens becomes its own, the one /dev/tty stands for.
+      if (!start.terminal.empty()) close(open(start.terminal.c_str(), O_RDWR));
       int input = start.input_fd >= 0 ? start.input_fd : open(keyboard.c_str(), O_RDONLY);
       dup2(input, 0);
       dup2(open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 1);
@@ -848,6 +852,64 @@ TEST_F(Programs, UsekAfterAReadErrorKeepsWhatItDecoded) {
   EXPECT_EQ(early.errors, "usek: cannot read -: Input/output error\n");
   EXPECT_EQ(early.status, 1);
   EXPECT_EQ(files(), std::vector<std::string>{"half.part"});
+}
+
+// A pseudo-terminal whose keyboard input is typed in advance.
+class Terminal {
+ public:
+  explicit Terminal(const std::string& typed) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    grantpt(master_);
+    unlockpt(master_);
+    name_ = ptsname(master_);
+    // Held open, so that what is typed waits for the program.
+    keep_ = open(name_.c_str(), O_RDWR | O_NOCTTY);
+    EXPECT_EQ(::write(master_, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  }
+  ~Terminal() {
+    close(keep_);
+    close(master_);
+  }
+  const std::string& name() const { return name_; }
+  // What the program showed on the terminal, after the echo of the keys typed in advance.
+  std::string shown() {
+    std::string text;
+    char block[4096];
+    for (ssize_t got; (got = ::read(master_, block, sizeof block)) > 0;) text.append(block, got);
+    return text;
+  }
+
+ private:
+  int master_;
+  int keep_;
+  std::string name_;
+};
+
+TEST_F(Programs, WithTheFileOnStandardInputQuestionsGoToTheTerminal) {
+  const std::string question = " Target file name exists! Overwrite (Y/N) ? ";
+  write("abc.k", abc_text);
+  write("ABC.TXT", "keep me");
+  int text = open((work() / "abc.k").c_str(), O_RDONLY | O_CLOEXEC);
+  Terminal yes("y\n");
+  Outcome decoded = usek({"-"}, Start{"", text, -1, yes.name()});
+  close(text);
+  EXPECT_EQ(decoded.status, 0) << decoded.errors;
+  EXPECT_EQ(decoded.screen, usek_banner + "\r\n Header found ===> File: [ABC.TXT] " +
+                                " ===> Decoding  ===> *** EOF ***\r\n Checking trailer now    "
+                                "\r\nFile checksum is good.\r\n");
+  EXPECT_NE(yes.shown().find(question), std::string::npos);
+  EXPECT_EQ(read("ABC.TXT"), "ABC");
+
+  int data = open((work() / "ABC.TXT").c_str(), O_RDONLY | O_CLOEXEC);
+  Terminal other_name("n\nnew.k\n");
+  Outcome encoded = kesu({"-", "abc.k"}, Start{"", data, -1, other_name.name()});
+  close(data);
+  EXPECT_EQ(encoded.status, 0) << encoded.errors;
+  std::string shown = other_name.shown();
+  EXPECT_NE(shown.find(question + " Enter new output filename : "), std::string::npos)
+      << testing::PrintToString(shown);
+  EXPECT_EQ(read("abc.k"), abc_text);
+  EXPECT_EQ(read("new.k").substr(0, 14), "xkesu Begin \r\n");
 }
 
 }  // namespace
