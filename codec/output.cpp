@@ -20,39 +20,39 @@ bool is_input(const std::string& name, int input_fd) {
          output.st_dev == input.st_dev && output.st_ino == input.st_ino;
 }
 
-// The file a symbolic link leads to, so that replacing it keeps the link.
-std::string resolved(const std::string& name) {
+// The file the name stands for: for a symbolic link the file it leads to,
+// so that replacing that file keeps the link.
+std::string target_of(const std::string& name) {
+  struct stat link;
   char path[PATH_MAX];
-  return ::realpath(name.c_str(), path) != nullptr ? std::string(path) : name;
+  if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+      ::realpath(name.c_str(), path) == nullptr)
+    return name;
+  return path;
 }
 
-// Opens the working file NAME.part, or the file itself when it is a device
-// or a pipe; -1 with errno set when that fails.
+// Opens the working file TARGET.part, or the target itself when it is a
+// device or a pipe; -1 with errno set when that fails.
 int open_output(OutputFile& file, Replace replace) {
-  struct stat existing;
   if (file.name.empty()) {
     errno = ENOENT;
     return -1;
   }
-  if (::stat(file.name.c_str(), &existing) != 0) {
-    file.part = file.target + ".part";
-    return ::open(file.part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  }
-  if (replace == Replace::no) {
+  struct stat existing;
+  bool exists = ::stat(file.target.c_str(), &existing) == 0;
+  if (exists && replace == Replace::no) {
     errno = EEXIST;
     return -1;
   }
-  if (S_ISDIR(existing.st_mode)) {
+  if (exists && S_ISDIR(existing.st_mode)) {
     errno = EISDIR;
     return -1;
   }
-  if (!S_ISREG(existing.st_mode)) return ::open(file.name.c_str(), O_WRONLY | O_CLOEXEC);
-  struct stat link;
-  if (::lstat(file.name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) file.target = resolved(file.name);
+  if (exists && !S_ISREG(existing.st_mode)) return ::open(file.target.c_str(), O_WRONLY | O_CLOEXEC);
   file.part = file.target + ".part";
   int fd = ::open(file.part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   // The new file takes the place of the old one, and so its permissions.
-  if (fd >= 0) ::fchmod(fd, existing.st_mode & 07777);
+  if (fd >= 0 && exists) ::fchmod(fd, existing.st_mode & 07777);
   return fd;
 }
 
@@ -60,14 +60,15 @@ int open_output(OutputFile& file, Replace replace) {
 
 std::optional<OutputFile> create_output(Console& console, const std::string& name, Replace replace,
                                         int input_fd) {
-  OutputFile file{name, name, "", -1};
-  if (is_input(name, input_fd) || is_input(name + ".part", input_fd)) {
+  OutputFile file{name, target_of(name), "", -1};
+  if (is_input(file.target, input_fd) || is_input(file.target + ".part", input_fd)) {
     complain(console, "cannot create " + name + ": it is the input file");
     return std::nullopt;
   }
   file.fd = open_output(file, replace);
   if (file.fd < 0) {
-    complain(console, "cannot create " + failure_reason(name, errno));
+    // An empty name is how kesu comes to ask for a missing outfile; nothing failed there.
+    if (!name.empty()) complain(console, "cannot create " + failure_reason(name, errno));
     return std::nullopt;
   }
   return file;

@@ -40,10 +40,10 @@ struct Outcome {
 
 // How a program is started besides its arguments.
 struct Start {
-  std::string keyboard;   // the standard input
-  int input_fd = -1;      // instead of the keyboard text, when given
-  off_t file_limit = -1;  // bytes a file may grow to, for a disk that fills up
-  std::string terminal;   // the program's terminal, when it has one
+  std::string keyboard = "";  // the standard input
+  int input_fd = -1;          // instead of the keyboard text, when given
+  off_t file_limit = -1;      // bytes a file may grow to, for a disk that fills up
+  std::string terminal = "";  // the program's terminal, when it has one
 };
 
 std::string contents(const fs::path& path) {
@@ -108,14 +108,14 @@ class Programs : public testing::Test {
     return {contents(screen), contents(errors), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
   }
   Outcome kesu(const std::vector<std::string>& arguments, const std::string& keyboard = "") {
-    return kesu(arguments, Start{keyboard});
+    return kesu(arguments, Start{.keyboard = keyboard});
   }
   Outcome kesu(std::vector<std::string> arguments, const Start& start) {
     arguments.insert(arguments.begin(), KESU_BINARY);
     return run(arguments, start);
   }
   Outcome usek(const std::vector<std::string>& arguments, const std::string& keyboard = "") {
-    return usek(arguments, Start{keyboard});
+    return usek(arguments, Start{.keyboard = keyboard});
   }
   Outcome usek(std::vector<std::string> arguments, const Start& start) {
     arguments.insert(arguments.begin(), USEK_BINARY);
@@ -125,7 +125,7 @@ class Programs : public testing::Test {
   Outcome shell(const std::string& script, const std::string& keyboard = "") {
     return run({"/bin/sh", "-c",
                 "KESU='" KESU_BINARY "' USEK='" USEK_BINARY "'; " + script},
-               Start{keyboard});
+               Start{.keyboard = keyboard});
   }
 
  private:
@@ -227,6 +227,7 @@ TEST_F(Programs, KesuAsksForNamesThatDoNotWork) {
   Outcome missing_output = kesu({"in"}, "out.k\n");
   EXPECT_EQ(missing_output.screen, kesu_banner + "       opening file - \r\n Output file: " +
                                        kesu_summary("in", "out.k", 3, 5));
+  EXPECT_EQ(missing_output.errors, "");
   EXPECT_TRUE(exists("out.k"));
 
   Outcome missing_input = kesu({"nothere", "second.k"}, "in\n");
@@ -282,6 +283,13 @@ TEST_F(Programs, NeitherProgramReplacesItsOwnInput) {
   EXPECT_EQ(read("in"), "ABC");
   EXPECT_NE(encoded.screen.find("       opening file - in\r\n Output file: "), std::string::npos) << encoded.screen;
   EXPECT_EQ(read("out").substr(0, 16), "xkesu Begin in\r\n");
+
+  // Nor through the working file of its output.
+  write("x.part", "ABC");
+  Outcome through_part = kesu({"x.part", "x"}, "other\n");
+  EXPECT_EQ(read("x.part"), "ABC");
+  EXPECT_EQ(through_part.errors, "kesu: cannot create x: it is the input file\n");
+  EXPECT_EQ(read("other").substr(0, 20), "xkesu Begin x.part\r\n");
 
   write("SELF", "xkesu Begin SELF\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
   const std::string text = read("SELF");
@@ -621,7 +629,7 @@ TEST_F(Programs, AFullDiskKeepsThePartAndTheExistingFile) {
   write("old", "keep me");
   write("big.k.old", read("big.k"));
 
-  Outcome encoded = kesu({"big", "old"}, Start{"y\n", -1, limit});
+  Outcome encoded = kesu({"big", "old"}, Start{.keyboard = "y\n", .file_limit = limit});
   EXPECT_EQ(encoded.status, 1);
   EXPECT_NE(encoded.screen.find(" *** Error writing file - old - Disk full ???\r\n"
                                 " *** Incomplete output kept in old.part\r\n"),
@@ -634,7 +642,7 @@ TEST_F(Programs, AFullDiskKeepsThePartAndTheExistingFile) {
 
   fs::rename(work() / "big", work() / "big.orig");
   write("big", "keep me too");
-  Outcome decoded = usek({"big.k"}, Start{"y\n", -1, limit});
+  Outcome decoded = usek({"big.k"}, Start{.keyboard = "y\n", .file_limit = limit});
   EXPECT_EQ(decoded.status, 1);
   EXPECT_NE(decoded.screen.find(" *** Error writing file - big - Disk full ???\r\n"
                                 " *** Incomplete output kept in big.part\r\n"),
@@ -804,7 +812,7 @@ class MemoryWithAGap {
 TEST_F(Programs, KesuAfterAReadErrorWritesNoTrailer) {
   MemoryWithAGap memory;
   ASSERT_GE(memory.fd(), 0);
-  Outcome encoded = kesu({"-", "out.k"}, Start{"", memory.fd()});
+  Outcome encoded = kesu({"-", "out.k"}, Start{.input_fd = memory.fd()});
   EXPECT_EQ(encoded.status, 1);
   EXPECT_EQ(encoded.screen, kesu_banner +
                                 " encoding file: - ===> out.k\r\n *** Error reading file - -\r\n"
@@ -836,7 +844,7 @@ TEST_F(Programs, UsekAfterAReadErrorKeepsWhatItDecoded) {
   const std::string header = "xkesu Begin half\r\n";
   MemoryWithAGap memory(header + std::string(MemoryWithAGap::readable - header.size(), 'z'));
   ASSERT_GE(memory.fd(), 0);
-  Outcome result = usek({"-"}, Start{"", memory.fd()});
+  Outcome result = usek({"-"}, Start{.input_fd = memory.fd()});
   EXPECT_EQ(result.screen, usek_banner + "\r\n Header found ===> File: [half]  ===> Decoding "
                                          "\r\n *** Error reading file - -\r\n"
                                          " *** Incomplete output kept in half.part\r\n");
@@ -847,7 +855,7 @@ TEST_F(Programs, UsekAfterAReadErrorKeepsWhatItDecoded) {
 
   // Failing in the lines before a header.
   MemoryWithAGap no_text;
-  Outcome early = usek({"-"}, Start{"", no_text.fd()});
+  Outcome early = usek({"-"}, Start{.input_fd = no_text.fd()});
   EXPECT_EQ(early.screen, usek_banner + "\r\n\a *** EOF in header scan.\r\n");
   EXPECT_EQ(early.errors, "usek: cannot read -: Input/output error\n");
   EXPECT_EQ(early.status, 1);
@@ -891,7 +899,7 @@ TEST_F(Programs, WithTheFileOnStandardInputQuestionsGoToTheTerminal) {
   write("ABC.TXT", "keep me");
   int text = open((work() / "abc.k").c_str(), O_RDONLY | O_CLOEXEC);
   Terminal yes("y\n");
-  Outcome decoded = usek({"-"}, Start{"", text, -1, yes.name()});
+  Outcome decoded = usek({"-"}, Start{.input_fd = text, .terminal = yes.name()});
   close(text);
   EXPECT_EQ(decoded.status, 0) << decoded.errors;
   EXPECT_EQ(decoded.screen, usek_banner + "\r\n Header found ===> File: [ABC.TXT] " +
@@ -902,7 +910,7 @@ TEST_F(Programs, WithTheFileOnStandardInputQuestionsGoToTheTerminal) {
 
   int data = open((work() / "ABC.TXT").c_str(), O_RDONLY | O_CLOEXEC);
   Terminal other_name("n\nnew.k\n");
-  Outcome encoded = kesu({"-", "abc.k"}, Start{"", data, -1, other_name.name()});
+  Outcome encoded = kesu({"-", "abc.k"}, Start{.input_fd = data, .terminal = other_name.name()});
   close(data);
   EXPECT_EQ(encoded.status, 0) << encoded.errors;
   std::string shown = other_name.shown();
