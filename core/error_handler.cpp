@@ -115,7 +115,12 @@ Continuation handle_error(Torv& t, const ServiceError& error, Place place) {
     if (row.set_abort) t.entry.abort_flag = 1;
     return row.continuation;
   }
+  end_on_error(t, error, place);
+}
+
+void end_on_error(Torv& t, const ServiceError& error, Place place) {
   // What the chain of checks has done for this kind before it gives up.
+  t.pc.locate(2, 1);
   t.pc.beep();
   if (error.kind() == K::file_not_found) {
     show_message(t, not_found_message);

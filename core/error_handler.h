@@ -6,7 +6,13 @@
 // (FatalError, after clearing the screen).
 //
 // Callers wrap each guarded step in attempt(): it returns nothing when the
-// step succeeded, or the continuation the owner of the place must take.
+// step succeeded, or the continuation the owner of the place must take,
+// which the caller cannot drop unread. A step whose every failure ends the
+// program goes through attempt_or_end() instead, and has no row in the table.
+//
+// FatalError, like the front ends' KeysExhausted and WindowClosed, derives
+// from nothing: a handler for std::exception does not catch it, and program
+// code catches nothing but ServiceError, here.
 
 #include <optional>
 #include <string>
@@ -67,13 +73,26 @@ struct FatalError {
 
 Continuation handle_error(Torv& t, const ServiceError& error, Place place);
 
+// What the handler does for an error it has no row for: the beeps and the
+// message of the kind, a cleared screen, and FatalError.
+[[noreturn]] void end_on_error(Torv& t, const ServiceError& error, Place place);
+
 template <class Step>
-std::optional<Continuation> attempt(Torv& t, Place place, Step&& step) {
+[[nodiscard]] std::optional<Continuation> attempt(Torv& t, Place place, Step&& step) {
   try {
     step();
     return std::nullopt;
   } catch (const ServiceError& e) {
     return handle_error(t, e, place);
+  }
+}
+
+template <class Step>
+void attempt_or_end(Torv& t, Place place, Step&& step) {
+  try {
+    step();
+  } catch (const ServiceError& e) {
+    end_on_error(t, e, place);
   }
 }
 

@@ -120,7 +120,7 @@ bool read_record(RecordReader& in, RecordImage& image) {
 void complete_symbol(Torv& t) {
   GraphObject& o = t.object;
   bool found = false;
-  attempt(t, Place::reading_symbol_library, [&] {
+  attempt_or_end(t, Place::reading_symbol_library, [&] {
     t.symbols.remembered_group = " ";
     open_symbol_library(t);
     load_group_directory(t, o.symbol_group());

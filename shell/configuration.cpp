@@ -39,7 +39,7 @@ void print_plotter_question(Torv& t) {
 // A library that cannot be written (a read-only file or folder) fails at
 // the opening, before anything of the record is changed.
 void save_answers(Torv& t, const std::string& answers) {
-  attempt(t, Place::saving_configuration, [&] {
+  attempt_or_end(t, Place::saving_configuration, [&] {
     open_symbol_library(t, RecordAccess::update);
     const Record updated = library::with_device_settings(t.pc.get_record(library_file, 1), answers);
     t.pc.put_record(library_file, 1, updated);
@@ -50,7 +50,7 @@ void save_answers(Torv& t, const std::string& answers) {
 }  // namespace
 
 void read_configuration(Torv& t) {
-  attempt(t, Place::reading_configuration, [&] {
+  attempt_or_end(t, Place::reading_configuration, [&] {
     open_symbol_library(t);
     const Record r = t.pc.get_record(library_file, 1);
     t.pc.close_file(library_file);

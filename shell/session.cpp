@@ -1,6 +1,7 @@
 #include "shell/session.h"
 
 #include <string>
+#include <tuple>
 
 #include "core/constants.h"
 #include "core/error_handler.h"
@@ -32,7 +33,7 @@ void recover_objects(Torv& t) {
   } while (!t.pc.at_end(files::input));
   switch_screens(t);
   t.pc.close_file(files::input);
-  attempt(t, Place::leaving_editor, [&] { t.pc.delete_file(on_drive(t, previous_graph_name)); });
+  attempt_or_end(t, Place::leaving_editor, [&] { t.pc.delete_file(on_drive(t, previous_graph_name)); });
 }
 
 // False on Esc.
@@ -70,14 +71,15 @@ bool name_temp_graph(Torv& t, const std::string& name) {
       wipe_name(t);
       return false;
     }
-    attempt(t, Place::leaving_editor, [&] { t.pc.delete_file(target); });
+    attempt_or_end(t, Place::leaving_editor, [&] { t.pc.delete_file(target); });
   }
 }
 
 }  // namespace
 
 bool start_session(Torv& t) {
-  attempt(t, Place::keeping_previous_session,
+  // A session file already kept, or none to keep: go on with opening it.
+  std::ignore = attempt(t, Place::keeping_previous_session,
           [&] { t.pc.rename_file(on_drive(t, temp_graph_name), on_drive(t, previous_graph_name)); });
   const auto missing = attempt(t, Place::opening_previous_session, [&] {
     t.pc.open_text(files::input, on_drive(t, previous_graph_name), FileMode::input);
@@ -109,13 +111,13 @@ Leaving leave_editor(Torv& t) {
     files_closed = true;
     t.pc.close_all();
     if (name.empty()) {
-      attempt(t, Place::leaving_editor, [&] { t.pc.delete_file(on_drive(t, temp_graph_name)); });
+      attempt_or_end(t, Place::leaving_editor, [&] { t.pc.delete_file(on_drive(t, temp_graph_name)); });
       return Leaving::to_main_menu;
     }
     if (name_temp_graph(t, name)) return Leaving::to_main_menu;
   }
   if (files_closed)
-    attempt(t, Place::leaving_editor,
+    attempt_or_end(t, Place::leaving_editor,
             [&] { t.pc.open_text(files::output, on_drive(t, temp_graph_name), FileMode::append); });
   return Leaving::back_to_editor;
 }

@@ -53,7 +53,7 @@ void show_title_picture(Torv& t) {
   s.drawing_colour = 3;
   switch_screens(t);
   s.palette = 0;
-  attempt(t, Place::title_picture, [&] { t.pc.load_video_memory("TORV.PIC", 0); });
+  attempt_or_end(t, Place::title_picture, [&] { t.pc.load_video_memory("TORV.PIC", 0); });
   while (t.pc.read_key().empty()) {
   }
   switch_screens(t);
@@ -93,7 +93,7 @@ void create_graph_file(Torv& t) {
 }  // namespace
 
 void program_information(Torv& t) {
-  attempt(t, Place::program_information, [&] {
+  attempt_or_end(t, Place::program_information, [&] {
     t.pc.open_text(help_file, help_name, FileMode::input);
     show_help_page(t);
   });

@@ -48,7 +48,7 @@ const FontParameters& font_parameters(int n) { return parameters.at(n - 1); }
 void load_font(Torv& t, int n) {
   FontState& f = t.font;
   if (n != f.loaded_font) {
-    attempt(t, Place::loading_font, [&] {
+    attempt_or_end(t, Place::loading_font, [&] {
       std::array<int, FontState::glyph_count> widths = f.glyph_width;
       std::vector<std::string> glyphs(FontState::glyph_count);
       t.pc.open_text(font_file, font_file_name(n), FileMode::input);

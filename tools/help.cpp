@@ -18,7 +18,7 @@ void show_help_page(Torv& t) {
 }
 
 void show_help(Torv& t) {
-  attempt(t, Place::editor_help, [&] {
+  attempt_or_end(t, Place::editor_help, [&] {
     t.pc.open_text(help_file, help_name, FileMode::input);
     for (int i = 0; i < help_page_items; ++i) t.pc.read_items(help_file);
     for (int page = 0; page < editor_pages; ++page) {

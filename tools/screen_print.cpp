@@ -1,6 +1,7 @@
 #include "tools/screen_print.h"
 
 #include <string>
+#include <tuple>
 
 #include "core/error_handler.h"
 #include "core/screens.h"
@@ -43,7 +44,9 @@ void print_screen(Torv& t) {
 }
 
 void dump_screen_to_printer(Torv& t) {
-  attempt(t, Place::printing_screen, [&] {
+  // A printer that is not ready goes on with the closing step below, as
+  // every print does.
+  std::ignore = attempt(t, Place::printing_screen, [&] {
     t.pc.open_printer(printer_file);
     t.pc.write_bytes(printer_file, set_up);
     for (int i = 0; i < bands; ++i) t.pc.write_bytes(printer_file, band(t, i));

@@ -1,0 +1,134 @@
+// The central error handler walked whole: every error kind at every place,
+// against the continuations the owners of the places rely on; everything
+// else ends the program with the beeps and message of its kind.
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <map>
+#include <type_traits>
+
+#include "core/error_handler.h"
+#include "services/emulated_pc.h"
+#include "services/headless/script_host.h"
+#include "services/window/sdl_host.h"
+
+namespace torv::test {
+namespace {
+
+// What ends a run is not an exception that ordinary handlers take.
+static_assert(!std::is_base_of_v<std::exception, FatalError>);
+static_assert(!std::is_base_of_v<std::exception, KeysExhausted>);
+static_assert(!std::is_base_of_v<std::exception, WindowClosed>);
+
+using K = ErrorKind;
+using P = Place;
+using C = Continuation;
+
+struct Outcome {
+  int beeps = 0;
+  std::string message;  // row 2, blanks trimmed
+  int abort_flag = 0;
+  C continuation{};
+};
+
+constexpr const char* not_found = "graph file not found";
+constexpr const char* bad_name = "Bad file name";
+
+const std::map<std::pair<P, K>, Outcome>& recoveries() {
+  static const std::map<std::pair<P, K>, Outcome> rows = {
+      {{P::reading_object, K::input_past_end}, {0, "", 1, C::stop_reading}},
+      {{P::proving_library, K::file_not_found}, {0, "", 0, C::diskette_prompt}},
+      {{P::opening_graph_list, K::file_not_found}, {0, "", 0, C::single_graph}},
+      {{P::reading_graph_list, K::input_past_end}, {0, "", 0, C::end_of_list}},
+      {{P::opening_display_graph, K::file_not_found}, {1, not_found, 1, C::display_pause}},
+      {{P::opening_graph_list, K::bad_file_name}, {1, bad_name, 0, C::ask_again}},
+      {{P::opening_graph_list, K::bad_file_number}, {1, bad_name, 0, C::ask_again}},
+      {{P::opening_display_graph, K::bad_file_name}, {1, bad_name, 1, C::display_pause}},
+      {{P::opening_display_graph, K::bad_file_number}, {1, bad_name, 1, C::display_pause}},
+      {{P::opening_input_graph, K::file_not_found}, {1, not_found, 0, C::ask_again}},
+      {{P::opening_input_graph, K::bad_file_name}, {1, bad_name, 0, C::ask_again}},
+      {{P::opening_input_graph, K::bad_file_number}, {1, bad_name, 0, C::ask_again}},
+      {{P::deleting_edit_copy, K::file_not_found}, {0, "", 0, C::edit_again}},
+      {{P::saving_screen_image, K::bad_file_name}, {1, bad_name, 0, C::ask_again}},
+      {{P::saving_screen_image, K::bad_file_number}, {1, bad_name, 0, C::ask_again}},
+      {{P::saving_screen_image, K::too_many_files}, {1, bad_name, 0, C::ask_again}},
+      {{P::printing_screen, K::device_fault}, {1, "Printer not ready", 0, C::close_printer}},
+      {{P::printing_screen, K::out_of_paper}, {1, "Printer not ready", 0, C::close_printer}},
+      {{P::keeping_previous_session, K::file_already_exists}, {0, "", 0, C::skipped}},
+      {{P::keeping_previous_session, K::file_not_found}, {0, "", 0, C::skipped}},
+      {{P::opening_previous_session, K::file_not_found}, {0, "", 0, C::skipped}},
+      {{P::starting_temp_graph, K::file_already_open}, {0, "", 0, C::skipped}},
+      {{P::starting_temp_graph, K::file_not_found}, {0, "", 0, C::skipped}},
+      {{P::naming_temp_graph, K::file_already_exists}, {0, "", 0, C::replace_question}},
+      {{P::naming_temp_graph, K::bad_file_name}, {1, bad_name, 0, C::ask_again}},
+      {{P::naming_temp_graph, K::bad_file_number}, {1, bad_name, 0, C::ask_again}},
+  };
+  return rows;
+}
+
+// Every value of an enumeration up to the first that has no name.
+template <class E, class Name>
+std::vector<E> all_of(Name name, std::string_view unknown) {
+  std::vector<E> all;
+  for (int i = 0; name(static_cast<E>(i)) != unknown; ++i) all.push_back(static_cast<E>(i));
+  return all;
+}
+
+std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
+
+TEST(ErrorHandler, EveryKindAtEveryPlace) {
+  const auto places = all_of<P>(place_name, "an unknown place");
+  const auto kinds = all_of<K>(error_kind_name, "unknown error");
+  ASSERT_GE(places.size(), 17u);
+  ASSERT_EQ(kinds.size(), 12u);
+  size_t recovered = 0;
+  for (const P place : places) {
+    for (const K kind : kinds) {
+      ScriptHost host({}, ".");
+      EmulatedPc pc(MachineSetup{}, host);
+      Torv t(pc);
+      pc.print_text("on the screen", true);
+      const std::string where = std::string(place_name(place)) + ", " + std::string(error_kind_name(kind));
+      const auto row = recoveries().find({place, kind});
+      if (row != recoveries().end()) {
+        const Outcome& want = row->second;
+        EXPECT_EQ(handle_error(t, ServiceError(kind, "x"), place), want.continuation) << where;
+        EXPECT_EQ(pc.beep_count(), want.beeps) << where;
+        EXPECT_EQ(trimmed(pc.colour_text().row_text(2)), want.message) << where;
+        EXPECT_EQ(t.entry.abort_flag, want.abort_flag) << where;
+        ++recovered;
+        continue;
+      }
+      try {
+        handle_error(t, ServiceError(kind, "detail"), place);
+        ADD_FAILURE() << where << " was not fatal";
+      } catch (const FatalError& e) {
+        EXPECT_EQ(e.kind, kind);
+        EXPECT_EQ(e.place, place);
+        EXPECT_NE(e.report().find(place_name(place)), std::string::npos) << e.report();
+        EXPECT_NE(e.report().find("detail"), std::string::npos) << e.report();
+      }
+      EXPECT_EQ(pc.beep_count(), kind == K::file_not_found ? 2 : 1) << where;
+      for (int r = 1; r <= 25; ++r) EXPECT_EQ(trimmed(pc.colour_text().row_text(r)), "") << where << ", row " << r;
+    }
+  }
+  EXPECT_EQ(recovered, recoveries().size());
+}
+
+TEST(ErrorHandler, AttemptOrEndEndsOnEveryFailureAndPassesSuccess) {
+  ScriptHost host({}, ".");
+  EmulatedPc pc(MachineSetup{}, host);
+  Torv t(pc);
+  bool ran = false;
+  attempt_or_end(t, P::loading_font, [&] { ran = true; });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(pc.beep_count(), 0);
+  // Even a kind the table recovers from at another place.
+  EXPECT_THROW(attempt_or_end(t, P::proving_library, [] { throw ServiceError(K::file_not_found, "gone"); }),
+               FatalError);
+  EXPECT_EQ(pc.beep_count(), 2);
+}
+
+}  // namespace
+}  // namespace torv::test
