@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "services/screen_dump.h"
+#include "tests/support/graph_fixtures.h"
+#include "tests/support/pointer_keys.h"
+#include "tests/support/test_machine.h"
+
 #include <array>
 #include <vector>
 
@@ -47,6 +55,71 @@ TEST(BuildBoxObject, EllipseNeedsTwoPixelsEachWay) {
   EXPECT_FALSE(ellipse_possible(10, 10, 11, 40));
   EXPECT_FALSE(ellipse_possible(10, 10, 40, 11));
   EXPECT_FALSE(ellipse_possible(10, 10, 10, 10));
+}
+
+// Sessions through the menu: F8 is BOX; D marks the first corner.
+const std::string start_box = "x1{ENTER}{F8}";
+
+std::string corner_keys(int x1, int y1, int x2, int y2) {
+  return pointer_keys(first_tip_x, first_tip_y, x1, y1) + "D" + pointer_keys(x1, y1, x2, y2);
+}
+
+TEST(BoxSession, RectangleAndEllipseFromEitherCorner) {
+  const std::string rectangle = line("\"D\",0,40,30,3,4,0,0,50,20,1,9,0,0,0") + line("\"\"") +
+                                line("\"R 50D 20L 50U 20\"");
+  const std::string ellipse = line("\"E\",0,40,30,3,4,0,0,50,20,1,9,0,0,0");
+  struct Case {
+    std::string keys, record;
+  };
+  const std::vector<Case> cases = {
+      {corner_keys(40, 30, 90, 50) + "R", rectangle},
+      {corner_keys(90, 50, 40, 30) + "r", rectangle},
+      // D and other keys at the second corner do nothing.
+      {corner_keys(40, 30, 90, 50) + "DXE", ellipse},
+      {corner_keys(90, 30, 40, 50) + "e", ellipse},
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    ASSERT_EQ(m.run(start_box + c.keys + "W"), 3) << m.fatal_report();
+    EXPECT_EQ(m.read_file("TORVT.GRF"), c.record) << c.keys;
+    EXPECT_EQ(m.beeps(), 0);
+  }
+}
+
+TEST(BoxSession, EllipseOfAThinBoxIsRefusedAndTheLineIsARectangle) {
+  TestMachine m;
+  ASSERT_EQ(m.run(start_box + corner_keys(70, 40, 70, 60) + "ERW"), 3) << m.fatal_report();
+  EXPECT_EQ(m.beeps(), 1);
+  EXPECT_EQ(m.read_file("TORVT.GRF"),
+            line("\"D\",0,70,40,3,4,0,0,0,20,1,9,0,0,0") + line("\"\"") + line("\"R 0D 20L 0U 20\""));
+}
+
+TEST(BoxSession, TwoDisplaysShowTheInstructionsAndEscLeavesNoMark) {
+  for (const std::string& esc_at : {std::string("first"), std::string("second")}) {
+    TestMachine m({}, true);
+    const std::string keys = esc_at == "first" ? "{ESC}" : corner_keys(40, 30, 90, 50) + "{ESC}";
+    m.on_hook("instructions", [&](EmulatedPc& pc) {
+      const std::string dump = text_screen_dump(pc);
+      EXPECT_NE(dump.find("        D key to define one corner of the box"), std::string::npos);
+      EXPECT_NE(dump.find("        E key to draw an ellipse"), std::string::npos);
+    });
+    ASSERT_EQ(m.run(start_box + "{HOOK instructions}" + keys), 3) << m.fatal_report();
+    EXPECT_NE(m.row(4).find("Press a function key"), std::string::npos) << esc_at;
+    EXPECT_FALSE(std::filesystem::exists(m.file("TORVT.GRF")));
+    int marks = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) marks += m.pc().video().pixel(x, y) != 0;
+    EXPECT_EQ(marks, 0) << esc_at;
+  }
+}
+
+TEST(BoxSession, EscInPlacementDropsTheBoxAndStartsTheNext) {
+  TestMachine m;
+  ASSERT_EQ(m.run(start_box + corner_keys(40, 30, 90, 50) + "R{ESC}" + corner_keys(40, 30, 90, 50) + "EW{ESC}"), 3)
+      << m.fatal_report();
+  EXPECT_EQ(m.state().run.object_count, 1);
+  EXPECT_EQ(m.read_file("TORVT.GRF"), line("\"E\",0,40,30,3,4,0,0,50,20,1,9,0,0,0"));
+  EXPECT_NE(m.row(4).find("Press a function key"), std::string::npos);
 }
 
 }  // namespace

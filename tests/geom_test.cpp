@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+
 
 #include "tools/lines.h"
+#include "tests/support/graph_fixtures.h"
+#include "tests/support/test_machine.h"
 
 namespace torv::test {
 namespace {
@@ -106,6 +111,115 @@ TEST(GeomCurve, RoseTooLongForAnObjectIsEndedWhereItFits) {
   EXPECT_LT(p.point_count, 401);
   EXPECT_EQ(o.last_string, 20);
   for (int i = 1; i <= 20; ++i) EXPECT_LE(o.strings[i].size(), 128u);
+}
+
+// Sessions through the menu: F9 is GEOM.
+const std::string start_geom = "x1{ENTER}{F9}";
+
+std::vector<std::string> record_lines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::istringstream in(file);
+  for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.size() - 1));
+  return lines;
+}
+
+TEST(GeomSession, SquareOfRadius99IsWrittenByteForByte) {
+  TestMachine m;
+  ASSERT_EQ(m.run(start_geom + "1{ENTER}99{ENTER}4{ENTER}W"), 3) << m.fatal_report();
+  EXPECT_EQ(m.read_file("TORVT.GRF"), line("\"D\",0,61,1,3,4,0,0,198,198,1,9,0,0,0") + line("\"\"") +
+                                          line("\"BM+198,99G99H99E99F99\""));
+  // GEOM starts again with its pattern menu.
+  EXPECT_EQ(m.row(6).substr(0, 29), "Enter a pattern number (1-6):");
+}
+
+TEST(GeomSession, PromptsNameTheLimitsOfThePattern) {
+  struct Case {
+    std::string keys;
+    int row;
+    std::string prompt;
+  };
+  const std::vector<Case> cases = {
+      {"1{ENTER}", 7, "Radius (maximum 99): "},
+      {"1{ENTER}99{ENTER}", 9, "Number of points (3- 622): "},
+      {"2{ENTER}", 7, "Radius (maximum 15): "},
+      {"2{ENTER}", 12, "For example, try the following:"},
+      {"2{ENTER}", 13, "radius=1,  points=35,  cycles=14"},
+      {"4{ENTER}90{ENTER}", 8, "Second radius (maximum 4): "},
+      {"5{ENTER}", 23, "radius=33, 2nd radius=7.5, points=120, cycles=2"},
+      {"6{ENTER}", 7, "Amplitude (1 to 99): "},
+      {"6{ENTER}.5{ENTER}", 8, "Wavelength (maximum 319): "},
+      {"6{ENTER}.5{ENTER}50{ENTER}", 9, "Number of points (3- 400): "},
+      {"6{ENTER}.5{ENTER}50{ENTER}24{ENTER}", 10, "Number of cycles: "},
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    ASSERT_EQ(m.run(start_geom + c.keys), 3) << m.fatal_report();
+    EXPECT_EQ(m.row(c.row).substr(0, c.prompt.size()), c.prompt) << c.keys;
+    EXPECT_EQ(m.beeps(), 0) << c.keys;
+  }
+}
+
+TEST(GeomSession, WrongAnswersBeepAndAskAgain) {
+  struct Case {
+    std::string keys;
+    int beeps;
+    int row;
+    std::string prompt;
+  };
+  const std::vector<Case> cases = {
+      {"7{ENTER}", 1, 6, "Enter a pattern number (1-6):"},
+      {"{ENTER}", 1, 6, "Enter a pattern number (1-6):"},
+      {"2{ENTER}16{ENTER}0{ENTER}X{ENTER}", 3, 7, "Radius (maximum 15):       "},
+      {"4{ENTER}90{ENTER}5{ENTER}", 1, 8, "Second radius (maximum 4):       "},
+      {"1{ENTER}1{ENTER}7{ENTER}2{ENTER}", 2, 9, "Number of points (3- 6):    "},
+      {"3{ENTER}9{ENTER}9{ENTER}40{ENTER}0{ENTER}", 1, 10, "Number of cycles:       "},
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    ASSERT_EQ(m.run(start_geom + c.keys), 3) << m.fatal_report();
+    EXPECT_EQ(m.beeps(), c.beeps) << c.keys;
+    EXPECT_EQ(m.row(c.row).substr(0, c.prompt.size()), c.prompt) << c.keys;
+  }
+}
+
+TEST(GeomSession, EscAtEveryPromptGoesBackToTheMenu) {
+  for (const std::string keys : {"{ESC}", "3{ENTER}{ESC}", "3{ENTER}9{ENTER}{ESC}", "3{ENTER}9{ENTER}2{ENTER}{ESC}",
+                                 "3{ENTER}9{ENTER}2{ENTER}40{ENTER}{ESC}",
+                                 // Esc in the dialog drops the curve; the pattern menu comes again.
+                                 "3{ENTER}9{ENTER}2{ENTER}40{ENTER}5{ENTER}{ESC}{ESC}"}) {
+    TestMachine m;
+    ASSERT_EQ(m.run(start_geom + keys), 3) << m.fatal_report();
+    EXPECT_NE(m.row(4).find("Press a function key"), std::string::npos) << keys;
+    EXPECT_FALSE(std::filesystem::exists(m.file("TORVT.GRF"))) << keys;
+  }
+}
+
+TEST(GeomSession, SinusoidWiderThanItsRoomIsKeptOnTheScreen) {
+  TestMachine m;
+  ASSERT_EQ(m.run(start_geom + "6{ENTER}50{ENTER}50{ENTER}24{ENTER}6{ENTER}W"), 3) << m.fatal_report();
+  const std::vector<std::string> lines = record_lines(m.read_file("TORVT.GRF"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "\"D\",0,19,50,3,4,0,0,300,100,2,9,0,0,0");
+}
+
+TEST(GeomSession, InvoluteCyclesAreCutWithoutAMessage) {
+  TestMachine m;
+  ASSERT_EQ(m.run(start_geom + "2{ENTER}1{ENTER}35{ENTER}20{ENTER}W"), 3) << m.fatal_report();
+  EXPECT_EQ(m.beeps(), 0);
+  PointList p;
+  GraphObject o;
+  sample_curve({Pattern::involute, 1, 0, 35, 15.756328f}, p);
+  build_line_object(p, o);
+  EXPECT_EQ(record_lines(m.read_file("TORVT.GRF"))[2], "\"" + o.strings[1] + "\"");
+}
+
+TEST(GeomSession, CurveNeedingATwentyFirstStringIsEndedWithABeep) {
+  TestMachine m;
+  ASSERT_EQ(m.run(start_geom + "5{ENTER}99{ENTER}97{ENTER}400{ENTER}50{ENTER}W"), 3) << m.fatal_report();
+  EXPECT_EQ(m.beeps(), 1);
+  const std::vector<std::string> lines = record_lines(m.read_file("TORVT.GRF"));
+  ASSERT_EQ(lines.size(), 22u);  // the header, the prefix and 20 command strings
+  EXPECT_TRUE(lines[0].ends_with(",20,9,0,0,0")) << lines[0];
 }
 
 }  // namespace

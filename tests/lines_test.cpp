@@ -9,6 +9,8 @@
 
 #include "graph/graph_file.h"
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/pointer_keys.h"
+#include "tests/support/test_machine.h"
 
 namespace torv::test {
 namespace {
@@ -165,6 +167,108 @@ TEST(AddLinePoint, PointThatWouldNeedATwentyFirstStringIsRefused) {
   EXPECT_EQ(t.points.pt_x, before.pt_x);
   EXPECT_EQ(t.points.pt_flag, before.pt_flag);
   EXPECT_TRUE(build_line_object(t.points, t.object));
+}
+
+// Sessions through the menu: "x" leaves the title picture, "1" starts the
+// editor, F5 is LINES.
+const std::string start_lines = "x1{ENTER}{F5}";
+const std::string worked_record =
+    line("\"D\",0,10,10,3,4,0,0,15,6,1,9,0,0,0") + line("\"\"") + line("\"R10F5D\"");
+
+// Keys that mark each point with its key ('D' or 'M'), the arrow starting
+// where pick_first_point puts it.
+std::string figure_keys(const std::vector<std::pair<std::pair<int, int>, char>>& points) {
+  std::string keys;
+  int x = first_tip_x, y = first_tip_y;
+  for (const auto& [to, key] : points) {
+    keys += pointer_keys(x, y, to.first, to.second) + key;
+    x = to.first;
+    y = to.second;
+  }
+  return keys;
+}
+
+bool menu_shown(const TestMachine& m) { return m.row(4).find("Press a function key") != std::string::npos; }
+
+TEST(LinesSession, WorkedFigureIsWrittenAndKeptUnderAName) {
+  TestMachine m;
+  const std::string figure = figure_keys({{{10, 10}, 'D'}, {{20, 10}, 'D'}, {{25, 15}, 'D'}, {{25, 16}, 'D'}});
+  ASSERT_EQ(m.run(start_lines + figure + "{ENTER}W{ESC}{ESC}fig{ENTER}{ESC}"), 0) << m.fatal_report();
+  EXPECT_EQ(m.read_file("FIG.GRF"), worked_record);
+}
+
+TEST(LinesSession, UndoTakesBackTheLastPointAndTheRestStays) {
+  TestMachine m;
+  // U with one point does nothing; U after the stray draw to (60,40) takes
+  // it back; M twice keeps only the second move, then U removes that too.
+  const std::string figure = "U" + figure_keys({{{10, 10}, 'D'}, {{20, 10}, 'D'}, {{60, 40}, 'D'}}) + "U" +
+                             pointer_keys(60, 40, 90, 90) + "M" + pointer_keys(90, 90, 80, 80) + "MU" +
+                             pointer_keys(80, 80, 25, 15) + "D{DOWN}D";
+  m.on_hook("undone", [](EmulatedPc& pc) {
+    // The stray line and the dots of the moves are gone; the figure stays.
+    int left = 0;
+    for (int y = 20; y <= 100; ++y)
+      for (int x = 30; x <= 100; ++x) left += pc.video().pixel(x, y) != 0;
+    EXPECT_EQ(left, 0);
+    for (int x = 10; x <= 20; ++x) EXPECT_EQ(pc.video().pixel(x, 10), 3) << x;
+    EXPECT_EQ(pc.video().pixel(23, 13), 3);  // on the line to (25, 15)
+  });
+  ASSERT_EQ(m.run(start_lines + figure + "{HOOK undone}{ENTER}W"), 3) << m.fatal_report();
+  EXPECT_EQ(m.read_file("TORVT.GRF"), worked_record);
+}
+
+TEST(LinesSession, MovesInARowBecomeOne) {
+  struct Case {
+    std::vector<std::pair<std::pair<int, int>, char>> points;
+    std::string record;
+  };
+  const std::vector<Case> cases = {
+      // In the middle of the figure: one pen-up step to the second move.
+      {{{{10, 10}, 'D'}, {{20, 10}, 'D'}, {{50, 50}, 'M'}, {{30, 30}, 'M'}, {{40, 30}, 'D'}},
+       line("\"D\",0,10,10,3,4,0,0,30,20,1,9,0,0,0") + line("\"\"") + line("\"R10BM+10,20R10\"")},
+      // The first point is a move too: M moves it.
+      {{{{10, 10}, 'D'}, {{50, 50}, 'M'}, {{30, 30}, 'M'}, {{40, 30}, 'D'}},
+       line("\"D\",0,30,30,3,4,0,0,10,0,1,9,0,0,0") + line("\"\"") + line("\"R10\"")},
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    ASSERT_EQ(m.run(start_lines + figure_keys(c.points) + "{ENTER}W"), 3) << m.fatal_report();
+    EXPECT_EQ(m.read_file("TORVT.GRF"), c.record);
+  }
+}
+
+TEST(LinesSession, EscAtEveryStepWritesNothing) {
+  const std::string two_points = figure_keys({{{10, 10}, 'D'}, {{20, 10}, 'D'}});
+  struct Case {
+    const char* step;
+    std::string keys;
+  };
+  const std::vector<Case> cases = {
+      {"first point", "{ESC}"},
+      {"point loop", two_points + "{ESC}"},
+      {"a single point finished", figure_keys({{{10, 10}, 'D'}}) + "{ENTER}"},
+      // Esc in the dialog drops the figure; LINES starts the next one.
+      {"placement", two_points + "{ENTER}{ESC}{ESC}"},
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    ASSERT_EQ(m.run(start_lines + c.keys), 3) << c.step << ": " << m.fatal_report();
+    EXPECT_TRUE(menu_shown(m)) << c.step;
+    EXPECT_EQ(m.state().run.object_count, 0) << c.step;
+    EXPECT_FALSE(std::filesystem::exists(m.file("TORVT.GRF"))) << c.step;
+    EXPECT_FALSE(m.pc().colour_graphics()) << c.step;
+  }
+}
+
+TEST(LinesSession, NextFigureFollowsTheFirst) {
+  TestMachine m;
+  const std::string second = figure_keys({{{100, 100}, 'D'}, {{110, 100}, 'D'}});
+  const std::string figure = figure_keys({{{10, 10}, 'D'}, {{20, 10}, 'D'}, {{25, 15}, 'D'}, {{25, 16}, 'D'}});
+  ASSERT_EQ(m.run(start_lines + figure + "{ENTER}W" + second + "{ENTER}W{ESC}"), 3) << m.fatal_report();
+  EXPECT_EQ(m.state().run.object_count, 2);
+  EXPECT_TRUE(menu_shown(m));
+  EXPECT_EQ(m.read_file("TORVT.GRF"),
+            worked_record + line("\"D\",0,100,100,3,4,0,0,10,0,1,9,0,0,0") + line("\"\"") + line("\"R10\""));
 }
 
 }  // namespace

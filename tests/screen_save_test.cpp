@@ -8,6 +8,8 @@
 #include "core/screens.h"
 #include "services/screen_dump.h"
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/pointer_keys.h"
+#include "tests/support/test_machine.h"
 
 namespace torv::test {
 namespace {
@@ -98,6 +100,19 @@ TEST(SaveScreen, SecondNameAfterARefusedOneIsSaved) {
   EXPECT_EQ(d.read_file("PIC.BAS").size(), 16391u);
   EXPECT_EQ(static_cast<uint8_t>(d.read_file("PIC.BAS")[7 + 8192 + 1]), 0x20);
   EXPECT_FALSE(d.pc().colour_graphics());
+}
+
+TEST(SaveScreenSession, F3SavesThePictureOfTheEditor) {
+  TestMachine m;
+  // A rectangle from (40, 30) to (90, 50) written with BOX, then F3.
+  const std::string box = "{F8}" + pointer_keys(first_tip_x, first_tip_y, 40, 30) + "D" +
+                          pointer_keys(40, 30, 90, 50) + "RW{ESC}";
+  ASSERT_EQ(m.run("x1{ENTER}{F3}" + box + "{F3}pic{ENTER}"), 3) << m.fatal_report();
+  const std::string image = m.read_file("PIC.BAS");
+  ASSERT_EQ(image.size(), 16391u);
+  // Row 30 is even: byte 10 holds pixels 40-43, all colour 3.
+  EXPECT_EQ(static_cast<uint8_t>(image[7 + 15 * 80 + 10]), 0xFF);
+  EXPECT_NE(m.row(4).find("Press a function key"), std::string::npos);
 }
 
 }  // namespace

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "core/constants.h"
+#include "core/screens.h"
+#include "graph/placement.h"
+#include "graph/pointer.h"
 #include "lang/numbers.h"
+#include "tools/lines.h"
 
 namespace torv {
 
@@ -11,7 +18,51 @@ namespace {
 
 constexpr int smallest_ellipse = 2;  // pixels across, for a half-axis of 1
 
+void fill_box_instructions(Torv& t) {
+  auto& l = t.screen.instr_lines;
+  fill_two_point_instructions(t, "corner of the box");
+  l[9] = "        R key to draw a rectangle";
+  l[10] = "        E key to draw an ellipse";
+  t.screen.instr_last_line = 10;
+}
+
+// The second corner, from the first at (x1, y1): every key of BOX after
+// the first D is handled here. Nothing on Esc.
+std::optional<BoxShape> pick_second_corner(Torv& t, int x1, int y1) {
+  for (;;) {
+    pick_point(t);
+    const std::string& key = t.entry.last_key;
+    if (key == std::string(1, keys::esc)) return std::nullopt;
+    if (key == "R") return BoxShape::rectangle;
+    if (key == "E") {
+      if (ellipse_possible(x1, y1, t.object.x, t.object.y)) return BoxShape::ellipse;
+      t.pc.beep();
+    }
+  }
+}
+
 }  // namespace
+
+void box_tool(Torv& t) {
+  GraphObject& o = t.object;
+  for (;;) {
+    fill_box_instructions(t);
+    if (!pick_first_of_two(t, Tool::box)) return;
+    const int x1 = o.x, y1 = o.y;
+    const std::optional<BoxShape> shape = pick_second_corner(t, x1, y1);
+    if (!shape) {
+      // The first corner's mark goes with the box.
+      o.x = x1;
+      o.y = y1;
+      toggle_dot(t);
+      finish_tool(t);
+      return;
+    }
+    build_box_object(o, *shape, x1, y1, o.x, o.y);
+    switch_screens(t);
+    place_object(t);
+  }
+}
 
 bool ellipse_possible(int x1, int y1, int x2, int y2) {
   return std::abs(x1 - x2) >= smallest_ellipse && std::abs(y1 - y2) >= smallest_ellipse;
@@ -30,8 +81,5 @@ void build_box_object(GraphObject& o, BoxShape shape, int x1, int y1, int x2, in
   o.strings[1] = "R" + num_text(o.width) + "D" + num_text(o.height) + "L" + num_text(o.width) + "U" +
                  num_text(o.height);
 }
-
-// Until the tool itself lands, F8 returns to the menu at once.
-void box_tool(Torv&) {}
 
 }  // namespace torv

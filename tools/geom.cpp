@@ -1,6 +1,15 @@
 #include "tools/geom.h"
 
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/line_entry.h"
+#include "core/title.h"
+#include "graph/placement.h"
+#include "lang/numbers.h"
+#include "tools/lines.h"
 
 namespace torv {
 
@@ -45,7 +54,98 @@ Point curve_point(const Curve& c, float t) {
   return {round_pixel(centre_x), round_pixel(centre_y)};
 }
 
+constexpr int pattern_row = 6, first_row = 7, second_row = 8, points_row = 9, cycles_row = 10;
+constexpr int example_row = 12;
+
+// Asks at the start of row until the answer is valid; a wrong one beeps
+// and the prompt stands again with its answer wiped. Nothing on Esc.
+std::optional<float> ask_number(Torv& t, int row, const std::string& prompt, int max_len,
+                                const std::function<bool(float)>& valid) {
+  for (;;) {
+    t.pc.locate(row, 1);
+    t.pc.print_text(prompt + std::string(max_len, ' '), false);
+    t.pc.locate(row, static_cast<int>(prompt.size()) + 1);
+    line_entry(t, max_len);
+    if (t.entry.abort_flag) return std::nullopt;
+    const float v = real_value(t.entry.entry_text);
+    if (valid(v)) return v;
+    t.pc.beep();
+  }
+}
+
+// The pattern menu, asked again whole after a wrong answer.
+std::optional<Pattern> ask_pattern(Torv& t) {
+  for (;;) {
+    show_title(t);
+    t.pc.print_text("1. Polygon          2. Involute         3. Hypocycloid", true);
+    t.pc.print_text("4. Epicycloid       5. Rose             6. Sinusoid", true);
+    t.pc.locate(pattern_row, 1);
+    t.pc.print_text("Enter a pattern number (1-6):", false);
+    t.pc.locate(pattern_row, 31);
+    line_entry(t, 1);
+    if (t.entry.abort_flag) return std::nullopt;
+    const int p = static_cast<int>(real_value(t.entry.entry_text));
+    if (p >= 1 && p <= 6) return static_cast<Pattern>(p);
+    t.pc.beep();
+  }
+}
+
+std::string maximum_text(int maximum) { return " (maximum" + num_text(maximum) + "): "; }
+
+// The whole dialogue of one curve; nothing on Esc.
+std::optional<Curve> ask_curve(Torv& t) {
+  Curve c;
+  const std::optional<Pattern> p = ask_pattern(t);
+  if (!p) return std::nullopt;
+  c.pattern = *p;
+  if (c.pattern != Pattern::polygon) {
+    t.pc.locate(example_row, 1);
+    t.pc.print_text("For example, try the following:", true);
+    for (const std::string& line : example_lines(c.pattern)) t.pc.print_text(line, true);
+  }
+  const bool sinusoid = c.pattern == Pattern::sinusoid;
+  const int first_max = first_maximum(c.pattern);
+  const auto r1 = ask_number(t, first_row, sinusoid ? "Amplitude (1 to 99): " : "Radius" + maximum_text(first_max), 6,
+                             [&](float v) { return v > 0 && v <= first_max; });
+  if (!r1) return std::nullopt;
+  c.r1 = *r1;
+  if (c.pattern >= Pattern::hypocycloid) {
+    const int second_max = second_maximum(c.pattern, c.r1);
+    const auto r2 = ask_number(t, second_row, (sinusoid ? "Wavelength" : "Second radius") + maximum_text(second_max),
+                               6, [&](float v) { return v > 0 && v <= second_max; });
+    if (!r2) return std::nullopt;
+    c.r2 = *r2;
+  }
+  const int points_max = points_maximum(c.pattern, c.r1);
+  const auto n = ask_number(t, points_row, "Number of points (3-" + num_text(points_max) + "): ", 3, [&](float v) {
+    const int rounded = round_pixel(v);
+    return rounded >= 3 && rounded <= points_max;
+  });
+  if (!n) return std::nullopt;
+  c.n = round_pixel(*n);
+  if (c.pattern != Pattern::polygon) {
+    const auto cycles = ask_number(t, cycles_row, "Number of cycles: ", 6, [](float v) { return v > 0; });
+    if (!cycles) return std::nullopt;
+    c.c = *cycles;
+    c.c = limited_cycles(c);
+  }
+  return c;
+}
+
 }  // namespace
+
+void geom_tool(Torv& t) {
+  for (;;) {
+    t.run.current_tool = Tool::geom;
+    const std::optional<Curve> c = ask_curve(t);
+    if (!c) return;
+    sample_curve(*c, t.points);
+    // A curve too long for an object is ended where it still fits.
+    if (!build_line_object(t.points, t.object)) t.pc.beep();
+    t.object.scale = 4;
+    place_object(t);
+  }
+}
 
 int first_maximum(Pattern p) {
   switch (p) {
@@ -117,8 +217,5 @@ void sample_curve(const Curve& c, PointList& p) {
   p.pt_flag[1] = 0;
   p.point_count = c.n + 1;
 }
-
-// Until the tool itself lands, F9 returns to the menu at once.
-void geom_tool(Torv&) {}
 
 }  // namespace torv

@@ -3,6 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/constants.h"
+#include "core/instructions.h"
+#include "core/screens.h"
+#include "graph/placement.h"
+#include "graph/pointer.h"
 #include "lang/numbers.h"
 
 namespace torv {
@@ -61,6 +66,68 @@ Encoding encode_points(PointList& p, int count) {
 
 bool figure_fits(PointList& p) { return encode_points(p, p.point_count).points == p.point_count; }
 
+enum class Figure { finished, cancelled };
+
+void fill_lines_instructions(Torv& t) {
+  auto& l = t.screen.instr_lines;
+  fill_two_point_instructions(t, "end of a line");
+  l[9] = "        D key to draw up to that point";
+  l[10] = "        M key to move to that point";
+  l[11] = "        U key to undo the previous draw or move";
+  l[12] = "";
+  l[13] = "";
+  l[14] = "Step 3: Repeat Step 2 until all lines are drawn, then press the";
+  l[15] = "";
+  l[16] = "        Enter key";
+  t.screen.instr_last_line = 16;
+}
+
+// The picture as it was before the figure, on the graphics screen.
+void clear_to_picture(Torv& t) {
+  t.pc.clear_screen();
+  if (t.run.object_count != 0) restore_saved_screen(t);
+}
+
+// Takes the last point back and redraws the rest of the figure over the
+// picture; a figure of one point stays as it is.
+void undo_point(Torv& t) {
+  PointList& p = t.points;
+  if (p.point_count == 1) return;
+  --p.point_count;
+  clear_to_picture(t);
+  for (int i = 1; i <= p.point_count; ++i)
+    t.pc.draw_commands((p.pt_flag[i] == 0 ? "BM" : "M") + num_text(p.pt_x[i]) + "," + num_text(p.pt_y[i]));
+  const int n = p.point_count;
+  if (p.pt_flag[n] != 0) return;
+  t.object.x = p.pt_x[n];
+  t.object.y = p.pt_y[n];
+  toggle_dot(t);
+}
+
+// The point loop of one figure, from its first point: every key of LINES
+// after the first D is handled here.
+Figure draw_figure(Torv& t) {
+  PointList& p = t.points;
+  PointerState& ptr = t.pointer;
+  for (;;) {
+    // The rubber band shows the line a D would draw.
+    ptr.band_on = 1;
+    ptr.band_x = p.pt_x[p.point_count];
+    ptr.band_y = p.pt_y[p.point_count];
+    pick_point(t);
+    ptr.band_on = 0;
+    const std::string& key = t.entry.last_key;
+    if (key == std::string(1, keys::esc)) return Figure::cancelled;
+    if (key == std::string(1, keys::enter)) return p.point_count < 2 ? Figure::cancelled : Figure::finished;
+    if (key == "U") {
+      undo_point(t);
+    } else if (key == "M" || key == "D") {
+      add_line_point(t, key[0], t.object.x, t.object.y);
+      if (p.point_count >= max_line_points) return Figure::finished;
+    }
+  }
+}
+
 void draw_line_point(Torv& t, int n) {
   const PointList& p = t.points;
   const std::string to = num_text(p.pt_x[n]) + "," + num_text(p.pt_y[n]);
@@ -69,6 +136,50 @@ void draw_line_point(Torv& t, int n) {
 }
 
 }  // namespace
+
+void fill_two_point_instructions(Torv& t, std::string_view first_point) {
+  auto& l = t.screen.instr_lines;
+  l[0] = "Step 1: Use the numeric keypad to move the arrow on the";
+  l[1] = "        graphics screen and press the";
+  l[2] = "";
+  l[3] = "        D key to define one " + std::string(first_point);
+  l[4] = "";
+  l[5] = "";
+  l[6] = "Step 2: Use the numeric keypad to move the other arrow on the";
+  l[7] = "        graphics screen and press the";
+  l[8] = "";
+}
+
+bool pick_first_of_two(Torv& t, Tool tool) {
+  show_instructions_if_two_displays(t);
+  t.run.current_tool = tool;
+  pick_first_point(t);
+  if (t.entry.last_key != std::string(1, keys::esc)) return true;
+  finish_tool(t);
+  return false;
+}
+
+void lines_tool(Torv& t) {
+  PointList& p = t.points;
+  for (;;) {
+    fill_lines_instructions(t);
+    if (!pick_first_of_two(t, Tool::lines)) return;
+    t.pc.draw_commands("S4");
+    p.point_count = 1;
+    p.pt_x[1] = t.object.x;
+    p.pt_y[1] = t.object.y;
+    p.pt_flag[1] = 0;
+    if (draw_figure(t) == Figure::cancelled) {
+      clear_to_picture(t);
+      finish_tool(t);
+      return;
+    }
+    build_line_object(p, t.object);
+    t.object.scale = 4;
+    switch_screens(t);
+    place_object(t);
+  }
+}
 
 std::string line_command(int dx, int dy, bool draw) {
   std::string c;
@@ -121,8 +232,5 @@ bool build_line_object(PointList& p, GraphObject& o) {
   o.last_string = static_cast<int>(e.strings.size());
   return p.point_count == asked;
 }
-
-// Until the tool itself lands, F5 returns to the menu at once.
-void lines_tool(Torv&) {}
 
 }  // namespace torv

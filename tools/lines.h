@@ -20,6 +20,7 @@
 // too, and add_line_point the digitizing.
 
 #include <string>
+#include <string_view>
 
 #include "core/torv.h"
 
@@ -30,6 +31,16 @@ inline constexpr int max_command_length = 128;
 inline constexpr int max_command_strings = GraphObject::max_strings - 1;  // entries 1-20
 
 void lines_tool(Torv& t);
+
+// Instruction lines 0-8, which LINES and BOX share: how to pick the first
+// point (line 3 names what it is) and the second.
+void fill_two_point_instructions(Torv& t, std::string_view first_point);
+
+// The first point of a LINES figure or a box, once the tool has filled its
+// instruction lines: shown on two displays, tool made current, the point
+// picked with D and marked. Esc finishes the tool (back to the text
+// screen): false.
+bool pick_first_of_two(Torv& t, Tool tool);
 
 // Adds a point at (x, y) for the key M or D and draws it on the preview: a
 // dot for a move, a line from the previous point for a draw. An M after a
