@@ -36,6 +36,9 @@ struct Outcome {
   std::string screen;  // standard output
   std::string errors;  // standard error
   int status;
+  // The most memory the program held, in KiB; it includes the memory of the
+  // test that started it, so only differences between runs tell something.
+  long peak_kib;
 };
 
 // How a program is started besides its arguments.
@@ -104,8 +107,10 @@ class Programs : public testing::Test {
       _exit(127);
     }
     int status = 0;
-    waitpid(child, &status, 0);
-    return {contents(screen), contents(errors), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    struct rusage usage = {};
+    wait4(child, &status, 0, &usage);
+    return {contents(screen), contents(errors), WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            usage.ru_maxrss};
   }
   Outcome kesu(const std::vector<std::string>& arguments, const std::string& keyboard = "") {
     return kesu(arguments, Start{.keyboard = keyboard});
@@ -690,6 +695,23 @@ TEST_F(Programs, UnsafeHeaderNamesAreAskedFor) {
   }
 }
 
+TEST_F(Programs, AnEndlessHeaderLineTakesNoMemory) {
+  {
+    std::ofstream text(work() / "in", std::ios::binary);
+    text << "xkesu Begin ";
+    const std::string block(1 << 20, 'n');
+    for (int i = 0; i < 64; ++i) text << block;
+    text << "\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n";
+  }
+  Outcome result = usek({"in"}, "typed\n");
+  EXPECT_NE(result.screen.find(" Possible OLD header - Enter output file:  "), std::string::npos);
+  EXPECT_NE(result.screen.find(good), std::string::npos);
+  EXPECT_EQ(read("typed"), "ABC");
+  write("short", abc_text);
+  Outcome short_header = usek({"short"});
+  EXPECT_LT(result.peak_kib - short_header.peak_kib, 4 * 1024);
+}
+
 TEST_F(Programs, FailuresToOpenGiveTheSystemsReason) {
   fs::create_directory(work() / "dir");
   write("in", "ABC");
@@ -709,6 +731,10 @@ TEST_F(Programs, FailuresToOpenGiveTheSystemsReason) {
     Outcome result = kesu(c.arguments, c.keyboard);
     EXPECT_EQ(result.errors.substr(0, c.error.size()), c.error);
     EXPECT_EQ(result.status, 1);
+  }
+  if (geteuid() != 0) {  // root may read anything
+    fs::permissions(work() / "in", fs::perms::none);
+    EXPECT_EQ(kesu({"in", "out"}).errors.substr(0, 35), "kesu: cannot open in: Permission de");
   }
   Outcome result = usek({"dir"});
   EXPECT_EQ(result.screen, usek_banner + "\r\n Error opening file - dir\r\n Input file:  \r\n");
