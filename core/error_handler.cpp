@@ -29,6 +29,12 @@ using K = ErrorKind;
 using P = Place;
 using C = Continuation;
 
+std::vector<ErrorKind> every_kind() {
+  std::vector<ErrorKind> kinds;
+  for (int k = 0; k <= int(K::other); ++k) kinds.push_back(ErrorKind(k));
+  return kinds;
+}
+
 // Every combination the program recovers from, in the order they are tried.
 const std::vector<Row>& table() {
   static const std::vector<Row> rows = {
@@ -50,6 +56,9 @@ const std::vector<Row>& table() {
       {{K::file_already_open, K::file_not_found}, P::starting_temp_graph, 0, {}, false, C::skipped},
       {{K::file_already_exists}, P::naming_temp_graph, 0, {}, false, C::replace_question},
       {{K::bad_file_name, K::bad_file_number}, P::naming_temp_graph, 1, bad_name_message, false, C::ask_again},
+      {{K::file_not_found}, P::opening_second_graph, 1, not_found_message, false, C::back_to_menu},
+      {every_kind(), P::step_ready_exchange, 1, {}, false, C::plotter_ready},
+      {{K::device_unavailable}, P::digitizing, 1, {}, false, C::no_digitizer},
   };
   return rows;
 }
@@ -93,6 +102,11 @@ std::string_view place_name(Place place) {
     case P::writing_temp_graph: return "writing the temporary graph file TORVT.GRF";
     case P::naming_temp_graph: return "renaming the temporary graph file";
     case P::leaving_editor: return "erasing or renaming the temporary graph file";
+    case P::opening_second_graph: return "opening the second graph file to plot";
+    case P::opening_plotter_port: return "opening the plotter's serial port";
+    case P::plotter_line: return "talking to the plotter";
+    case P::step_ready_exchange: return "waiting for the plotter to be ready";
+    case P::digitizing: return "digitizing on the plotter";
   }
   return "an unknown place";
 }

@@ -47,6 +47,11 @@ enum class Place {
   writing_temp_graph,        // appending an object to TORVT.GRF and making it lasting
   naming_temp_graph,         // renaming TORVT.GRF to the name the user typed
   leaving_editor,            // erasing, replacing or reopening files as the editor is left
+  opening_second_graph,  // the second graph file of the plotter's vertical output
+  opening_plotter_port,  // the serial line and the plotter's initialisation
+  plotter_line,          // a line to or a reply from the plotter
+  step_ready_exchange,   // the step-language plotter's status, before a line
+  digitizing,            // asking the plotter for a digitized point
 };
 
 std::string_view place_name(Place place);
@@ -62,6 +67,9 @@ enum class Continuation {
   edit_again,       // EDIT starts again from its beginning
   skipped,          // the step is passed over; its owner goes on with the next
   replace_question, // the name is taken: ask whether to replace that file
+  back_to_menu,     // close all files and go back to the main menu
+  plotter_ready,    // the exchange ends as if the plotter had answered ready
+  no_digitizer,     // the plotter cannot digitize: the run ends without an object
 };
 
 struct FatalError {

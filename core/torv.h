@@ -154,6 +154,22 @@ struct PointerState {
   int band_left = 0, band_top = 0;  // where band_under was taken, pixels
 };
 
+// Plotter output and digitizing: the run's layout and the state of the
+// command sets. holder2_colour outlives a run; the rest is set when the
+// serial line is opened.
+struct PlotterState {
+  int output_layout = 0;  // 0 horizontal; vertical: 2 one picture, 1 and 3 first and second of two
+  std::string second_file_name;
+  int max_velocity = 0;
+  int current_pen_colour = 0;
+  int holder2_colour = 0;  // HP-GL: the colour of the pen believed in pen holder 2
+  int sheet_extent_x = 0, sheet_extent_y = 0;      // HP-GL user units of the sheet
+  int current_extent_x = 0, current_extent_y = 0;  // HP-GL user units for the object's scale
+  int steps_per_unit = 0;  // step language: plotter steps per screen unit
+  std::string command_line;
+  std::string pen_prefix, pen_suffix, pen_state;
+};
+
 struct Torv {
   explicit Torv(Services& services) : pc(services) {}
 
@@ -167,6 +183,7 @@ struct Torv {
   FontState font;
   SymbolDirectory symbols;
   PointerState pointer;
+  PlotterState plotter;
 };
 
 }  // namespace torv

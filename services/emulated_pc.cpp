@@ -65,15 +65,19 @@ EmulatedPc::EmulatedPc(const MachineSetup& setup, Host& host)
       two_displays_(setup.two_displays),
       drives_(setup.program_dir, with_default_drives(setup)),
       printer_path_(setup.printer.empty() ? setup.working_dir / "LPT1.PRN" : setup.printer),
+      working_dir_(setup.working_dir),
       serial_path_(setup.serial),
-      serial_reply_timeout_(setup.serial_reply_timeout),
+      serial_settings_{setup.serial_reply_timeout, setup.serial_log},
+      digitizer_path_(setup.digitizer),
+      serial_device_(setup.serial_device),
       colour_observer_(std::make_unique<ColourTextObserver>(*this)),
       mono_observer_(std::make_unique<MonoTextObserver>(*this)),
       colour_text_(std::make_unique<TextScreen>(*colour_observer_)),
       mono_text_(std::make_unique<TextScreen>(*mono_observer_)),
       equipment_(setup.two_displays ? equipment::monochrome : equipment::colour_80_columns) {}
 
-EmulatedPc::~EmulatedPc() = default;
+// The ports close first: the emulated plotter writes its sheet then.
+EmulatedPc::~EmulatedPc() { close_all(); }
 
 // Text screen.
 
@@ -373,13 +377,28 @@ void EmulatedPc::put_record(int number, int record, const Record& data) {
 
 // Ports.
 
+// The port's device: a test's own, the tty, or the emulated plotter of the
+// configured type, which lives as long as the machine (its sheet and stream
+// go on from one opening to the next).
 void EmulatedPc::open_serial(int number, std::string_view options) {
   check_free(number);
   const SerialOptions o = parse_serial_options(options);
-  if (serial_path_.empty())
-    throw ServiceError(ErrorKind::device_io_error, "no serial port is connected (start torv with --serial DEVICE)");
-  install(number, open_serial_channel(serial_path_, o, serial_reply_timeout_));
+  std::shared_ptr<SerialDevice> device = serial_device_;
+  if (!device && !serial_path_.empty()) {
+    device = open_tty_device(serial_path_, o);
+  } else if (!device) {
+    if (plotter_model_ < 1 || plotter_model_ > 3)
+      throw ServiceError(ErrorKind::device_io_error, "no plotter is connected to the serial port");
+    if (!plotter_ || plotter_->plotter_type() != plotter_model_)
+      plotter_ = std::make_shared<EmulatedPlotter>(plotter_model_, working_dir_, digitizer_path_);
+    plotter_->open();
+    device = plotter_;
+  }
+  SerialClock clock{[this] { return host_.now(); }, [this](std::chrono::milliseconds d) { host_.sleep(*this, d); }};
+  install(number, open_serial_line(std::move(device), serial_settings_, std::move(clock)));
 }
+
+std::string EmulatedPc::read_line(int number) { return channel(number).read_line(); }
 
 void EmulatedPc::write_line(int number, std::string_view line) {
   channel(number).write(std::string(line) + "\r");

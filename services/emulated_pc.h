@@ -20,6 +20,8 @@
 
 #include "services/files/channels.h"
 #include "services/files/dos_name.h"
+#include "services/ports/emulated_plotter.h"
+#include "services/ports/serial_device.h"
 #include "services/services.h"
 #include "services/text_screen.h"
 #include "services/video_memory.h"
@@ -48,8 +50,11 @@ struct MachineSetup {
   std::map<char, std::filesystem::path> drives;  // A-D default to working_dir
   std::filesystem::path working_dir = ".";
   std::filesystem::path printer;           // empty: LPT1.PRN in working_dir
-  std::filesystem::path serial;            // the serial port's device; empty: none
+  std::filesystem::path serial;            // the serial port's tty; empty: the emulated plotter
   std::chrono::milliseconds serial_reply_timeout{10000};  // longest wait for a reply
+  std::filesystem::path serial_log;        // every byte of the serial line, when not empty
+  std::filesystem::path digitizer;         // the emulated plotter's digitized points
+  std::shared_ptr<SerialDevice> serial_device;  // for tests: this device in place of the others
 };
 
 class EmulatedPc final : public Services {
@@ -101,7 +106,9 @@ class EmulatedPc final : public Services {
   void open_records(int number, std::string_view name, RecordAccess access) override;
   Record get_record(int number, int record) override;
   void put_record(int number, int record, const Record& data) override;
+  void choose_plotter_model(int plotter_type) override { plotter_model_ = plotter_type; }
   void open_serial(int number, std::string_view options) override;
+  std::string read_line(int number) override;
   void write_line(int number, std::string_view line) override;
   void open_printer(int number) override;
   void write_bytes(int number, std::string_view bytes) override;
@@ -145,8 +152,13 @@ class EmulatedPc final : public Services {
   bool two_displays_;
   Drives drives_;
   std::filesystem::path printer_path_;
+  std::filesystem::path working_dir_;
   std::filesystem::path serial_path_;
-  std::chrono::milliseconds serial_reply_timeout_;
+  SerialLineSettings serial_settings_;
+  std::filesystem::path digitizer_path_;
+  std::shared_ptr<SerialDevice> serial_device_;
+  int plotter_model_ = 0;
+  std::shared_ptr<EmulatedPlotter> plotter_;
   std::unique_ptr<ColourTextObserver> colour_observer_;
   std::unique_ptr<MonoTextObserver> mono_observer_;
   std::unique_ptr<TextScreen> colour_text_;

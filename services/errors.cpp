@@ -15,6 +15,7 @@ std::string_view error_kind_name(ErrorKind kind) {
     case ErrorKind::out_of_paper: return "out of paper";
     case ErrorKind::device_timeout: return "device time-out";
     case ErrorKind::device_io_error: return "device input/output error";
+    case ErrorKind::device_unavailable: return "device unavailable";
     case ErrorKind::other: return "disk or device failure";
   }
   return "unknown error";

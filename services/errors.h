@@ -21,6 +21,7 @@ enum class ErrorKind {
   out_of_paper,       // printer only
   device_timeout,     // serial line, printer
   device_io_error,    // serial line
+  device_unavailable, // the emulated plotter was asked to digitize without points to give
   other,              // disk full, not ready, write-protected, and the rest
 };
 

@@ -111,8 +111,13 @@ class Services {
   virtual void put_record(int number, int record, const Record& data) = 0;
 
   // Ports. The serial port sends lines ended by a carriage return alone;
-  // read_items on it waits for a carriage return. The printer takes raw bytes.
+  // read_items on it waits for a carriage return, read_line takes a reply
+  // line whole. The printer takes raw bytes. Without a serial device of its
+  // own, the machine keeps an emulated plotter on the port, of the type
+  // (1-3) last chosen here.
+  virtual void choose_plotter_model(int plotter_type) = 0;
   virtual void open_serial(int number, std::string_view options) = 0;
+  virtual std::string read_line(int number) = 0;
   virtual void write_line(int number, std::string_view line) = 0;
   virtual void open_printer(int number) = 0;
   virtual void write_bytes(int number, std::string_view bytes) = 0;

@@ -21,14 +21,17 @@ namespace {
 
 constexpr const char* usage =
     "usage: torv [--keys FILE] [--two-displays] [--program-dir DIR] [--drive X=DIR]...\n"
-    "            [--printer PATH] [--serial DEVICE]\n"
+    "            [--printer PATH] [--serial DEVICE] [--serial-log FILE] [--digitizer FILE]\n"
     "  --keys FILE        run without a window, typing the keys of FILE\n"
     "  --two-displays     a monochrome display for text beside the colour display\n"
     "  --program-dir DIR  the folder of the program files (TORV.SYM, TORV.HLP, ...)\n"
     "  --drive X=DIR      drive X: is the folder DIR (A: to D: default to the\n"
     "                     working directory)\n"
     "  --printer PATH     send printer output to PATH (default LPT1.PRN)\n"
-    "  --serial DEVICE    the serial port of the plotter, such as /dev/ttyUSB0\n";
+    "  --serial DEVICE    the serial port of the plotter, such as /dev/ttyUSB0; without\n"
+    "                     it an emulated plotter keeps COM1.PLT, COM1.PNG and COM1.SVG\n"
+    "  --serial-log FILE  append every byte sent and received on the serial port to FILE\n"
+    "  --digitizer FILE   the emulated plotter's digitized points: x, y, pen a line\n";
 
 struct Options {
   std::string keys;
@@ -52,6 +55,10 @@ bool parse(int argc, char** argv, Options& o) {
       o.setup.printer = argv[++i];
     } else if (a == "--serial" && has_value) {
       o.setup.serial = argv[++i];
+    } else if (a == "--serial-log" && has_value) {
+      o.setup.serial_log = argv[++i];
+    } else if (a == "--digitizer" && has_value) {
+      o.setup.digitizer = argv[++i];
     } else if (a == "--drive" && has_value) {
       const std::string v = argv[++i];
       if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0]))) return false;

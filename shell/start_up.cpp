@@ -1,6 +1,7 @@
 #include "shell/start_up.h"
 
 #include "graph/display.h"
+#include "plotter/plot_output.h"
 #include "shell/configuration.h"
 #include "shell/editor_menu.h"
 #include "shell/session.h"
@@ -115,10 +116,11 @@ void main_menu(Torv& t) {
     t.run.object_count = 0;
     switch (choice) {
       case MenuChoice::editor: create_graph_file(t); break;
+      case MenuChoice::plotter: plot_graph_files(t); break;
       case MenuChoice::display: display_graphs(t); break;
       case MenuChoice::setup: device_setup(t); break;
       case MenuChoice::information: program_information(t); break;
-      default: break;  // the plotter is not built yet
+      default: break;  // digitizing is not built yet
     }
   }
 }

@@ -120,6 +120,7 @@ class RecordFile final : public Channel {
 }  // namespace
 
 ReadItem Channel::read_items() { wrong_mode(); }
+std::string Channel::read_line() { wrong_mode(); }
 bool Channel::at_end() { wrong_mode(); }
 void Channel::write(std::string_view) { wrong_mode(); }
 Record Channel::get_record(int) { wrong_mode(); }

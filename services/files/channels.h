@@ -19,6 +19,7 @@ class Channel {
  public:
   virtual ~Channel() = default;
   virtual ReadItem read_items();
+  virtual std::string read_line();
   virtual bool at_end();
   virtual void write(std::string_view bytes);
   // Makes what was written lasting; nothing to do for a file being read.

@@ -2,16 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <istream>
-#include <streambuf>
+#include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace torv {
@@ -43,82 +42,58 @@ speed_t speed_code(int speed) {
   }
 }
 
-// Bytes from the tty as they arrive; a reply that does not come within the
-// time-out is a device time-out.
-class SerialInput final : public std::streambuf {
+// The tty, opened without blocking: reads and writes wait in poll().
+class TtyDevice final : public SerialDevice {
  public:
-  SerialInput(int fd, std::filesystem::path device, std::chrono::milliseconds timeout)
-      : fd_(fd), device_(std::move(device)), timeout_(timeout) {}
+  TtyDevice(int fd, std::filesystem::path device, const SerialOptions& options)
+      : fd_(fd), device_(std::move(device)), options_(options) {}
+  ~TtyDevice() override { ::close(fd_); }
 
- protected:
-  int_type underflow() override {
+  std::string receive(std::chrono::milliseconds wait) override {
     pollfd p{fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(timeout_.count()));
-    if (ready == 0) throw ServiceError(ErrorKind::device_timeout, device_.string() + ": no reply");
-    const ssize_t n = ready > 0 ? ::read(fd_, buffer_, sizeof buffer_) : -1;
+    const int ready = ::poll(&p, 1, static_cast<int>(wait.count()));
+    if (ready == 0) return {};
+    char buffer[256];
+    const ssize_t n = ready > 0 ? ::read(fd_, buffer, sizeof buffer) : -1;
+    if (n < 0 && errno == EAGAIN) return {};
     if (n <= 0) device_failure(device_, "cannot read");
-    setg(buffer_, buffer_, buffer_ + n);
-    return traits_type::to_int_type(buffer_[0]);
+    return std::string(buffer, size_t(n));
   }
 
- private:
-  int fd_;
-  std::filesystem::path device_;
-  std::chrono::milliseconds timeout_;
-  char buffer_[256];
-};
-
-class SerialChannel final : public Channel {
- public:
-  SerialChannel(int fd, std::filesystem::path device, const SerialOptions& options,
-                std::chrono::milliseconds reply_timeout)
-      : fd_(fd), device_(device), options_(options), input_(fd, device, reply_timeout), stream_(&input_),
-        reader_(stream_, LineEnds::serial) {
-    stream_.exceptions(std::ios::badbit);  // the port's own errors reach the caller
-  }
-  ~SerialChannel() override { ::close(fd_); }
-
-  ReadItem read_items() override { return reader_.next(); }
-
-  // Nothing is waiting to be read.
-  bool at_end() override {
-    if (stream_.rdbuf()->in_avail() > 0) return false;
-    pollfd p{fd_, POLLIN, 0};
-    return ::poll(&p, 1, 0) <= 0;
-  }
-
-  void write(std::string_view bytes) override {
-    wait_for_cts();
+  void send(std::string_view bytes, const SerialClock& clock) override {
+    wait_for_cts(clock);
+    const auto give_up = clock.now() + std::chrono::milliseconds(std::max(options_.cts_timeout_ms, 1000));
     while (!bytes.empty()) {
-      pollfd p{fd_, POLLOUT, 0};
-      if (::poll(&p, 1, options_.cts_timeout_ms > 0 ? options_.cts_timeout_ms : -1) == 0)
-        throw ServiceError(ErrorKind::device_timeout, device_.string() + ": cannot send");
       const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n < 0 && errno != EAGAIN) device_failure(device_, "cannot send");
-      if (n > 0) bytes.remove_prefix(size_t(n));
+      if (n > 0) {
+        bytes.remove_prefix(size_t(n));
+        continue;
+      }
+      if (clock.now() > give_up) throw ServiceError(ErrorKind::device_timeout, device_.string() + ": cannot send");
+      pollfd p{fd_, POLLOUT, 0};
+      ::poll(&p, 1, 10);
+      clock.sleep(std::chrono::milliseconds(10));
     }
   }
 
  private:
   // Devices without modem lines (a pseudo-terminal) cannot say; they send at once.
-  void wait_for_cts() {
+  void wait_for_cts(const SerialClock& clock) {
     if (options_.cts_timeout_ms == 0) return;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.cts_timeout_ms);
+    const auto give_up = clock.now() + std::chrono::milliseconds(options_.cts_timeout_ms);
     for (;;) {
       int lines = 0;
       if (::ioctl(fd_, TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS)) return;
-      if (std::chrono::steady_clock::now() > give_up)
+      if (clock.now() > give_up)
         throw ServiceError(ErrorKind::device_timeout, device_.string() + ": the device is not ready (no CTS)");
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      clock.sleep(std::chrono::milliseconds(10));
     }
   }
 
   int fd_;
   std::filesystem::path device_;
   SerialOptions options_;
-  SerialInput input_;
-  std::istream stream_;
-  ItemReader reader_;
 };
 
 }  // namespace
@@ -166,15 +141,35 @@ SerialOptions parse_serial_options(std::string_view options) {
   return o;
 }
 
-std::unique_ptr<Channel> open_serial_channel(const std::filesystem::path& device, const SerialOptions& o,
-                                             std::chrono::milliseconds reply_timeout) {
-  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) device_failure(device, "cannot open");
-  termios tio{};
-  if (::tcgetattr(fd, &tio) != 0) {
-    ::close(fd);
-    device_failure(device, "not a serial port");
+std::string open_failure_text(const std::filesystem::path& device, int error_number) {
+  const std::string name = device.string();
+  switch (error_number) {
+    case ENOENT: case ENODEV: case ENXIO:
+      return name + ": no such device (is the plotter's adapter plugged in?)";
+    case EACCES: case EPERM:
+      return name + ": permission denied (add yourself to the dialout group: sudo usermod -aG dialout $USER, "
+                    "then log in again)";
+    case EBUSY: case EWOULDBLOCK:
+      return name + ": busy (another program is using it)";
+    case ENOTTY:
+      return name + ": not a serial port";
+    default:
+      return name + ": cannot open: " + std::strerror(error_number);
   }
+}
+
+std::unique_ptr<SerialDevice> open_tty_device(const std::filesystem::path& device, const SerialOptions& o) {
+  auto refuse = [&](int err, int fd) {
+    if (fd >= 0) ::close(fd);
+    throw ServiceError(ErrorKind::device_io_error, open_failure_text(device, err));
+  };
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) refuse(errno, -1);
+  // Another torv, or a terminal program that locks the port, is using it.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) refuse(errno == EWOULDBLOCK ? EBUSY : errno, fd);
+  termios tio{};
+  if (::tcgetattr(fd, &tio) != 0) refuse(ENOTTY, fd);
+  ::ioctl(fd, TIOCEXCL);
   ::cfmakeraw(&tio);
   ::cfsetispeed(&tio, speed_code(o.speed));
   ::cfsetospeed(&tio, speed_code(o.speed));
@@ -192,7 +187,7 @@ std::unique_ptr<Channel> open_serial_channel(const std::filesystem::path& device
   int rts = TIOCM_RTS, dtr = TIOCM_DTR;
   if (o.rts_low) ::ioctl(fd, TIOCMBIC, &rts);
   ::ioctl(fd, TIOCMBIS, &dtr);
-  return std::make_unique<SerialChannel>(fd, device, o, reply_timeout);
+  return std::make_unique<TtyDevice>(fd, device, o);
 }
 
 }  // namespace torv

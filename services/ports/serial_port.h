@@ -5,17 +5,19 @@
 // low, CSn to wait up to n ms for CTS before sending, DSn and CDn, whose
 // waits this port does not make since DSR and carrier are ignored).
 //
-// Lines are written as given; replies are read item by item, an item ending
-// at a comma or a carriage return. Failures are ServiceErrors: a bad options
-// text is a bad file name, a wait that runs out a device time-out, anything
-// the device refuses a device input/output error.
+// The tty is taken for this program alone while it is open. Failures are
+// ServiceErrors: a bad options text is a bad file name; a device that
+// cannot be opened (missing, not allowed, in use by another program, not a
+// serial port) or that refuses the line a device input/output error, its
+// text naming the device and the reason in one line; a CTS wait that runs
+// out a device time-out.
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
-#include "services/files/channels.h"
+#include "services/ports/serial_device.h"
 
 namespace torv {
 
@@ -30,7 +32,9 @@ struct SerialOptions {
 
 SerialOptions parse_serial_options(std::string_view options);
 
-std::unique_ptr<Channel> open_serial_channel(const std::filesystem::path& device, const SerialOptions& options,
-                                             std::chrono::milliseconds reply_timeout);
+std::unique_ptr<SerialDevice> open_tty_device(const std::filesystem::path& device, const SerialOptions& options);
+
+// Why a device could not be opened, from the system's error number.
+std::string open_failure_text(const std::filesystem::path& device, int error_number);
 
 }  // namespace torv

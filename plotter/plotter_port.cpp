@@ -1,0 +1,66 @@
+#include "plotter/plotter_port.h"
+
+#include <chrono>
+#include <string>
+
+#include "core/constants.h"
+#include "core/error_handler.h"
+
+namespace torv {
+
+namespace {
+
+constexpr int serial_port = files::output;
+
+// How long a step-language plotter may go on reporting "not ready" before
+// the line is sent anyway: far longer than it takes to draw one line.
+constexpr std::chrono::milliseconds longest_busy{120'000};
+
+}  // namespace
+
+void open_plotter_port(Torv& t) {
+  PlotterState& p = t.plotter;
+  p.current_pen_colour = 0;
+  p.current_extent_x = p.current_extent_y = 0;
+  p.steps_per_unit = 0;
+  attempt_or_end(t, Place::opening_plotter_port, [&] {
+    t.pc.choose_plotter_model(t.config.plotter_type);
+    t.pc.open_serial(serial_port, plotter_port_options);
+    if (t.config.plotter_type == 1) t.pc.write_line(serial_port, "\x1b.I255;7;13:");
+    if (t.config.plotter_type == 2) t.pc.write_line(serial_port, std::string("\x01\x50\x26") + "17,48,0,0,13,0,0,1,26");
+  });
+}
+
+void wait_plotter_ready(Torv& t) {
+  if (t.config.plotter_type != 2) {
+    attempt_or_end(t, Place::plotter_line, [&] {
+      t.pc.write_line(serial_port, "\x07");
+      t.pc.read_line(serial_port);
+    });
+    return;
+  }
+  const auto give_up = t.pc.now() + longest_busy;
+  while (t.pc.now() < give_up) {
+    bool ready = false;
+    const auto failed = attempt(t, Place::step_ready_exchange, [&] {
+      t.pc.write_line(serial_port, "\x11\x30");
+      ready = t.pc.read_line(serial_port) == "\x01";
+    });
+    if (ready || failed) return;
+    t.pc.sleep(std::chrono::milliseconds(10));
+  }
+  // A plotter that keeps answering "not ready" is taken as ready too.
+  t.pc.beep();
+}
+
+void send_plotter_line(Torv& t, std::string_view line) {
+  attempt_or_end(t, Place::plotter_line, [&] { t.pc.write_line(serial_port, line); });
+}
+
+std::string read_plotter_line(Torv& t) {
+  std::string line;
+  attempt_or_end(t, Place::plotter_line, [&] { line = t.pc.read_line(serial_port); });
+  return line;
+}
+
+}  // namespace torv

@@ -1,0 +1,40 @@
+#pragma once
+// The plotter on the serial line (file 1): opening it with the type's
+// initialisation, the ready exchange before every line, and the lines
+// themselves.
+//
+//   HP-GL: character 7 as a line, and any reply line: the plotter answers
+//          when its buffer has room for a block of 255 bytes;
+//   step:  characters 17 and 48 as a line, repeated until the reply is the
+//          character 1; any failure of this exchange beeps and counts as
+//          ready.
+//
+// Every other failure of the line goes to the central error handler, which
+// ends the program with a report naming the device and the reason.
+
+#include <string_view>
+
+#include "core/torv.h"
+#include "plotter/command_set.h"
+
+namespace torv {
+
+inline constexpr std::string_view plotter_port_options = "COM1:2400,S,7,1,RS,CS65535,DS,CD";
+
+// Opens the line, resets the pen and extents and sends the initialisation.
+void open_plotter_port(Torv& t);
+void wait_plotter_ready(Torv& t);
+// One line to the plotter; the line end is the port's.
+void send_plotter_line(Torv& t, std::string_view line);
+// The next reply line, whole.
+std::string read_plotter_line(Torv& t);
+
+// The serial line as a PlotterLink, with the pen-holder prompts of HP-GL.
+class SerialPlotterLink final : public PlotterLink {
+ public:
+  void wait_ready(Torv& t) override { wait_plotter_ready(t); }
+  void send_line(Torv& t, std::string_view line) override { send_plotter_line(t, line); }
+  bool pen_holder_prompts() const override { return true; }
+};
+
+}  // namespace torv

@@ -1,0 +1,175 @@
+#include "plotter/translate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/constants.h"
+#include "graph/graph_file.h"
+#include "lang/numbers.h"
+#include "plotter/plot_numbers.h"
+#include "tools/fonts.h"
+#include "tools/lines.h"
+
+namespace torv {
+
+namespace {
+
+constexpr std::string_view command_letters = "BMRLUDEFGH";
+
+bool is_command_letter(char c) { return c != '\0' && command_letters.find(c) != std::string_view::npos; }
+
+// A quarter turn: screen right is up on a vertical sheet.
+char turned(char k) {
+  switch (k) {
+    case 'R': return 'U';
+    case 'E': return 'H';
+    case 'U': return 'L';
+    case 'H': return 'G';
+    case 'L': return 'D';
+    case 'G': return 'F';
+    case 'D': return 'R';
+    case 'F': return 'E';
+    default: return k;
+  }
+}
+
+bool only_blanks(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// Packs commands into strings of at most 128 characters, never splitting one.
+void pack(std::vector<std::string>& strings, const std::string& c) {
+  if (strings.back().size() + c.size() <= max_command_length) strings.back() += c;
+  else strings.push_back(c);
+}
+
+}  // namespace
+
+void translate_command_string(Torv& t, CommandSet& set, std::string_view s) {
+  const bool vertical = t.plotter.output_layout != 0;
+  // Positions count from 1 as the scan is described; 0 beyond the end.
+  const size_t length = s.size();
+  auto at = [&](size_t p) { return p >= 1 && p <= length ? s[p - 1] : '\0'; };
+  set.string_start(t);
+  size_t p = 1;
+  char next = at(1);
+  while (p <= length) {
+    PlotCommand c;
+    char k = next;
+    if (k == 'B') {
+      k = at(++p);
+      c.pen_up = true;
+    }
+    bool scan_on = true;
+    if (++p > length) {
+      c.arg_text = "1";
+      scan_on = false;
+    } else {
+      const char first = at(p);
+      if (first == '+' || first == ' ') {
+        c.arg_text.clear();
+      } else if (is_command_letter(first)) {
+        next = first;
+        c.arg_text = "1";
+        scan_on = false;
+      } else {
+        c.arg_text = std::string(1, first);
+      }
+    }
+    while (scan_on) {
+      if (++p > length) break;
+      next = at(p);
+      if (is_command_letter(next)) break;
+      c.arg_text += next;
+    }
+    c.letter = vertical ? turned(k) : k;
+    c.first_number = only_blanks(c.arg_text) ? 1 : round_int16(leading_value(c.arg_text));
+    if (c.letter == 'M') {
+      long n = long(c.arg_text.size()) - long(num_text(c.first_number).size()) - (c.first_number < 0 ? 1 : 0);
+      n = std::clamp(n, 0L, long(c.arg_text.size()));
+      c.second_number = round_int16(leading_value(std::string_view(c.arg_text).substr(c.arg_text.size() - n)));
+      if (!vertical) c.second_number = -c.second_number;
+    }
+    c.last = p > length;
+    set.emit(t, c);
+  }
+  set.string_end(t);
+}
+
+std::vector<std::string> ellipse_to_polygon(GraphObject& o) {
+  const auto round_float = [](float v) { return round_int16(v); };
+  const float rx = float(round_float(float(o.scale) * float(o.width) * 0.25f) / 2);
+  const float ry = float(round_float(float(o.scale) * float(o.height) * 0.25f) / 2);
+  o.scale = 4;
+  const int cx = round_float(float(o.x) + rx), cy = round_float(float(o.y) + ry);
+  struct Point {
+    int x, y;
+    bool draw;
+  };
+  std::vector<Point> points;
+  const int sides = round_float(6 * rx);
+  if (sides == 0) {
+    // No width to go round: the line of the other extent, or a point.
+    points = {{cx, round_float(float(cy) - ry), false}, {cx, round_float(float(cy) + ry), true}};
+  } else {
+    const float step = 6.283185f / float(sides);
+    float theta = 0;
+    for (int i = 1; i <= sides + 1; ++i) {
+      points.push_back({round_float(float(cx) + rx * std::cos(theta)), round_float(float(cy) + ry * std::sin(theta)),
+                        i > 1});
+      theta += step;
+    }
+  }
+  int min_x = points[0].x, max_x = min_x, min_y = points[0].y, max_y = min_y;
+  for (const Point& q : points) {
+    min_x = std::min(min_x, q.x), max_x = std::max(max_x, q.x);
+    min_y = std::min(min_y, q.y), max_y = std::max(max_y, q.y);
+  }
+  std::vector<std::string> strings{""};
+  int from_x = min_x, from_y = min_y;
+  for (const Point& q : points) {
+    pack(strings, line_command(q.x - from_x, q.y - from_y, q.draw));
+    from_x = q.x, from_y = q.y;
+  }
+  o.kind = "D";
+  o.x = min_x, o.y = min_y;
+  o.width = max_x - min_x, o.height = max_y - min_y;
+  o.strings[0].clear();
+  return strings;
+}
+
+void plot_object(Torv& t, CommandSet& set) {
+  GraphObject& o = t.object;
+  if (o.kind == "W") {
+    set_baseline_drop(t, std::clamp(o.font, 1, font_count));
+    set.object_prefix(t);
+    set.baseline_move(t);
+    load_font(t, std::clamp(o.font, 1, font_count));
+    for (unsigned char ch : std::string(o.strings[0])) {
+      int g = ch - 32;
+      if (g < 0 || g > 100) g = 0;
+      const std::string& glyph = t.font.glyph[size_t(g)];
+      if (!glyph.empty()) translate_command_string(t, set, glyph);
+    }
+    return;
+  }
+  if (o.kind == "E") {
+    const std::vector<std::string> polygon = ellipse_to_polygon(o);
+    set.object_prefix(t);
+    for (const std::string& s : polygon) translate_command_string(t, set, s);
+    return;
+  }
+  set.object_prefix(t);
+  const int last = std::min(o.last_string, GraphObject::max_strings - 1);
+  for (int i = o.strings[0].empty() ? 1 : 0; i <= last; ++i) translate_command_string(t, set, o.strings[size_t(i)]);
+}
+
+bool plot_objects(Torv& t, CommandSet& set) {
+  for (;;) {
+    t.entry.abort_flag = 0;
+    read_object(t);
+    if (t.entry.abort_flag) return false;
+    plot_object(t, set);
+    if (t.pc.at_end(files::input)) return true;
+  }
+}
+
+}  // namespace torv

@@ -1,0 +1,38 @@
+#pragma once
+// The plotter front end: the objects of the graph file open as file 2 sent
+// through a command set. Ellipses become polygons, text lines one glyph
+// string per line, and every command string is scanned for the ten letters
+// the translation knows (B M R L U D E F G H): each command is handed to
+// the command set with its argument text and numbers, its letter already
+// turned to the sheet's directions, a quarter turn in vertical output.
+//
+// Fill points, background and palette are not plotted: a plotter draws
+// outlines. Anything in a string other than the ten letters stays in the
+// argument text of the command before it, as the line's bytes show.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/torv.h"
+#include "plotter/command_set.h"
+
+namespace torv {
+
+// Sends one command string: string start, one emission per command, end.
+void translate_command_string(Torv& t, CommandSet& set, std::string_view s);
+
+// The command strings of the current ellipse object drawn as a polygon of
+// round(6 x RX) sides from its rightmost point, clockwise on the screen;
+// sets x, y, width, height and scale 4 for the polygon's box, kind "D".
+// Strings are as the line encoder packs them, as many as the polygon needs.
+std::vector<std::string> ellipse_to_polygon(GraphObject& o);
+
+// Sends the current object (as read_object left it).
+void plot_object(Torv& t, CommandSet& set);
+
+// Reads and sends the objects of file 2 to its end; false when a record
+// cannot be read (the objects before it have been sent).
+bool plot_objects(Torv& t, CommandSet& set);
+
+}  // namespace torv
