@@ -36,7 +36,7 @@ constexpr const char* not_found = "graph file not found";
 constexpr const char* bad_name = "Bad file name";
 
 const std::map<std::pair<P, K>, Outcome>& recoveries() {
-  static const std::map<std::pair<P, K>, Outcome> rows = {
+  static std::map<std::pair<P, K>, Outcome> rows = {
       {{P::reading_object, K::input_past_end}, {0, "", 1, C::stop_reading}},
       {{P::proving_library, K::file_not_found}, {0, "", 0, C::diskette_prompt}},
       {{P::opening_graph_list, K::file_not_found}, {0, "", 0, C::single_graph}},
@@ -63,7 +63,16 @@ const std::map<std::pair<P, K>, Outcome>& recoveries() {
       {{P::naming_temp_graph, K::file_already_exists}, {0, "", 0, C::replace_question}},
       {{P::naming_temp_graph, K::bad_file_name}, {1, bad_name, 0, C::ask_again}},
       {{P::naming_temp_graph, K::bad_file_number}, {1, bad_name, 0, C::ask_again}},
+      {{P::opening_second_graph, K::file_not_found}, {1, not_found, 0, C::back_to_menu}},
+      {{P::digitizing, K::device_unavailable}, {1, "", 0, C::no_digitizer}},
   };
+  // The step-language plotter's ready exchange passes over every failure.
+  static const bool step_rows = [] {
+    for (int k = 0; k <= int(K::other); ++k)
+      rows.insert({{P::step_ready_exchange, K(k)}, {1, "", 0, C::plotter_ready}});
+    return true;
+  }();
+  (void)step_rows;
   return rows;
 }
 
@@ -81,7 +90,7 @@ TEST(ErrorHandler, EveryKindAtEveryPlace) {
   const auto places = all_of<P>(place_name, "an unknown place");
   const auto kinds = all_of<K>(error_kind_name, "unknown error");
   ASSERT_GE(places.size(), 17u);
-  ASSERT_EQ(kinds.size(), 12u);
+  ASSERT_EQ(kinds.size(), 13u);
   size_t recovered = 0;
   for (const P place : places) {
     for (const K kind : kinds) {
