@@ -271,5 +271,34 @@ TEST(LinesSession, NextFigureFollowsTheFirst) {
             worked_record + line("\"D\",0,100,100,3,4,0,0,10,0,1,9,0,0,0") + line("\"\"") + line("\"R10\""));
 }
 
+TEST(LinesSession, FourHundredthPointEndsTheFigure) {
+  TestMachine m;
+  // D at the same place again and again: 399 zero-length draws after the
+  // first point, and W is the dialog's, not the point loop's.
+  ASSERT_EQ(m.run(start_lines + "D" + std::string(399, 'D') + "W"), 3) << m.fatal_report();
+  std::string strings;
+  for (int i = 0; i < 399; i += 64) strings += line("\"" + [&] {
+    std::string s;
+    for (int j = i; j < std::min(i + 64, 399); ++j) s += "H0";
+    return s;
+  }() + "\"");
+  EXPECT_EQ(m.read_file("TORVT.GRF"),
+            line("\"D\",0,164,104,3,4,0,0,0,0,7,9,0,0,0") + line("\"\"") + strings);
+}
+
+TEST(LinesSession, TwoDisplaysShowTheStepsBesideTheKeypad) {
+  TestMachine m({}, true);
+  ASSERT_EQ(m.run(start_lines), 3) << m.fatal_report();
+  EXPECT_EQ(m.row(3).substr(0, 67), "Step 1: Use the numeric keypad to move the arrow on the" + std::string(12, ' '));
+  EXPECT_EQ(m.row(6).substr(0, 41), "        D key to define one end of a line");
+  const auto padded = [](std::string s) {
+    s.resize(80, ' ');
+    return s;
+  };
+  EXPECT_EQ(m.row(14), padded("        U key to undo the previous draw or move"));
+  EXPECT_EQ(m.row(19), padded("        Enter key"));
+  EXPECT_EQ(m.row(20), padded(""));
+}
+
 }  // namespace
 }  // namespace torv::test

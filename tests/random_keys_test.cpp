@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
+#include "graph/graph_file.h"
+#include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -27,6 +30,37 @@ TEST(RandomKeys, TorvKeepsAnsweringWhateverIsTyped) {
     EXPECT_EQ(m.screen().size(), 25u);
     EXPECT_EQ(m.read_file("TORV.HLP"), help);
     EXPECT_EQ(m.read_file("TORV.SYM").size(), library_fixture("ANNN0").size());
+  }
+}
+
+// Every record of a graph file reads back whole.
+void expect_whole_records(const std::filesystem::path& file, const std::string& script) {
+  Desk d;
+  std::filesystem::copy_file(file, d.file("CHECK.GRF"));
+  d.pc().open_text(graph_input, "A:CHECK.GRF", FileMode::input);
+  while (!d.pc().at_end(graph_input)) {
+    read_object(d.t());
+    ASSERT_EQ(d.t().entry.abort_flag, 0) << file.filename() << " after " << script;
+  }
+  d.pc().close_file(graph_input);
+}
+
+TEST(RandomKeys, DrawingToolsOnlyEverWriteWholeRecords) {
+  const std::vector<std::string> keys = {
+      "D", "D", "D", "D", "M", "U", "R", "E", "W", "W", "W", "P", "N", "F", "0", "1", "3", "7", "9", "5", ".",
+      "1", "2", "4", "6", "8", "{ENTER}", "{ENTER}", "{DOWN}", "{RIGHT}", "{PGUP}", "{END}",
+      "{ENTER}", "{ENTER}", "{ESC}", "{UP}", "{DOWN}", "{LEFT}", "{RIGHT}", "{HOME}", "{PGDN}",
+      "{ALT0}", "{ALT2}", "{F1}", "{F3}", "{F5}", "{F8}", "{F9}", "A", "B", "X"};
+  const std::vector<std::string> tools = {"{F5}", "{F8}", "{F9}", "{F3}"};
+  std::mt19937 rng(1987);
+  for (int run = 0; run < 120; ++run) {
+    std::string script = "x1{ENTER}" + tools[run % tools.size()];
+    for (int k = 0; k < 120; ++k) script += keys[rng() % keys.size()];
+    TestMachine m;
+    const int status = m.run(script);
+    ASSERT_TRUE(status == 0 || status == 3) << script << "\n" << m.fatal_report();
+    for (const auto& entry : std::filesystem::directory_iterator(m.path()))
+      if (entry.path().extension() == ".GRF") expect_whole_records(entry.path(), script);
   }
 }
 
