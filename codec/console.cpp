@@ -42,7 +42,8 @@ std::optional<std::string> ask(Console& console, std::string_view prompt) {
   std::fflush(console.questions);
   std::string line;
   int c;
-  while ((c = std::getc(console.keyboard)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+  while ((c = std::getc(console.keyboard)) != EOF && c != '\n')
+    line.push_back(static_cast<char>(c));
   if (c == EOF && line.empty()) {
     complain(console, "keyboard input ended at a prompt");
     return std::nullopt;

@@ -253,7 +253,8 @@ std::string read_header_name(ByteSource& in) {
   std::string name;
   bool too_long = false;
   for (auto bytes = in.peek(); !bytes.empty(); bytes = in.peek()) {
-    const auto* line_feed = static_cast<const std::uint8_t*>(std::memchr(bytes.data(), '\n', bytes.size()));
+    const auto* line_feed =
+        static_cast<const std::uint8_t*>(std::memchr(bytes.data(), '\n', bytes.size()));
     std::size_t piece = line_feed == nullptr ? bytes.size() : line_feed - bytes.data();
     // One byte more than the longest name, for the carriage return of the line end.
     std::size_t room = max_header_name_bytes + 1 - name.size();
@@ -383,7 +384,8 @@ BodyEnd decode_body(Decoder& decoder, ByteSource& in, ByteSink& out) {
     decoder.decoded_count += decoded.size();
     if (staged_end == staged) continue;
     out.put(staged, staged_end - staged - sizeof decoder.last_group);
-    std::memcpy(decoder.last_group, staged_end - sizeof decoder.last_group, sizeof decoder.last_group);
+    std::memcpy(decoder.last_group, staged_end - sizeof decoder.last_group,
+                sizeof decoder.last_group);
     decoder.held = sizeof decoder.last_group;
   }
   return end;
@@ -405,7 +407,8 @@ std::size_t fill_bytes(const Trailer& trailer) { return (4 - trailer.count % 4) 
 bool trailer_agrees(const Trailer& trailer, const Decoder& decoded) {
   std::size_t fill = fill_bytes(trailer);
   const std::uint8_t* group_end = std::end(decoded.last_group);
-  bool fill_is_zero = std::all_of(group_end - fill, group_end, [](std::uint8_t b) { return b == 0; });
+  bool fill_is_zero =
+      std::all_of(group_end - fill, group_end, [](std::uint8_t b) { return b == 0; });
   // N is 32 bits wide, so for files of 4 GiB and more it is the length modulo 2^32.
   bool length_agrees = decoded.decoded_count >= fill &&
                        static_cast<std::uint32_t>(decoded.decoded_count - fill) == trailer.count;

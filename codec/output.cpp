@@ -48,7 +48,8 @@ int open_output(OutputFile& file, Replace replace) {
     errno = EISDIR;
     return -1;
   }
-  if (exists && !S_ISREG(existing.st_mode)) return ::open(file.target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (exists && !S_ISREG(existing.st_mode))
+    return ::open(file.target.c_str(), O_WRONLY | O_CLOEXEC);
   file.part = file.target + ".part";
   int fd = ::open(file.part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   // The new file takes the place of the old one, and so its permissions.

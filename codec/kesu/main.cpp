@@ -100,13 +100,15 @@ bool encode_file(codec::Console& console, int in_fd, const std::string& in_name,
   codec::ByteSink out(file.fd);
   // The standard input has no name to pass on; the decoder asks for one.
   codec::write_header(out, in_name == standard_stream ? "" : in_name);
-  for (auto bytes = in.peek(); !bytes.empty(); bytes = in.peek()) {
+  // After a failed write the rest of the text could not be kept anyway.
+  for (auto bytes = in.peek(); !bytes.empty() && !out.write_failed(); bytes = in.peek()) {
     codec::encode_bytes(encoder, bytes, out);
     in.skip(bytes.size());
   }
   if (!in.read_failed()) codec::finish_encoding(encoder, out);
   bool written = codec::close_files(console, in, in_name, out, file);
-  if (in.read_failed()) show(console, " *** No trailer written: the text holds only the bytes read\r\n");
+  if (in.read_failed())
+    show(console, " *** No trailer written: the text holds only the bytes read\r\n");
   return written;
 }
 
@@ -126,7 +128,8 @@ int main(int argc, char** argv) {
     option = read_option(argc, argv, &next);
   std::string in_name = next < argc ? argv[next] : "";
   std::string out_name = next + 1 < argc ? argv[next + 1] : "";
-  auto console = codec::open_console("kesu", in_name == standard_stream, out_name == standard_stream);
+  auto console =
+      codec::open_console("kesu", in_name == standard_stream, out_name == standard_stream);
   show(console, banner);
   if (argc < 2) {
     show(console, usage_text);
@@ -156,7 +159,8 @@ int main(int argc, char** argv) {
   show(console, " encoding file: " + in_name + " ===> " + out_name);
   bool written = encode_file(console, in_fd, in_name, *file, encoder);
   if (!codec::finish_output(console, *file, written)) return codec::file_failed_status;
-  show(console, "\r\n ===> *** EOF *** ===> checksum written\r\n " + std::to_string(encoder.sums.count) +
-                    " bytes read, " + std::to_string(encoder.encoded_count) + " bytes encoded\r\n");
+  show(console, "\r\n ===> *** EOF *** ===> checksum written\r\n " +
+                    std::to_string(encoder.sums.count) + " bytes read, " +
+                    std::to_string(encoder.encoded_count) + " bytes encoded\r\n");
   return EXIT_SUCCESS;
 }

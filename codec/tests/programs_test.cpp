@@ -248,10 +248,10 @@ TEST_F(Programs, KesuAsksForNamesThatDoNotWork) {
   // A name typed after a failure gets the overwrite question too.
   write("old", "keep me");
   Outcome typed_existing = kesu({"in", "no/such/dir"}, "old\nn\nfourth.k\n");
-  EXPECT_EQ(typed_existing.screen, kesu_banner + "       opening file - no/such/dir\r\n Output file: " +
-                                       "\r\n Target file name exists! Overwrite (Y/N) ? " +
-                                       " Enter new output filename : " +
-                                       kesu_summary("in", "fourth.k", 3, 5));
+  EXPECT_EQ(typed_existing.screen,
+            kesu_banner + "       opening file - no/such/dir\r\n Output file: " +
+                "\r\n Target file name exists! Overwrite (Y/N) ? " +
+                " Enter new output filename : " + kesu_summary("in", "fourth.k", 3, 5));
   EXPECT_EQ(read("old"), "keep me");
 }
 
@@ -286,7 +286,8 @@ TEST_F(Programs, NeitherProgramReplacesItsOwnInput) {
   write("in", "ABC");
   Outcome encoded = kesu({"in", "in"}, "y\nout\n");
   EXPECT_EQ(read("in"), "ABC");
-  EXPECT_NE(encoded.screen.find("       opening file - in\r\n Output file: "), std::string::npos) << encoded.screen;
+  EXPECT_NE(encoded.screen.find("       opening file - in\r\n Output file: "), std::string::npos)
+      << encoded.screen;
   EXPECT_EQ(read("out").substr(0, 16), "xkesu Begin in\r\n");
 
   // Nor through the working file of its output.
@@ -586,7 +587,8 @@ TEST_F(Programs, LargeRandomFilesComeBackAsTheyWere) {
   write("orig2", random_file(1 << 20, 13));
   Outcome result = shell(
       "for f in orig orig2; do cp $f data && \"$KESU\" -l 251 data data.k > /dev/null && rm data &&"
-      " \"$USEK\" data.k > /dev/null && cmp $f data && rm data data.k || echo \"$f differs\"; done");
+      " \"$USEK\" data.k > /dev/null && cmp $f data && rm data data.k || echo \"$f differs\"; "
+      "done");
   EXPECT_EQ(result.screen, "");
   EXPECT_EQ(result.errors, "");
 }

@@ -37,7 +37,8 @@ std::optional<std::string> output_name(codec::Console& console, const std::strin
     return name;
   }
   if (console.keyboard == nullptr) {
-    codec::complain(console, "the header names no usable file, and there is no terminal to ask for one");
+    codec::complain(console,
+                    "the header names no usable file, and there is no terminal to ask for one");
     return std::nullopt;
   }
   return codec::ask(console, "\r\n Possible OLD header - Enter output file:  ");
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
   codec::ByteSource in(in_fd);
   auto header_name = codec::scan_header(in);
   if (!header_name) {
-    if (in.read_failed()) codec::complain(console, "cannot read " + codec::failure_reason(in_name, in.read_error()));
+    if (in.read_failed())
+      codec::complain(console, "cannot read " + codec::failure_reason(in_name, in.read_error()));
     show(console, "\r\n\a *** EOF in header scan.\r\n");
     return codec::file_failed_status;
   }
