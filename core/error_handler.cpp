@@ -13,6 +13,12 @@ constexpr std::string_view not_found_message = "graph file not found";
 constexpr std::string_view bad_name_message = "Bad file name";
 constexpr std::string_view printer_message = "Printer not ready";
 
+// Where a row's message goes: the message row as it stands; a fresh title
+// page of the text screen (on one display the graphics screen may be
+// showing); or the next prompt screen, when the screen showing now is about
+// to be replaced (see ScreenState::title_message).
+enum class Shown { at_once, on_title_page, on_next_title };
+
 struct Row {
   std::vector<ErrorKind> kinds;
   Place place;
@@ -20,9 +26,7 @@ struct Row {
   std::string_view message;  // on row 2, empty for none
   bool set_abort;
   Continuation continuation;
-  // On one display the graphics screen may be showing: the message goes on
-  // a fresh title page of the text screen.
-  bool title_page = false;
+  Shown shown = Shown::at_once;
 };
 
 using K = ErrorKind;
@@ -47,10 +51,12 @@ const std::vector<Row>& table() {
       {{K::bad_file_name, K::bad_file_number}, P::opening_display_graph, 1, bad_name_message, true, C::display_pause},
       {{K::file_not_found}, P::opening_input_graph, 1, not_found_message, false, C::ask_again},
       {{K::bad_file_name, K::bad_file_number}, P::opening_input_graph, 1, bad_name_message, false, C::ask_again},
-      {{K::file_not_found}, P::deleting_edit_copy, 0, {}, false, C::edit_again},
+      {{K::file_not_found}, P::deleting_edit_copy, 0, {}, false, C::skipped},
       {{K::bad_file_name, K::bad_file_number, K::too_many_files}, P::saving_screen_image, 1, bad_name_message, false,
-       C::ask_again, true},
-      {{K::device_fault, K::out_of_paper}, P::printing_screen, 1, printer_message, false, C::close_printer},
+       C::ask_again, Shown::on_title_page},
+      {{K::device_fault, K::out_of_paper}, P::printing_screen, 1, printer_message, false, C::close_printer,
+       Shown::on_next_title},
+      {{K::device_fault, K::out_of_paper}, P::printing_shown_graph, 1, printer_message, false, C::close_printer},
       {{K::file_already_exists, K::file_not_found}, P::keeping_previous_session, 0, {}, false, C::skipped},
       {{K::file_not_found}, P::opening_previous_session, 0, {}, false, C::skipped},
       {{K::file_already_open, K::file_not_found}, P::starting_temp_graph, 0, {}, false, C::skipped},
@@ -90,6 +96,7 @@ std::string_view place_name(Place place) {
     case P::opening_display_graph: return "opening a graph file to display";
     case P::saving_screen_image: return "saving the screen image";
     case P::printing_screen: return "printing the screen";
+    case P::printing_shown_graph: return "printing the graph shown";
     case P::loading_font: return "loading a font file";
     case P::reading_symbol_library: return "reading the symbol library TORV.SYM";
     case P::editor_help: return "reading the editor help from TORV.HLP";
@@ -121,11 +128,12 @@ Continuation handle_error(Torv& t, const ServiceError& error, Place place) {
   for (const Row& row : table()) {
     if (!matches(row, error.kind(), place)) continue;
     for (int i = 0; i < row.beeps; ++i) t.pc.beep();
-    if (row.title_page && t.screen.display_mode != DisplayMode::two_displays) {
+    if (row.shown == Shown::on_title_page && t.screen.display_mode != DisplayMode::two_displays) {
       if (t.screen.display_mode == DisplayMode::graphics_shown) switch_screens(t);
       show_title(t);
     }
-    if (!row.message.empty()) show_message(t, row.message);
+    if (row.shown == Shown::on_next_title) t.screen.title_message = row.message;
+    else if (!row.message.empty()) show_message(t, row.message);
     if (row.set_abort) t.entry.abort_flag = 1;
     return row.continuation;
   }

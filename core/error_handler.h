@@ -34,7 +34,8 @@ enum class Place {
   reading_graph_list,   // the next name of that file
   opening_display_graph,  // a graph file of the graph display
   saving_screen_image,
-  printing_screen,
+  printing_screen,       // F2 in the editor
+  printing_shown_graph,  // F2 at the pause after a graph of the graph display
   loading_font,
   reading_symbol_library,
   editor_help,           // reading TORV.HLP for the editor's F1
@@ -64,7 +65,6 @@ enum class Continuation {
   ask_again,        // a message is shown; ask for the name again
   display_pause,    // abort_flag is set; go on with the pause after the graph
   close_printer,    // go on with the closing step of the screen print
-  edit_again,       // EDIT starts again from its beginning
   skipped,          // the step is passed over; its owner goes on with the next
   replace_question, // the name is taken: ask whether to replace that file
   back_to_menu,     // close all files and go back to the main menu

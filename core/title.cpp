@@ -24,6 +24,11 @@ void show_title(Torv& t) {
     t.pc.locate(25, 62);
     t.pc.print_text("Object count =" + num_text(t.run.object_count) + " ", false);
   }
+  if (!t.screen.title_message.empty()) {
+    t.pc.locate(2, 1);
+    t.pc.print_text(t.screen.title_message, false);
+    t.screen.title_message.clear();
+  }
   t.pc.locate(3, 1);
 }
 

@@ -70,6 +70,9 @@ struct ScreenState {
   Block saved_screen;  // the picture while text is shown
   std::vector<std::string> instr_lines = std::vector<std::string>(24);
   int instr_last_line = 0;
+  // A message for row 2 of the next prompt screen, for a failure whose own
+  // screen is replaced at once (the editor menu comes back after F2).
+  std::string title_message;
 };
 
 // One fill point: fill the region around (x + dx*k, y + dy*k).

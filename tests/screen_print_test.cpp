@@ -9,6 +9,7 @@
 
 #include "tests/support/graph_fixtures.h"
 #include "core/screens.h"
+#include "core/title.h"
 
 namespace torv::test {
 namespace {
@@ -102,12 +103,15 @@ TEST(ScreenPrint, PrinterNotReadyBeepsAndClosesTheJob) {
     t.screen.display_mode = c.two_displays ? DisplayMode::two_displays : DisplayMode::text_shown;
     print_screen(t);
     EXPECT_EQ(d.pc().beep_count(), 1) << c.name;
-    if (c.two_displays) {
-      EXPECT_EQ(d.pc().mono_text().row_text(2).substr(0, 17), "Printer not ready") << c.name;
-    }
     // On one display the text screen comes back.
     EXPECT_EQ(t.screen.display_mode, c.two_displays ? DisplayMode::two_displays : DisplayMode::text_shown) << c.name;
     EXPECT_FALSE(d.pc().colour_graphics() && !c.two_displays) << c.name;
+    // The message is shown on the editor menu's screen that follows, once.
+    const TextScreen& text = c.two_displays ? d.pc().mono_text() : d.pc().colour_text();
+    show_title(t);
+    EXPECT_EQ(text.row_text(2).substr(0, 18), "Printer not ready ") << c.name;
+    show_title(t);
+    EXPECT_EQ(text.row_text(2), std::string(80, ' ')) << c.name;
     // The printer channel was closed: its number opens again.
     EXPECT_NO_THROW(d.pc().open_text(printer_file, "A:OTHER.TXT", FileMode::output)) << c.name;
   }

@@ -46,7 +46,8 @@ void print_screen(Torv& t) {
 void dump_screen_to_printer(Torv& t) {
   // A printer that is not ready goes on with the closing step below, as
   // every print does.
-  std::ignore = attempt(t, Place::printing_screen, [&] {
+  const bool from_display = t.run.menu_option == MenuChoice::display;
+  std::ignore = attempt(t, from_display ? Place::printing_shown_graph : Place::printing_screen, [&] {
     t.pc.open_printer(printer_file);
     t.pc.write_bytes(printer_file, set_up);
     for (int i = 0; i < bands; ++i) t.pc.write_bytes(printer_file, band(t, i));
