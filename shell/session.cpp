@@ -41,8 +41,7 @@ bool offer_recovery(Torv& t) {
   show_title(t);
   t.pc.print_text("Do you want to recover from your previous session (Y or N)? ", true);
   t.pc.locate(3, 61);
-  t.entry.entry_max_len = 1;
-  line_entry(t);
+  line_entry(t, 1);
   if (t.entry.abort_flag) return false;
   if (t.entry.entry_text == "Y") recover_objects(t);
   return true;
@@ -65,8 +64,7 @@ bool name_temp_graph(Torv& t, const std::string& name) {
     t.pc.beep();
     t.pc.locate(7, 1);
     t.pc.print_text("File already exists, do you want to replace it (Y or N): ", false);
-    t.entry.entry_max_len = 1;
-    line_entry(t);
+    line_entry(t, 1);
     if (t.entry.abort_flag || t.entry.entry_text != "Y") {
       wipe_name(t);
       return false;
@@ -98,8 +96,7 @@ Leaving leave_editor(Torv& t) {
   t.pc.print_text("or enter a file name to rename it:", true);
   for (;;) {
     t.pc.locate(name_row, name_column);
-    t.entry.entry_max_len = name_length;
-    line_entry(t);
+    line_entry(t, name_length);
     if (t.entry.abort_flag) break;
     const std::string name = t.entry.entry_text;
     // The temporary file's own name is taken, and can never be replaced.

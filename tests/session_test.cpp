@@ -1,0 +1,160 @@
+// The temporary graph file over sessions: the recovery offer at the first
+// "Create a graph file" of a run, its answers, and leaving the editor with
+// the erase-or-rename dialog, typed as a person would.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/graph_fixtures.h"
+#include "tests/support/test_machine.h"
+
+namespace torv::test {
+namespace {
+
+const std::string first = line("\"D\",0,10,10,3,4,0,0,15,6,1,9,0,0,0") + line("\"\"") + line("\"R10F5D\"");
+const std::string second = line("\"E\",0,50,50,2,4,0,0,30,20,0,9,0,0,0");
+const std::string third = line("\"D\",1,100,60,3,4,0,0,30,20,1,9,0,0,0") + line("1,5,5") + line("\"\"") +
+                          line("\"R 30D 20L 30U 20\"");
+const std::string three_objects = first + second + third;
+
+constexpr const char* editor = "x1{ENTER}";
+constexpr const char* recovered = "x1{ENTER}Y{ENTER}";
+constexpr const char* question = "Do you want to recover from your previous session (Y or N)? ";
+
+bool exists(const TestMachine& m, const char* name) { return std::filesystem::exists(m.file(name)); }
+
+TEST(Session, WithoutLeftOverFilesTheEditorStartsAtOnce) {
+  TestMachine m;
+  EXPECT_EQ(m.run(std::string(editor) + "{DUMP menu}{ESC}{ESC}"), 0);
+  const std::string menu = m.read_file("menu.txt");
+  EXPECT_NE(menu.find("Press a function key to select an option."), std::string::npos);
+  EXPECT_EQ(menu.find("recover"), std::string::npos);
+  EXPECT_EQ(m.beeps(), 0);
+  EXPECT_FALSE(exists(m, "TORVT.GRF"));
+  EXPECT_FALSE(exists(m, "TORVX.GRF"));
+}
+
+TEST(Session, ALeftOverFileIsKeptAndItsRecoveryOffered) {
+  TestMachine m;
+  m.write_file("TORVT.GRF", three_objects);
+  EXPECT_EQ(m.run(editor), 3);
+  EXPECT_EQ(m.row(3), question + std::string(80 - std::string(question).size(), ' '));
+  EXPECT_FALSE(exists(m, "TORVT.GRF"));
+  EXPECT_EQ(m.read_file("TORVX.GRF"), three_objects);
+}
+
+TEST(Session, YesRecoversEveryObjectIntoANewTemporaryFile) {
+  TestMachine m;
+  m.write_file("TORVT.GRF", three_objects);
+  EXPECT_EQ(m.run(recovered), 3);
+  EXPECT_EQ(m.read_file("TORVT.GRF"), three_objects);
+  EXPECT_FALSE(exists(m, "TORVX.GRF"));
+  EXPECT_EQ(m.state().run.object_count, 3);
+  EXPECT_EQ(m.row(25).substr(61, 17), "Object count = 3 ");
+  // The picture is drawn while it is rebuilt, and kept for the tools.
+  EXPECT_EQ(m.state().screen.saved_screen.size(), 16004u);
+}
+
+TEST(Session, RecoveryStopsSilentlyAtATruncatedRecord) {
+  TestMachine m;
+  m.write_file("TORVT.GRF", first + second + line("\"D\",2,100,60,3,4,0,0,30,20,1,9,0,0,0") + line("1,5,5"));
+  EXPECT_EQ(m.run(recovered), 3);
+  EXPECT_EQ(m.read_file("TORVT.GRF"), first + second);
+  EXPECT_FALSE(exists(m, "TORVX.GRF"));
+  EXPECT_EQ(m.row(2), std::string(80, ' '));
+  EXPECT_EQ(m.beeps(), 0);
+}
+
+TEST(Session, DecliningKeepsThePreviousFileForTheNextRun) {
+  TestMachine m;
+  m.write_file("TORVT.GRF", three_objects);
+  // No object written: Esc leaves at once; a second choice 1 asks nothing.
+  EXPECT_EQ(m.run(std::string(editor) + "N{ENTER}{ESC}1{ENTER}{DUMP again}{ESC}{ESC}"), 0);
+  EXPECT_EQ(m.read_file("again.txt").find("recover"), std::string::npos);
+  EXPECT_EQ(m.read_file("TORVX.GRF"), three_objects);
+  EXPECT_FALSE(exists(m, "TORVT.GRF"));
+  EXPECT_EQ(m.run(editor), 3);
+  EXPECT_EQ(m.row(3).substr(0, 60), std::string(question).substr(0, 60));
+}
+
+TEST(Session, EscAtTheQuestionGoesBackToTheMainMenuAndIsNotAskedAgain) {
+  TestMachine m;
+  m.write_file("TORVT.GRF", three_objects);
+  EXPECT_EQ(m.run(std::string(editor) + "{ESC}{DUMP main}1{ENTER}{DUMP menu}{ESC}{ESC}"), 0);
+  EXPECT_NE(m.read_file("main.txt").find("Select an option (1 to 6):"), std::string::npos);
+  EXPECT_NE(m.read_file("menu.txt").find("Press a function key"), std::string::npos);
+  EXPECT_EQ(m.read_file("TORVX.GRF"), three_objects);
+}
+
+// Leaving the editor after three recovered objects.
+struct LeaveCase {
+  const char* keys;  // after Esc in the editor's menu
+  const char* kept;  // the file holding the objects afterwards, "" for none
+};
+
+TEST(Session, LeavingErasesOrRenamesTheTemporaryFile) {
+  const LeaveCase cases[] = {
+      {"{ENTER}", ""},
+      {"PLAN{ENTER}", "PLAN.GRF"},
+      {"plan{ENTER}", "PLAN.GRF"},
+  };
+  for (const LeaveCase& c : cases) {
+    TestMachine m;
+    m.write_file("TORVT.GRF", three_objects);
+    EXPECT_EQ(m.run(std::string(recovered) + "{ESC}{DUMP dialog}" + c.keys + "{DUMP main}{ESC}"), 0) << c.keys;
+    const std::string dialog = m.read_file("dialog.txt");
+    EXPECT_EQ(dialog.substr(2 * 81, 62), "Either press the Enter key to erase your temporary graph file,");
+    EXPECT_EQ(dialog.substr(3 * 81, 34), "or enter a file name to rename it:");
+    EXPECT_NE(m.read_file("main.txt").find("Select an option"), std::string::npos) << c.keys;
+    EXPECT_FALSE(exists(m, "TORVT.GRF")) << c.keys;
+    if (*c.kept) EXPECT_EQ(m.read_file(c.kept), three_objects) << c.keys;
+  }
+}
+
+TEST(Session, ATakenNameIsReplacedOnlyOnYes) {
+  for (const char* answer : {"Y", "N", "{ESC}"}) {
+    TestMachine m;
+    m.write_file("TORVT.GRF", three_objects);
+    m.write_file("PLAN.GRF", second);
+    const bool yes = answer == std::string("Y");
+    const std::string after = yes ? "{DUMP main}{ESC}" : "{DUMP again}";
+    EXPECT_EQ(m.run(std::string(recovered) + "{ESC}PLAN{ENTER}{DUMP ask}" + answer + (yes || answer == std::string("N") ? "{ENTER}" : "") + after),
+              yes ? 0 : 3) << answer;
+    EXPECT_EQ(m.read_file("ask.txt").substr(6 * 81, 57), "File already exists, do you want to replace it (Y or N): ");
+    EXPECT_EQ(m.beeps(), 1);
+    if (yes) {
+      EXPECT_EQ(m.read_file("PLAN.GRF"), three_objects);
+      EXPECT_FALSE(exists(m, "TORVT.GRF"));
+    } else {
+      // The name is wiped and asked for again; both files stay.
+      EXPECT_EQ(m.row(4).substr(35, 8), std::string(8, ' ')) << answer;
+      EXPECT_EQ(m.read_file("PLAN.GRF"), second);
+      EXPECT_EQ(m.read_file("TORVT.GRF"), three_objects);
+    }
+  }
+}
+
+TEST(Session, ABadNameIsRefusedAndEscGoesBackToTheEditorWithTheFileReopened) {
+  TestMachine m;
+  m.write_file("TORVT.GRF", three_objects);
+  // The bad name closed the files; Esc reopens TORVT.GRF to append, so the
+  // objects are all there when the editor is left again.
+  EXPECT_EQ(m.run(std::string(recovered) + "{ESC}A?B{ENTER}{DUMP bad}{ESC}{DUMP menu}{ESC}PLAN{ENTER}{ESC}"), 0);
+  EXPECT_EQ(m.read_file("bad.txt").substr(81, 13), "Bad file name");
+  EXPECT_EQ(m.beeps(), 1);
+  EXPECT_NE(m.read_file("menu.txt").find("Object count = 3 "), std::string::npos);
+  EXPECT_EQ(m.read_file("PLAN.GRF"), three_objects);
+}
+
+TEST(Session, TheTemporaryFilesOwnNameIsRefused) {
+  TestMachine m;
+  m.write_file("TORVT.GRF", three_objects);
+  EXPECT_EQ(m.run(std::string(recovered) + "{ESC}TORVT{ENTER}{DUMP again}"), 3);
+  EXPECT_EQ(m.beeps(), 1);
+  EXPECT_EQ(m.row(4).substr(0, 44), "or enter a file name to rename it:          ");
+  EXPECT_EQ(m.read_file("TORVT.GRF"), three_objects);
+}
+
+}  // namespace
+}  // namespace torv::test
