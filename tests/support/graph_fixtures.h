@@ -46,6 +46,8 @@ class Desk : public TempFolder {
   MachineSetup setup;
   Torv& t() { return *torv_; }
   EmulatedPc& pc() { return *pc_; }
+  // Runs action when the script reaches {HOOK name}.
+  void on_hook(const std::string& name, ScriptHost::Hook action) { host_->attach(name, std::move(action)); }
   // Restarts the machine with setup as it now stands (the files stay).
   void restart(const std::string& keys = "");
 
