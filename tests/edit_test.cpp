@@ -1,0 +1,180 @@
+// F10 EDIT: the box hit test, and moving and copying objects of the
+// temporary graph file.
+
+#include "graph/edit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/graph_fixtures.h"
+#include "tests/support/test_machine.h"
+
+namespace torv::test {
+namespace {
+
+TEST(BoxContains, EdgesIncludedOnePixelFurtherNot) {
+  struct Case {
+    int scale;
+    int px, py;
+    bool inside;
+  };
+  // A box of 30 x 20 at (100, 60).
+  const std::vector<Case> cases = {
+      {4, 100, 60, true},  {4, 130, 80, true},  {4, 115, 70, true},
+      {4, 131, 80, false}, {4, 130, 81, false}, {4, 99, 70, false}, {4, 115, 59, false},
+      {8, 160, 100, true}, {8, 161, 100, false}, {8, 160, 101, false},
+      {6, 145, 90, true},  {6, 146, 90, false},  // 30 x 6 / 4 = 45 exactly
+      {5, 137, 85, true},  {5, 138, 85, false},  // 37.5: the bound is a real number
+  };
+  for (const Case& c : cases) {
+    GraphObject o;
+    o.x = 100;
+    o.y = 60;
+    o.width = 30;
+    o.height = 20;
+    o.scale = c.scale;
+    EXPECT_EQ(box_contains(o, c.px, c.py), c.inside) << c.scale << " (" << c.px << ", " << c.py << ")";
+  }
+}
+
+TEST(BoxContains, WideObjectsDoNotOverflow) {
+  GraphObject o;
+  o.x = 0;
+  o.y = 0;
+  o.width = 32000;  // scale x width is beyond 16 bits
+  o.height = 10;
+  o.scale = 8;
+  EXPECT_TRUE(box_contains(o, 319, 5));
+}
+
+// EDIT through the editor the way a person uses it. The picture is a
+// previous session's temporary graph file, recovered as the editor starts.
+const std::string recover = "x1{ENTER}Y{ENTER}";
+
+// A rectangle of 30 x 20 at (x, y) as BOX writes it in this session's
+// colours (background 9, palette 0, no font loaded).
+std::string box(int x, int y, int width = 30, int height = 20) {
+  const std::string w = std::to_string(width), h = std::to_string(height);
+  return line("\"D\",0," + std::to_string(x) + "," + std::to_string(y) + ",3,4,0,0," + w + "," + h + ",1,9,0,0,0") +
+         line("\"\"") + line("\"R " + w + "D " + h + "L " + w + "U " + h + "\"");
+}
+
+// Keys that move the arrow's tip from where EDIT starts it, (164, 104), to
+// (x, y): ten pixels a step with the digits, then one with the cursor keys.
+std::string arrow_to(int x, int y) {
+  std::string keys;
+  const int dx = x - 164, dy = y - 104;
+  keys += std::string(std::abs(dx) / 10, dx < 0 ? '4' : '6');
+  keys += std::string(std::abs(dy) / 10, dy < 0 ? '8' : '2');
+  for (int i = 0; i < std::abs(dx) % 10; ++i) keys += dx < 0 ? "{LEFT}" : "{RIGHT}";
+  for (int i = 0; i < std::abs(dy) % 10; ++i) keys += dy < 0 ? "{UP}" : "{DOWN}";
+  return keys;
+}
+
+struct Session {
+  int status;
+  std::string temp;  // TORVT.GRF when the keys are used up
+  bool work_copy;    // TORVX.GRF still there
+  int object_count;
+};
+
+Session edit(const std::string& picture, const std::string& keys) {
+  TestMachine m;
+  m.write_file("TORVX.GRF", picture);
+  Session s;
+  s.status = m.run(recover + "{F10}" + keys);
+  s.temp = std::filesystem::exists(m.file("TORVT.GRF")) ? m.read_file("TORVT.GRF") : "";
+  s.work_copy = std::filesystem::exists(m.file("TORVX.GRF"));
+  s.object_count = m.state().run.object_count;
+  return s;
+}
+
+TEST(EditTool, MoveTakesTheOlderOfOverlappingObjectsToTheEnd) {
+  // (120, 75) lies in both boxes, and so does (135, 85) only in the newer.
+  const std::string older = box(100, 60), newer = box(110, 70);
+  struct Case {
+    int x, y;
+    std::string after;
+  };
+  for (const Case& c : std::vector<Case>{{120, 75, newer + older}, {135, 85, older + newer}, {100, 60, newer + older}}) {
+    const Session s = edit(older + newer, arrow_to(c.x, c.y) + "MW");
+    EXPECT_EQ(s.status, 3);
+    EXPECT_EQ(s.temp, c.after) << c.x << ", " << c.y;
+    EXPECT_FALSE(s.work_copy);
+    EXPECT_EQ(s.object_count, 2);
+  }
+}
+
+TEST(EditTool, EdgeOfTheBoxSelectsOnePixelFurtherDoesNot) {
+  struct Case {
+    int x, y;
+    bool hit;
+  };
+  const std::string other = box(200, 150, 10, 10);
+  for (const Case& c : std::vector<Case>{{130, 80, true}, {131, 80, false}, {130, 81, false}, {100, 60, true}}) {
+    // A hit moves the box 10 pixels right before it is written back; a miss
+    // rewrites the picture as it was.
+    const Session s = edit(box(100, 60) + other, arrow_to(c.x, c.y) + "M6W");
+    EXPECT_EQ(s.temp, c.hit ? other + box(110, 60) : box(100, 60) + other) << c.x << ", " << c.y;
+    EXPECT_FALSE(s.work_copy);
+  }
+}
+
+TEST(EditTool, ObjectAtScale8IsSelectedInItsDoubledBox) {
+  const std::string big = line("\"D\",0,100,60,3,8,0,0,30,20,1,9,0,0,0") + line("\"\"") + line("\"R 30D 20L 30U 20\"");
+  const Session s = edit(big + box(10, 10), arrow_to(160, 100) + "MW");
+  EXPECT_EQ(s.temp, box(10, 10) + big);
+}
+
+TEST(EditTool, CopyIsPlacedTenPixelsRightAndDown) {
+  const Session s = edit(box(100, 60) + box(200, 150, 10, 10), arrow_to(115, 70) + "CW");
+  EXPECT_EQ(s.temp, box(100, 60) + box(200, 150, 10, 10) + box(110, 70));
+  EXPECT_EQ(s.object_count, 3);
+}
+
+TEST(EditTool, CopyMissingEveryObjectChangesNothing) {
+  const Session s = edit(box(100, 60), arrow_to(50, 50) + "C");
+  EXPECT_EQ(s.temp, box(100, 60));
+  EXPECT_EQ(s.object_count, 1);
+}
+
+TEST(EditTool, MoveThenEscDeletesTheObject) {
+  const Session s = edit(box(100, 60) + box(200, 150, 10, 10), arrow_to(115, 70) + "M{ESC}");
+  EXPECT_EQ(s.temp, box(200, 150, 10, 10));
+  EXPECT_EQ(s.object_count, 1);
+  EXPECT_FALSE(s.work_copy);
+}
+
+TEST(EditTool, OnlyObjectMovedIsWrittenToANewFile) {
+  const Session s = edit(box(100, 60), arrow_to(115, 70) + "M22W");
+  EXPECT_EQ(s.temp, box(100, 80));
+  EXPECT_FALSE(s.work_copy);
+  EXPECT_EQ(s.object_count, 1);
+}
+
+TEST(EditTool, OnlyObjectMovedAndDroppedEndsTheTool) {
+  TestMachine m;
+  m.write_file("TORVX.GRF", box(100, 60));
+  EXPECT_EQ(m.run(recover + "{F10}" + arrow_to(115, 70) + "M{ESC}"), 3);
+  EXPECT_FALSE(std::filesystem::exists(m.file("TORVT.GRF")));
+  EXPECT_FALSE(std::filesystem::exists(m.file("TORVX.GRF")));
+  EXPECT_NE(m.row(4).find("Press a function key to select an option."), std::string::npos);
+}
+
+TEST(EditTool, EmptyPictureReturnsAtOnce) {
+  TestMachine m;
+  EXPECT_EQ(m.run("x1{ENTER}{F10}"), 3);
+  EXPECT_NE(m.row(4).find("Press a function key to select an option."), std::string::npos);
+  EXPECT_EQ(m.state().run.current_tool, Tool::none);
+}
+
+TEST(EditTool, EscAtTheArrowEndsTheTool) {
+  const Session s = edit(box(100, 60), "{ESC}{F10}" + arrow_to(115, 70) + "M{ESC}");
+  EXPECT_EQ(s.temp, "");
+  EXPECT_EQ(s.object_count, 0);
+}
+
+}  // namespace
+}  // namespace torv::test
