@@ -1,9 +1,24 @@
 #pragma once
-// FILE (F4): objects taken from another graph file into the picture, each through the placement dialog.
+// F4 FILE: objects of another graph file brought into the picture. The
+// user names the input graph file, then again and again a number of
+// objects to read (the first of them copied into the temporary graph file
+// as they are and drawn, the last one placed with the placement dialog like
+// a new object) or a number to skip (dropped unseen, then one more placed).
+// The file stays open as file 2 from batch to batch; its end, an incorrect
+// record, or Esc at a count closes it.
+
+#include <optional>
+#include <string>
 
 #include "core/torv.h"
 
 namespace torv {
+
+// Asks for the input graph file until one opens as file 2; the name typed,
+// or nothing on Esc (abort_flag set). The editor's prompt starts its own
+// screen; the plotter's stands at row 5 of the screen it has.
+enum class InputPrompt { editor, plotter };
+std::optional<std::string> ask_input_graph_file(Torv& t, InputPrompt where);
 
 void load_graph_file(Torv& t);
 

@@ -1,0 +1,147 @@
+// F4 FILE: objects of another graph file read in batches, copied into the
+// temporary graph file and drawn, the last of each batch placed, skipped
+// objects dropped, and the file's end or an incorrect record reported.
+
+#include "graph/load.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/graph_fixtures.h"
+#include "tests/support/test_machine.h"
+
+namespace torv::test {
+namespace {
+
+const std::string editor = "x1{ENTER}";
+
+// A rectangle of 20 x 10 at (x, 60) as BOX writes it in this session's
+// colours (background 9, palette 0, no font loaded).
+std::string box(int x) {
+  return line("\"D\",0," + std::to_string(x) + ",60,3,4,0,0,20,10,1,9,0,0,0") + line("\"\"") +
+         line("\"R 20D 10L 20U 10\"");
+}
+
+std::string boxes(std::initializer_list<int> xs) {
+  std::string s;
+  for (const int x : xs) s += box(x);
+  return s;
+}
+
+std::string temp_file(const TestMachine& m) {
+  return std::filesystem::exists(m.file("TORVT.GRF")) ? m.read_file("TORVT.GRF") : "";
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(LoadGraphFile, ReadThreeOfFiveTwice) {
+  TestMachine m;
+  m.write_file("IN.GRF", boxes({10, 40, 70, 100, 130}));
+  int copied_before_placing = -1;
+  std::vector<int> corners;
+  m.on_hook("placing", [&](EmulatedPc& pc) {
+    copied_before_placing = m.state().run.object_count;
+    for (const int x : {10, 40, 130}) corners.push_back(pc.video().pixel(x, 60));
+  });
+  ASSERT_EQ(m.run(editor + "{F4}in{ENTER}3{ENTER}{HOOK placing}W{DUMP counts}3{ENTER}"), 3);
+  // Objects 1 and 2 are copied before object 3 is placed.
+  EXPECT_EQ(copied_before_placing, 2);
+  // They are drawn under the object being placed; object 5 is not read yet.
+  EXPECT_EQ(corners, std::vector<int>({3, 3, 0}));
+  const std::string counts = m.read_file("counts.txt");
+  EXPECT_TRUE(has(counts, "Input graph file name = IN"));
+  EXPECT_TRUE(has(counts, "Enter number of objects to be read:"));
+  EXPECT_TRUE(has(counts, "Enter number of objects to be skipped:"));
+  // The second batch copies 4 and 5; the file ends before a third.
+  EXPECT_EQ(m.row(2).substr(0, 23), "End of input graph file");
+  EXPECT_EQ(m.row(3).substr(0, 26), "Input graph file name = IN");
+  EXPECT_EQ(m.beeps(), 1);
+  EXPECT_EQ(temp_file(m), boxes({10, 40, 70, 100, 130}));
+  // The copies are on the picture too.
+  EXPECT_EQ(m.state().run.object_count, 5);
+}
+
+TEST(LoadGraphFile, EscAfterTheEndClosesTheFileAndReturnsToTheMenu) {
+  TestMachine m;
+  m.write_file("IN.GRF", boxes({10}));
+  ASSERT_EQ(m.run(editor + "{F4}IN{ENTER}1{ENTER}W{ENTER}{ESC}{F4}IN{ENTER}{ESC}"), 3);
+  // Enter at the notice does nothing; Esc leaves it. The file opens again.
+  EXPECT_NE(m.row(4).find("Press a function key to select an option."), std::string::npos);
+  EXPECT_EQ(temp_file(m), boxes({10}));
+}
+
+TEST(LoadGraphFile, SkippedObjectsAreDroppedAndTheNextIsPlaced) {
+  struct Case {
+    std::string name;
+    std::string keys;  // after the file name
+    std::string temp;
+    bool ended;  // "End of input graph file" is showing
+    bool name_line;
+  };
+  const std::vector<Case> cases = {
+      {"skip 2 of 2", "{ENTER}2{ENTER}", "", true, false},
+      {"skip 1 of 2, then the second placed", "0{ENTER}1{ENTER}W", boxes({40}), true, true},
+      {"skip more than there are", "{ENTER}5{ENTER}", "", true, false},
+      {"read 1 places the next at once", "1{ENTER}W", boxes({10}), false, true},
+      // A skip count of 0 or nothing asks for the read count again.
+      {"skip count 0", "{ENTER}0{ENTER}{ENTER}{ENTER}1{ENTER}W", boxes({10}), false, true},
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    m.write_file("IN.GRF", boxes({10, 40}));
+    ASSERT_EQ(m.run(editor + "{F4}IN{ENTER}" + c.keys), 3) << c.name;
+    EXPECT_EQ(temp_file(m), c.temp) << c.name;
+    EXPECT_EQ(m.row(2).substr(0, 23) == "End of input graph file", c.ended) << c.name;
+    EXPECT_EQ(m.row(3).substr(0, 26) == "Input graph file name = IN", c.name_line) << c.name;
+  }
+}
+
+TEST(LoadGraphFile, IncorrectRecordInTheMiddle) {
+  TestMachine m;
+  const std::string broken = line("\"D\",0,x,60,3,4,0,0,20,10,1,9,0,0,0") + line("\"\"") + line("\"R 20\"");
+  m.write_file("BAD.GRF", boxes({10, 40}) + broken + boxes({100}));
+  ASSERT_EQ(m.run(editor + "{F4}BAD{ENTER}9{ENTER}{DUMP notice}{ENTER}{ESC}"), 3);
+  EXPECT_TRUE(has(m.read_file("notice.txt"), "Your input graph file has incorrect record"));
+  EXPECT_EQ(m.beeps(), 1);
+  // The objects before it were copied and stay.
+  EXPECT_EQ(temp_file(m), boxes({10, 40}));
+  EXPECT_NE(m.row(4).find("Press a function key to select an option."), std::string::npos);
+}
+
+TEST(LoadGraphFile, NamePrompt) {
+  struct Case {
+    std::string name;
+    std::string keys;
+    int beeps;
+    std::string row2;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", "NONE{ENTER}", 1, "graph file not found"},
+      {"bad name", "A*B{ENTER}", 1, "Bad file name"},
+      {"empty name", "{ENTER}", 0, ""},
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    ASSERT_EQ(m.run(editor + "{F4}" + c.keys), 3) << c.name;
+    EXPECT_EQ(m.beeps(), c.beeps) << c.name;
+    EXPECT_EQ(m.row(2).substr(0, c.row2.size()), c.row2) << c.name;
+    // Asked again, with the answer field cleared.
+    EXPECT_EQ(m.row(3), "Enter input graph file name: " + std::string(51, ' ')) << c.name;
+  }
+}
+
+TEST(LoadGraphFile, TextAndMissingSymbolsArePlacedAsText) {
+  TestMachine m;
+  m.write_file("TORV.FT1", font_fixture(1));
+  const std::string text = line("\"W\",0,50,20,3,4,0,1,15,9,0,9,0,0,0") + line("\"a\x85" "b\"");
+  const std::string symbol = line("\"2\",1,80,90,3,8,0,0,12,6,1,9,0,0,0") + line("1,3,4") + line("\"\"") +
+                             line("\"GONE      \"");
+  m.write_file("IN.GRF", text + symbol);
+  // The text line is placed without flipping or painting: F and P do nothing.
+  ASSERT_EQ(m.run(editor + "{F4}IN{ENTER}1{ENTER}FPW1{ENTER}W"), 3);
+  EXPECT_EQ(temp_file(m), text + line("\"W\",1,80,90,3,4,0,1,12,6,0,9,0,0,0") + line("1,3,4") + line("\"*\""));
+}
+
+}  // namespace
+}  // namespace torv::test
