@@ -88,5 +88,24 @@ TEST(Help, MissingOrShortHelpFileEndsTheProgram) {
   }
 }
 
+TEST(Help, F1InTheEditorPagesAndReturnsToTheMenu) {
+  struct Case {
+    std::string keys;
+    bool second_page;
+  };
+  for (const Case& c : std::vector<Case>{{"{F1}{HOOK first}{ESC}", false},
+                                         {"{F1}{HOOK first}{ENTER}{HOOK second}{ESC}", true},
+                                         {"{F1}{HOOK first}{ENTER}{HOOK second}{ENTER}", true}}) {
+    TestMachine m;
+    std::string first, second;
+    m.on_hook("first", [&](EmulatedPc& pc) { first = text_screen_dump(pc); });
+    m.on_hook("second", [&](EmulatedPc& pc) { second = text_screen_dump(pc); });
+    ASSERT_EQ(m.run("x1{ENTER}" + c.keys), 3) << c.keys;
+    expect_page(first, 22, c.keys);
+    if (c.second_page) expect_page(second, 43, c.keys);
+    EXPECT_NE(m.row(4).find("Press a function key to select an option."), std::string::npos) << c.keys;
+  }
+}
+
 }  // namespace
 }  // namespace torv::test

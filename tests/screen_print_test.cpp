@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/test_machine.h"
 #include "core/screens.h"
 #include "core/title.h"
 
@@ -114,6 +115,41 @@ TEST(ScreenPrint, PrinterNotReadyBeepsAndClosesTheJob) {
     EXPECT_EQ(text.row_text(2), std::string(80, ' ')) << c.name;
     // The printer channel was closed: its number opens again.
     EXPECT_NO_THROW(d.pc().open_text(printer_file, "A:OTHER.TXT", FileMode::output)) << c.name;
+  }
+}
+
+// F2 in the editor, on one display and on two, with the picture of a
+// recovered session: the whole job, or "Printer not ready" on the menu.
+TEST(ScreenPrint, F2InTheEditor) {
+  struct Case {
+    std::string name;
+    bool two_displays;
+    bool printer_ready;
+  };
+  const std::vector<Case> cases = {{"one display", false, true},
+                                   {"two displays", true, true},
+                                   {"one display, not ready", false, false},
+                                   {"two displays, not ready", true, false}};
+  for (const Case& c : cases) {
+    TestMachine m(Fixture{"AYNN0"}, c.two_displays);
+    if (!c.printer_ready) m.setup.printer = m.file("no-such-folder/LPT1.PRN");
+    m.write_file("TORVX.GRF", line("\"D\",0,0,0,3,4,0,0,30,20,1,9,0,0,0") + line("\"\"") +
+                                  line("\"R 30D 20L 30U 20\""));
+    ASSERT_EQ(m.run("x1{ENTER}Y{ENTER}{F2}"), 3) << c.name;
+    const std::vector<std::string> rows = m.screen();
+    EXPECT_NE(rows[3].find("Press a function key to select an option."), std::string::npos) << c.name;
+    EXPECT_FALSE(m.pc().colour_graphics() && !c.two_displays) << c.name;
+    if (c.printer_ready) {
+      const std::string job = m.read_file("LPT1.PRN");
+      ASSERT_EQ(job.size(), job_size) << c.name;
+      // Pixel (0, 0) of the box's corner: the top needles of the first band's end.
+      EXPECT_EQ(static_cast<uint8_t>(band_bytes(job, 0)[band_size - 3]) & 0xC0, 0xC0) << c.name;
+      EXPECT_EQ(rows[1], std::string(80, ' ')) << c.name;
+      EXPECT_EQ(m.beeps(), 0) << c.name;
+    } else {
+      EXPECT_EQ(rows[1].substr(0, 18), "Printer not ready ") << c.name;
+      EXPECT_EQ(m.beeps(), 1) << c.name;
+    }
   }
 }
 
