@@ -37,6 +37,11 @@ TEST(RandomKeys, TorvKeepsAnsweringWhateverIsTyped) {
 void expect_whole_records(const std::filesystem::path& file, const std::string& script) {
   Desk d;
   std::filesystem::copy_file(file, d.file("CHECK.GRF"));
+  // Text records are completed from the font files beside the graph file.
+  for (int n = 1; n <= 5; ++n) {
+    const auto font = file.parent_path() / ("TORV.FT" + std::to_string(n));
+    if (std::filesystem::exists(font)) std::filesystem::copy_file(font, d.file(font.filename().string()));
+  }
   d.pc().open_text(graph_input, "A:CHECK.GRF", FileMode::input);
   while (!d.pc().at_end(graph_input)) {
     read_object(d.t());
@@ -59,6 +64,29 @@ TEST(RandomKeys, DrawingToolsOnlyEverWriteWholeRecords) {
     TestMachine m;
     const int status = m.run(script);
     ASSERT_TRUE(status == 0 || status == 3) << script << "\n" << m.fatal_report();
+    for (const auto& entry : std::filesystem::directory_iterator(m.path()))
+      if (entry.path().extension() == ".GRF") expect_whole_records(entry.path(), script);
+  }
+}
+
+TEST(RandomKeys, TheEditorsMenuRecoveryAndLeavingKeepEveryRecordWhole) {
+  const std::vector<std::string> keys = {
+      "{F1}", "{F2}", "{F3}", "{F4}", "{F5}", "{F6}", "{F7}", "{F8}", "{F9}", "{F10}", "{ESC}", "{ESC}", "{ESC}",
+      "Y{ENTER}", "N{ENTER}", "{ENTER}", "PLAN{ENTER}", "A?B{ENTER}", "TORVT{ENTER}", "1{ENTER}", "D", "D", "M",
+      "W", "W", "P", "N", "F", "U", "{ALT1}", "0", "3", "{RIGHT}", "{DOWN}", "{HOME}", "{KEY 84}", "x"};
+  const std::string left_over = "\"D\",0,10,10,3,4,0,0,15,6,1,9,0,0,0\r\n\"\"\r\n\"R10F5D\"\r\n"
+                                "\"E\",0,50,50,2,4,0,0,30,20,0,9,0,0,0\r\n";
+  std::mt19937 rng(1985);
+  for (int run = 0; run < 100; ++run) {
+    std::string script = "x1{ENTER}";
+    for (int k = 0; k < 60; ++k) script += keys[rng() % keys.size()];
+    TestMachine m;
+    m.write_file("TORVT.GRF", left_over);
+    m.write_file("PLAN.GRF", left_over);
+    for (int n = 1; n <= 5; ++n) m.write_file("TORV.FT" + std::to_string(n), font_fixture(n));
+    const int status = m.run(script);
+    ASSERT_TRUE(status == 0 || status == 3) << script << "\n" << m.fatal_report();
+    EXPECT_EQ(m.screen().size(), 25u);
     for (const auto& entry : std::filesystem::directory_iterator(m.path()))
       if (entry.path().extension() == ".GRF") expect_whole_records(entry.path(), script);
   }
