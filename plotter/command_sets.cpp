@@ -102,10 +102,7 @@ class HpglCommands final : public CommandSet {
     t.pc.locate(10, 1);
     t.pc.set_text_color(23, 0);
     t.pc.print_text("Put pen" + num_text(colour) + " in pen holder 2 and press Enter key when ready", false);
-    const int max_len = t.entry.entry_max_len;
-    t.entry.entry_max_len = 79;
-    line_entry(t);
-    t.entry.entry_max_len = max_len;
+    line_entry(t, 79);
     t.pc.set_text_color(7, 0);
     t.pc.locate(10, 1);
     t.pc.print_text(std::string(79, ' '), false);

@@ -20,8 +20,7 @@ bool choose_layout(Torv& t) {
   for (;;) {
     show_title(t);
     t.pc.print_text("Horizontal or Vertical output (H or V): ", false);
-    t.entry.entry_max_len = 1;
-    line_entry(t);
+    line_entry(t, 1);
     if (t.entry.abort_flag) return false;
     if (t.entry.entry_text == "H" || t.entry.entry_text == "V") {
       t.plotter.output_layout = t.entry.entry_text == "H" ? 0 : 2;
@@ -36,8 +35,7 @@ bool open_input_graph(Torv& t) {
   for (;;) {
     t.pc.locate(5, 1);
     t.pc.print_text("Enter input graph file name: ", false);
-    t.entry.entry_max_len = 8;
-    line_entry(t);
+    line_entry(t, 8);
     if (t.entry.abort_flag) return false;
     if (t.entry.entry_text.empty()) continue;
     const std::string name = t.config.data_drive + t.entry.entry_text + ".GRF";
@@ -49,7 +47,7 @@ bool open_input_graph(Torv& t) {
 bool ask_second_file(Torv& t) {
   t.pc.locate(6, 1);
   t.pc.print_text("Enter second input graph file name (optional): ", false);
-  line_entry(t);
+  line_entry(t, 8);
   if (t.entry.abort_flag) return false;
   if (!t.entry.entry_text.empty()) {
     t.plotter.second_file_name = t.entry.entry_text;
@@ -68,7 +66,7 @@ bool ask_velocity(Torv& t) {
     t.pc.locate(8, 1);
     t.pc.print_text("Enter pen velocity (max" + num_text(p.max_velocity) + " ) or press the Enter key for default: ",
                     false);
-    line_entry(t);
+    line_entry(t, 8);
     if (t.entry.abort_flag) return false;
     const std::string& answer = t.entry.entry_text;
     const double v = answer.empty() ? 0 : std::round(leading_value(answer));
@@ -95,8 +93,7 @@ bool open_second_graph(Torv& t) {
 void report_incorrect_record(Torv& t) {
   t.pc.print_text("Your input graph file has incorrect record", true);
   t.pc.beep();
-  t.entry.entry_max_len = 0;
-  line_entry(t);
+  line_entry(t, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/start_up.h"
 
 #include "graph/display.h"
+#include "plotter/digitize.h"
 #include "plotter/plot_output.h"
 #include "shell/configuration.h"
 #include "shell/editor_menu.h"
@@ -120,7 +121,10 @@ void main_menu(Torv& t) {
       case MenuChoice::display: display_graphs(t); break;
       case MenuChoice::setup: device_setup(t); break;
       case MenuChoice::information: program_information(t); break;
-      default: break;  // digitizing is not built yet
+      case MenuChoice::digitizer:
+        if (digitize_picture(t)) editor_menu(t);
+        break;
+      case MenuChoice::none: break;
     }
   }
 }

@@ -1,0 +1,170 @@
+#include "plotter/digitize.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/constants.h"
+#include "core/error_handler.h"
+#include "core/line_entry.h"
+#include "core/screens.h"
+#include "core/title.h"
+#include "graph/placement.h"
+#include "graph/store.h"
+#include "lang/numbers.h"
+#include "plotter/plot_numbers.h"
+#include "plotter/plotter_port.h"
+#include "tools/lines.h"
+
+namespace torv {
+
+namespace {
+
+constexpr int serial_port = files::output;
+
+enum class Outcome { next_point, finish, cancel, no_digitizer };
+
+bool hpgl(const Torv& t) { return t.config.plotter_type != 2; }
+
+void show_instructions(Torv& t) {
+  const bool a = hpgl(t);
+  std::vector<std::string> lines;
+  if (a) {
+    lines = {"1. Position the digitizing sight and set it to pen up or pen down status.",
+             "2. Press the ENTER button on the plotter.", "3. Press the E key on the keyboard to enter a point."};
+  } else {
+    lines = {"1. Position the digitizing sight.", "2. Press the DIGITIZE button on the plotter.",
+             "3. Press the D key on the keyboard to draw up to the new point,",
+             "      or the M key on the keyboard to move to the new point,"};
+  }
+  lines.insert(lines.end(), {"      or the U key on the keyboard to undo the previous point.", "",
+                             "Repeat the above steps until all points are digitized, then press",
+                             "the w key on the keyboard to write onto the temporary graph file."});
+  t.pc.locate(3, 1);
+  for (const std::string& l : lines) t.pc.print_text(l, true);
+  if (t.screen.display_mode != DisplayMode::two_displays) {
+    t.pc.print_text("", true);
+    t.pc.print_text("Press any key to continue", true);
+    line_entry(t, 1);
+  }
+  switch_screens(t);
+}
+
+// A request that needs the plotter's digitizer; false when it has none.
+bool ask_for_point(Torv& t, std::string_view request) {
+  const auto failed = attempt(t, Place::digitizing, [&] { t.pc.write_line(serial_port, request); });
+  return !failed;
+}
+
+int to_int16(std::string_view text) { return round_int16(leading_value(text)); }
+
+void add_point(Torv& t, char key, int x, int y) {
+  y = 199 - std::min(y, 199);
+  x = std::min(x, 319);
+  add_line_point(t, key, x, y);
+}
+
+void undo_point(Torv& t) {
+  PointList& p = t.points;
+  if (p.point_count <= 1) return;
+  --p.point_count;
+  t.pc.clear_screen();
+  for (int i = 1; i <= p.point_count; ++i)
+    t.pc.draw_commands(std::string(p.pt_flag[size_t(i)] == 0 ? "B" : "") + "M" + num_text(p.pt_x[size_t(i)]) + "," +
+                       num_text(p.pt_y[size_t(i)]));
+}
+
+// Waits for a key: nothing, or one character after the case rule.
+std::string next_key(Torv& t) {
+  t.entry.last_key = t.pc.read_key();
+  filter_key(t);
+  return t.entry.last_key;
+}
+
+Outcome hpgl_point(Torv& t) {
+  if (!ask_for_point(t, "DP;")) return Outcome::no_digitizer;
+  for (;;) {
+    const std::string key = next_key(t);
+    if (t.entry.abort_flag) return Outcome::cancel;
+    if (key == "U") {
+      undo_point(t);
+      return Outcome::next_point;
+    }
+    if (key == "W") return Outcome::finish;
+    if (key != "E") continue;
+    std::string x, y, pen;
+    attempt_or_end(t, Place::plotter_line, [&] {
+      t.pc.write_line(serial_port, "OD;");
+      x = t.pc.read_items(serial_port).text;
+      y = t.pc.read_items(serial_port).text;
+      pen = t.pc.read_items(serial_port).text;
+    });
+    add_point(t, pen == "0" ? 'M' : 'D', to_int16(x) / 32, to_int16(y) / 38);
+    return t.points.point_count >= max_line_points ? Outcome::finish : Outcome::next_point;
+  }
+}
+
+Outcome step_point(Torv& t) {
+  if (!ask_for_point(t, "?")) return Outcome::no_digitizer;
+  for (;;) {
+    const std::string key = next_key(t);
+    if (key == "U") {
+      undo_point(t);
+      return Outcome::next_point;
+    }
+    if (key != "W" && key != "M" && key != "D") continue;
+    send_plotter_line(t, "0");
+    const std::string reply = read_plotter_line(t);
+    if (t.entry.abort_flag) return Outcome::cancel;
+    if (key == "W") return Outcome::finish;
+    const std::string_view r = reply;
+    const int x = round_int16(leading_value(r.substr(0, 6)) - 300) / 7;
+    const int y = round_int16(leading_value(r.substr(r.size() - std::min<size_t>(r.size(), 5))) - 200) / 8;
+    add_point(t, key[0], x, y);
+    return t.points.point_count >= max_line_points ? Outcome::finish : Outcome::next_point;
+  }
+}
+
+void end_of_digitizing(Torv& t) {
+  if (hpgl(t)) send_plotter_line(t, "DC;");
+  t.pc.close_all();
+}
+
+void report_no_digitizer(Torv& t) {
+  t.pc.close_all();
+  switch_screens(t);
+  show_title(t);
+  t.pc.print_text("The plotter has no digitized points to give: start torv with --digitizer FILE", true);
+  line_entry(t, 0);
+}
+
+}  // namespace
+
+bool digitize_picture(Torv& t) {
+  if (t.config.plotter_type == 0) return false;
+  show_title(t);
+  open_plotter_port(t);
+  t.points.point_count = 0;
+  t.points.pt_flag[0] = 0;
+  if (hpgl(t)) send_plotter_line(t, "SC0,319,0,199");
+  show_instructions(t);
+  Outcome outcome = Outcome::next_point;
+  while (outcome == Outcome::next_point) outcome = hpgl(t) ? hpgl_point(t) : step_point(t);
+  if (outcome == Outcome::no_digitizer) {
+    report_no_digitizer(t);
+    return false;
+  }
+  end_of_digitizing(t);
+  if (outcome == Outcome::cancel || t.points.point_count == 0) {
+    switch_screens(t);
+    return false;
+  }
+  build_line_object(t.points, t.object);
+  t.object.scale = 4;
+  t.object.fills.clear();
+  store_object(t);
+  t.object.y += t.object.height;
+  finish_tool(t);
+  return true;
+}
+
+}  // namespace torv
