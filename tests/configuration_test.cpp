@@ -74,12 +74,7 @@ TEST(Configuration, LightpenHintOnlyForYes) {
 TEST(Configuration, QuestionsStandWhereTheyBelong) {
   TestMachine m;
   ASSERT_EQ(m.run("x5{ENTER}a{ENTER}n{ENTER}n{ENTER}n{ENTER}{DUMP q}{ESC}{ESC}"), 0);
-  const auto rows = [&] {
-    std::vector<std::string> r;
-    const std::string d = m.read_file("q.txt");
-    for (size_t s = 0, nl; (nl = d.find('\n', s)) != std::string::npos; s = nl + 1) r.push_back(d.substr(s, nl - s));
-    return r;
-  }();
+  const auto rows = rows_of(m.read_file("q.txt"));
   EXPECT_EQ(rows[2], "Which diskette drive do you want your graph files to reside (A, B, C, or D)? A  ");
   EXPECT_EQ(rows[4].substr(0, 42), "Do you have a graphics printer (Y or N)? N");
   EXPECT_EQ(rows[6].substr(0, 34), "Do you have a joystick (Y or N)? N");

@@ -12,13 +12,6 @@
 namespace torv::test {
 namespace {
 
-std::vector<std::string> rows_of(const std::string& dump) {
-  std::vector<std::string> rows;
-  for (size_t s = 0, nl; (nl = dump.find('\n', s)) != std::string::npos; s = nl + 1)
-    rows.push_back(dump.substr(s, nl - s));
-  return rows;
-}
-
 std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
 
 // Rows 3-23 hold items first to first + 20.

@@ -29,7 +29,7 @@ TEST(RandomKeys, TorvKeepsAnsweringWhateverIsTyped) {
     EXPECT_TRUE(status == 0 || status == 3) << script << "\n" << m.fatal_report();
     EXPECT_EQ(m.screen().size(), 25u);
     EXPECT_EQ(m.read_file("TORV.HLP"), help);
-    EXPECT_EQ(m.read_file("TORV.SYM").size(), library_fixture("ANNN0").size());
+    EXPECT_EQ(m.read_file("TORV.SYM").size(), library_with().size());
   }
 }
 

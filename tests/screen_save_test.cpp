@@ -14,12 +14,7 @@
 namespace torv::test {
 namespace {
 
-std::string text_row(const EmulatedPc& pc, int r) {
-  const std::string dump = text_screen_dump(pc);
-  size_t start = 0;
-  for (int i = 1; i < r; ++i) start = dump.find('\n', start) + 1;
-  return dump.substr(start, dump.find('\n', start) - start);
-}
+std::string text_row(const EmulatedPc& pc, int r) { return rows_of(text_screen_dump(pc)).at(r - 1); }
 
 // One display showing text, with a picture of one pixel (colour 2 at
 // (5, 1), an odd row) kept as the saved screen and an object written.

@@ -8,6 +8,8 @@
 #include "services/headless/script_host.h"
 #include "shell/start_up.h"
 #include "core/title.h"
+#include "services/screen_dump.h"
+#include "tests/support/golden.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -26,9 +28,7 @@ TEST(StartUp, MainMenuScreenLayout) {
   TestMachine m;
   ASSERT_EQ(m.run("x{DUMP menu}{ESC}"), 0);
   m.write_file("unused", "");
-  std::vector<std::string> rows;
-  const std::string dump = m.read_file("menu.txt");
-  for (size_t s = 0, nl; (nl = dump.find('\n', s)) != std::string::npos; s = nl + 1) rows.push_back(dump.substr(s, nl - s));
+  const std::vector<std::string> rows = rows_of(m.read_file("menu.txt"));
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0].substr(27, 14), "Torvane System");
   EXPECT_EQ(rows[0].substr(41, 3), "   ");
@@ -42,9 +42,19 @@ TEST(StartUp, MainMenuScreenLayout) {
 
 TEST(StartUp, TitlePictureIsLoadedWithPaletteOne) {
   TestMachine m;
-  ASSERT_EQ(m.run("{DUMP title}x{ESC}"), 0);
-  // The fixture's row 0 is colour 1: cyan in palette 1.
+  Picture shown;
+  m.on_hook("title", [&](EmulatedPc& pc) {
+    shown = {VideoMemory::width, VideoMemory::height, graphics_screen_rgb(pc)};
+  });
+  ASSERT_EQ(m.run("{DUMP title}{HOOK title}x{ESC}"), 0);
+  // The fixture's row 0 is colour 1: cyan in palette 1, on light blue.
   EXPECT_TRUE(std::filesystem::exists(m.file("title.png")));
+  ASSERT_EQ(shown.pixels.size(), 320u * 200u);
+  for (int x = 0; x < 320; ++x) {
+    EXPECT_EQ(shown.pixels[x], 0x00AAAAu) << x;
+    EXPECT_EQ(shown.pixels[320 + x], 0x5555FFu) << x;
+  }
+  EXPECT_EQ(compare_with_golden(TORV_GOLDEN_DIR, "title-picture", shown), "");
   EXPECT_EQ(m.state().screen.palette, 0);
   EXPECT_EQ(m.state().screen.display_mode, DisplayMode::text_shown);
 }

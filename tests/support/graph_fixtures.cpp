@@ -31,7 +31,7 @@ std::string line(const std::string& items) { return items + "\r\n"; }
 Desk::Desk(const std::string& keys) {
   setup.program_dir = path();
   setup.working_dir = path();
-  write_file("TORV.SYM", library_fixture("ANNN0"));
+  write_file("TORV.SYM", library_with());
   restart(keys);
 }
 

@@ -29,7 +29,7 @@ using FixtureSymbol = library::Symbol;
 
 // A library of six groups (group g holds groups[g - 1], the rest are
 // empty), each directory followed by its symbols' data.
-std::string library_with(const std::vector<std::vector<FixtureSymbol>>& groups,
+std::string library_with(const std::vector<std::vector<FixtureSymbol>>& groups = {},
                          const std::string& settings = "ANNN0");
 
 // One line of quoted items as the graph file writer ends it.

@@ -1,16 +1,12 @@
 #include "tests/support/test_machine.h"
 
-#include <gtest/gtest.h>
 
-
-#include "core/library_file.h"
 #include "services/screen_dump.h"
+#include "tests/support/graph_fixtures.h"
 #include "core/error_handler.h"
 #include "shell/start_up.h"
 
 namespace torv::test {
-
-std::string library_fixture(const std::string& settings) { return library::library_bytes({}, settings); }
 
 std::string help_fixture(int items) {
   std::string text;
@@ -26,7 +22,7 @@ std::string picture_fixture() {
 }
 
 TestMachine::TestMachine(const Fixture& fixture, bool two_displays) {
-  write_file("TORV.SYM", library_fixture(fixture.settings));
+  write_file("TORV.SYM", library_with({}, fixture.settings));
   write_file("TORV.HLP", help_fixture(fixture.help_items));
   write_file("TORV.PIC", picture_fixture());
   setup.two_displays = two_displays;
@@ -52,9 +48,10 @@ int TestMachine::run(const std::string& keys) {
   }
 }
 
-std::vector<std::string> TestMachine::screen() const {
+std::vector<std::string> TestMachine::screen() const { return rows_of(text_screen_dump(*pc_)); }
+
+std::vector<std::string> rows_of(const std::string& dump) {
   std::vector<std::string> rows;
-  const std::string dump = text_screen_dump(*pc_);
   size_t start = 0;
   for (size_t nl; (nl = dump.find('\n', start)) != std::string::npos; start = nl + 1)
     rows.push_back(dump.substr(start, nl - start));

@@ -33,7 +33,6 @@ class TestMachine : public TempFolder {
   // What the next runs do when their script reaches {HOOK name}.
   void on_hook(const std::string& name, ScriptHost::Hook action) { hooks_[name] = std::move(action); }
 
-
   // The text screen that shows prompts, one string per row.
   std::vector<std::string> screen() const;
   std::string row(int r) const { return screen().at(r - 1); }
@@ -52,9 +51,12 @@ class TestMachine : public TempFolder {
   std::map<std::string, ScriptHost::Hook> hooks_;
 };
 
-// The fixture files themselves, for tests that build their own.
-std::string library_fixture(const std::string& settings);
+// The fixture files themselves, for tests that build their own (the
+// library is library_with, in graph_fixtures.h).
 std::string help_fixture(int items);
 std::string picture_fixture();
+
+// A text screen dump (services/screen_dump.h) split into its rows.
+std::vector<std::string> rows_of(const std::string& dump);
 
 }  // namespace torv::test
