@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include "shell/program_files.h"
+#include "tests/support/golden.h"
+#include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -75,11 +77,20 @@ TEST(TorvProgram, TwoDisplaysDumpTheMonochromeText) {
 }
 
 TEST(TorvProgram, DrivesMapToFolders) {
-  TestMachine m;
+  // The graph files are on drive B:, and only its folder holds P.GRF.
+  TestMachine m(Fixture{"BNNN0"});
   std::filesystem::create_directories(m.file("data-b"));
-  // A graph file name typed later goes to drive B:; here it is enough that
-  // the option is taken and a malformed one refused.
-  EXPECT_EQ(run_torv(m, "x{ESC}", "--drive B=data-b").status, 0);
+  m.write_file("data-b/P.GRF", line("\"D\",0,100,60,3,4,0,1,30,20,1,9,1,0,0") + line("\"\"") + line("\"R 30D 20\""));
+  const std::string keys = "x4{ENTER}P{ENTER}{DUMP shown}{ESC}{ESC}{ESC}";
+  EXPECT_EQ(run_torv(m, keys, "--drive B=data-b").status, 0);
+  EXPECT_EQ(m.read_file("shown.txt").find("graph file not found"), std::string::npos);
+  const Picture shown = read_png_picture(m.file("shown.png"));
+  ASSERT_EQ(shown.pixels.size(), 320u * 200u);
+  EXPECT_NE(shown.pixels[60 * 320 + 110], shown.pixels[0]);  // the box's top edge
+
+  // Without the mapping drive B: is the working folder, which has no P.GRF.
+  EXPECT_EQ(run_torv(m, keys).status, 0);
+  EXPECT_NE(m.read_file("shown.txt").find("graph file not found"), std::string::npos);
   EXPECT_EQ(run_torv(m, "x{ESC}", "--drive B").status, 2);
 }
 
