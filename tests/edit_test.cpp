@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
@@ -175,6 +182,86 @@ TEST(EditTool, EscAtTheArrowEndsTheTool) {
   EXPECT_EQ(s.temp, "");
   EXPECT_EQ(s.object_count, 0);
 }
+
+// Nothing is lost: a move is killed (SIGKILL, from outside) at many moments
+// while the real program rewrites the temporary graph file, and the next
+// start's recovery must find the old picture or the new one, whole.
+namespace killed_move {
+
+constexpr int kills = 30;
+
+// The moved object (first in the file) under the arrow's first tip, and
+// the others in rows above it, none of them under the tip.
+std::string picture(int objects, bool moved) {
+  std::string others;
+  for (int i = 1; i < objects; ++i) others += box(5 + (i % 20) * 15, 5 + (i / 20) * 15, 10, 10);
+  const std::string first = box(155, 100, 10, 10);
+  return moved ? others + first : first + others;
+}
+
+pid_t start_torv(const TempFolder& folder) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.path().c_str()) != 0) _exit(127);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(TORV_BINARY, "torv", "--keys", "keys.txt", "--program-dir", ".", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+int wait_for(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+// A folder holding the previous session's picture, whose run recovers it
+// and moves its first object to the end of the file.
+void prepare(const TestMachine& m, int objects) {
+  m.write_file("TORVX.GRF", picture(objects, false));
+  m.write_file("keys.txt", recover + "{F10}" + arrow_to(160, 105) + "MW");
+}
+
+// What the next start recovers from the files the killed run left.
+std::string recovered(const TestMachine& killed) {
+  TestMachine next;
+  for (const char* name : {"TORVT.GRF", "TORVX.GRF"})
+    if (std::filesystem::exists(killed.file(name))) std::filesystem::copy_file(killed.file(name), next.file(name));
+  EXPECT_EQ(next.run(recover), 3);
+  return std::filesystem::exists(next.file("TORVT.GRF")) ? next.read_file("TORVT.GRF") : "";
+}
+
+TEST(EditTool, KilledMoveLeavesTheOldPictureOrTheNewOneWhole) {
+  // Many objects make a long rewrite; the only object moved is written as
+  // the first of a new file while the work copy is the whole picture.
+  for (const int objects : {20, 1}) {
+    TestMachine whole;
+    prepare(whole, objects);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(WEXITSTATUS(wait_for(start_torv(whole))), 3);
+    const auto duration = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(whole.read_file("TORVT.GRF"), picture(objects, true));
+    ASSERT_FALSE(std::filesystem::exists(whole.file("TORVX.GRF")));
+
+    for (int i = 1; i <= kills; ++i) {
+      TestMachine m;
+      prepare(m, objects);
+      const pid_t pid = start_torv(m);
+      std::this_thread::sleep_for(duration * i / (kills + 1));
+      kill(pid, SIGKILL);
+      wait_for(pid);
+      const std::string found = recovered(m);
+      EXPECT_TRUE(found == picture(objects, false) || found == picture(objects, true))
+          << objects << " objects, killed at " << i << "/" << kills + 1;
+    }
+  }
+}
+
+}  // namespace killed_move
 
 }  // namespace
 }  // namespace torv::test
