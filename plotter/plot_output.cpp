@@ -7,6 +7,7 @@
 #include "core/error_handler.h"
 #include "core/line_entry.h"
 #include "core/title.h"
+#include "graph/load.h"
 #include "lang/numbers.h"
 #include "plotter/plot_numbers.h"
 #include "plotter/plotter_port.h"
@@ -27,20 +28,6 @@ bool choose_layout(Torv& t) {
       return true;
     }
     t.pc.beep();
-  }
-}
-
-// The graph file opened as file 2; false on Esc.
-bool open_input_graph(Torv& t) {
-  for (;;) {
-    t.pc.locate(5, 1);
-    t.pc.print_text("Enter input graph file name: ", false);
-    line_entry(t, 8);
-    if (t.entry.abort_flag) return false;
-    if (t.entry.entry_text.empty()) continue;
-    const std::string name = t.config.data_drive + t.entry.entry_text + ".GRF";
-    if (!attempt(t, Place::opening_input_graph, [&] { t.pc.open_text(files::input, name, FileMode::input); }))
-      return true;
   }
 }
 
@@ -101,7 +88,7 @@ void report_incorrect_record(Torv& t) {
 void plot_graph_files(Torv& t) {
   if (t.config.plotter_type == 0) return;
   if (!choose_layout(t)) return;
-  if (!open_input_graph(t)) {
+  if (!ask_input_graph_file(t, InputPrompt::plotter)) {
     t.pc.close_all();
     return;
   }
