@@ -80,7 +80,7 @@ TEST(RandomKeys, TheEditorsMenuRecoveryAndLeavingKeepEveryRecordWhole) {
   for (int run = 0; run < 100; ++run) {
     std::string script = "x1{ENTER}";
     for (int k = 0; k < 60; ++k) script += keys[rng() % keys.size()];
-    TestMachine m;
+    TestMachine m({}, run % 2 == 1);  // one display, then two
     m.write_file("TORVT.GRF", left_over);
     m.write_file("PLAN.GRF", left_over);
     for (int n = 1; n <= 5; ++n) m.write_file("TORV.FT" + std::to_string(n), font_fixture(n));
