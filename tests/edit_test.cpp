@@ -170,6 +170,21 @@ TEST(EditTool, OnlyObjectMovedAndDroppedEndsTheTool) {
   EXPECT_NE(m.row(4).find("Press a function key to select an option."), std::string::npos);
 }
 
+TEST(EditTool, TwoDisplaysKeepTheInstructionsOnTheTextDisplay) {
+  TestMachine m(Fixture{}, true);
+  m.write_file("TORVX.GRF", box(100, 60) + box(200, 150, 10, 10));
+  std::vector<std::string> instructions;
+  m.on_hook("arrow", [&](EmulatedPc&) { instructions = m.screen(); });
+  ASSERT_EQ(m.run(recover + "{F10}{HOOK arrow}" + arrow_to(115, 70) + "MW"), 3);
+  EXPECT_EQ(instructions.at(2).substr(0, 55), "        Use the numeric keypad to move the arrow on the");
+  EXPECT_EQ(instructions.at(5).substr(0, 32), "        M key to move the object");
+  EXPECT_EQ(instructions.at(6).substr(0, 32), "        C key to copy the object");
+  EXPECT_EQ(m.read_file("TORVT.GRF"), box(200, 150, 10, 10) + box(100, 60));
+  // The rewritten picture is on the colour display.
+  EXPECT_EQ(m.pc().video().pixel(100, 60), 3);
+  EXPECT_EQ(m.pc().video().pixel(200, 150), 3);
+}
+
 TEST(EditTool, EmptyPictureReturnsAtOnce) {
   TestMachine m;
   EXPECT_EQ(m.run("x1{ENTER}{F10}"), 3);
