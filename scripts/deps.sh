@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing;
-# with arguments, those packages instead (for the measuring scripts).
+# with arguments, those packages instead (for the measuring scripts and the
+# generator of the program files).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
           googletest libgtest-dev libbenchmark-dev console-setup-linux)

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "data/preview/program_files.h"
+#include "preview/program_files.h"
 #include "lang/command_interpreter.h"
 #include "tools/fonts.h"
 

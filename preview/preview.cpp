@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "data/preview/program_files.h"
+#include "preview/program_files.h"
 #include "lang/command_interpreter.h"
 #include "services/graphics/draw_commands.h"
 #include "services/png_image.h"
