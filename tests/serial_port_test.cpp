@@ -10,6 +10,7 @@
 #include "services/emulated_pc.h"
 #include "services/headless/script_host.h"
 #include "services/ports/serial_port.h"
+#include "tests/support/temp_folder.h"
 
 namespace torv::test {
 namespace {
@@ -111,6 +112,44 @@ TEST_F(SerialLine, NoPortOrAMissingDeviceIsADeviceError) {
       EXPECT_EQ(e.kind(), ErrorKind::device_io_error) << device;
     }
   }
+}
+
+}  // namespace
+}  // namespace torv::test
+
+namespace torv::test {
+namespace {
+
+// A loopback plug: what the port sends comes back to it, and the log holds
+// both directions with their times.
+TEST(SerialLoopback, LinesComeBackAndTheLogHoldsEveryByte) {
+  TempFolder folder;
+  MachineSetup setup;
+  setup.serial_device = std::make_shared<LoopbackDevice>();
+  setup.serial_log = folder.file("serial.log");
+  ScriptHost host({}, ".");
+  {
+    EmulatedPc pc(setup, host);
+    pc.open_serial(1, plotter_options);
+    pc.write_line(1, "12,34");
+    EXPECT_EQ(pc.read_items(1).text, "12");
+    EXPECT_EQ(pc.read_items(1).text, "34");
+    pc.write_line(1, std::string("  1000  800\x07"));
+    EXPECT_EQ(pc.read_line(1), std::string("  1000  800\x07"));
+    EXPECT_TRUE(pc.at_end(1));
+    // Nothing comes back: a time-out, and the port still works after it.
+    try {
+      pc.read_line(1);
+      ADD_FAILURE() << "a reply was read from an empty loop";
+    } catch (const ServiceError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::device_timeout);
+    }
+    pc.write_line(1, "again");
+    EXPECT_EQ(pc.read_line(1), "again");
+  }
+  const std::string log = folder.read_file("serial.log");
+  for (const char* part : {"Z -> 12,34\\r\n", "Z <- 12,34\\r\n", "Z ->   1000  800\\x07\\r\n"})
+    EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
 }
 
 }  // namespace

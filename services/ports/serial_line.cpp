@@ -110,12 +110,17 @@ class SerialChannel final : public Channel {
   }
   ~SerialChannel() override { device_->close(); }
 
-  ReadItem read_items() override { return reader_.next(); }
+  // A time-out leaves the stream failed; the next reply is read afresh.
+  ReadItem read_items() override {
+    stream_.clear();
+    return reader_.next();
+  }
 
   // A reply line whole, up to its carriage return; a line feed left from
   // the line before is passed over.
   std::string read_line() override {
     std::string line;
+    stream_.clear();
     while (stream_.peek() == '\n') stream_.get();
     for (int c; (c = stream_.get()) != '\r';)
       if (line.size() < ItemReader::longest_item) line += char(c);

@@ -1,0 +1,208 @@
+// Plotting and digitizing over a real tty: a pseudo-terminal with a small
+// test plotter at its other end that answers the ready exchanges, the
+// status requests and the digitizer as it is told. The bytes it hears, the
+// retries of the step language, a plotter that faults or stays silent, and
+// devices that cannot be opened.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/file.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "services/ports/serial_port.h"
+#include "tests/support/graph_fixtures.h"
+#include "tests/support/test_machine.h"
+
+namespace torv::test {
+namespace {
+
+// Answers each line it hears (up to its carriage return) with answer(line).
+class TestPlotter {
+ public:
+  using Answer = std::function<std::string(const std::string& line)>;
+
+  explicit TestPlotter(Answer answer) : answer_(std::move(answer)) {
+    char name[128];
+    termios raw{};
+    cfmakeraw(&raw);
+    if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) throw std::runtime_error("no pseudo-terminal");
+    device_ = name;
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~TestPlotter() {
+    stop_ = true;
+    thread_.join();
+    close(master_);
+    close(slave_);
+  }
+  const std::string& device() const { return device_; }
+  // Everything heard, once the line has been quiet for a moment.
+  std::string heard() {
+    std::string before;
+    for (int i = 0; i < 100; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::lock_guard lock(mutex_);
+      if (i > 0 && heard_ == before) break;
+      before = heard_;
+    }
+    return before;
+  }
+
+ private:
+  void serve() {
+    std::string pending;
+    while (!stop_) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 5) <= 0) continue;
+      char buffer[512];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) continue;
+      {
+        std::lock_guard lock(mutex_);
+        heard_.append(buffer, size_t(n));
+      }
+      pending.append(buffer, size_t(n));
+      for (size_t end; (end = pending.find('\r')) != std::string::npos;) {
+        const std::string reply = answer_(pending.substr(0, end));
+        pending.erase(0, end + 1);
+        if (!reply.empty()) (void)!write(master_, reply.data(), reply.size());
+      }
+    }
+  }
+
+  Answer answer_;
+  int master_ = -1, slave_ = -1;
+  std::string device_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string heard_;
+};
+
+std::string drawing(int x, int y, int colour, const std::string& commands) {
+  return line("\"D\",0," + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(colour) +
+              ",4,0,1,20,20,1,9,1,0,0") +
+         line("\"\"") + line("\"" + commands + "\"");
+}
+
+// An HP 7470A that always has room.
+std::string hpgl_answer(const std::string& line) { return line == "\x07" ? "\r" : ""; }
+
+class PlotterLine : public ::testing::Test {
+ protected:
+  explicit PlotterLine(const char* settings = "ANNN1") : m(Fixture{settings}) {
+    m.setup.serial_reply_timeout = std::chrono::milliseconds(300);
+  }
+  void connect(TestPlotter& plotter) { m.setup.serial = plotter.device(); }
+  TestMachine m;
+};
+
+TEST_F(PlotterLine, HpglBytesAndThePenHolderPrompt) {
+  TestPlotter plotter(hpgl_answer);
+  connect(plotter);
+  m.write_file("G.GRF", drawing(10, 150, 1, "R10D5BM+5,3L2") + drawing(0, 199, 3, "R"));
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}20{ENTER}{DUMP pen}{ENTER}{ESC}"), 0) << m.fatal_report();
+  EXPECT_EQ(plotter.heard(),
+            "\x1b.I255;7;13:\rVS20\r\x07\rSC0 319 0 199PA 10 49SP 1PRPD10,0,0,-5PU5,-3PD-2,0PU\r"
+            "\x07\rSP;\r\x07\rPA 0 0SP 2PRPD1,0PU\r\x07\rSPPA0,0\rSP\r");
+  EXPECT_NE(m.read_file("pen.txt").find("Put pen 3 in pen holder 2 and press Enter key when ready"),
+            std::string::npos);
+}
+
+TEST_F(PlotterLine, SilentPlotterEndsInATimeOutReport) {
+  TestPlotter plotter([](const std::string&) { return std::string(); });
+  connect(plotter);
+  m.write_file("G.GRF", drawing(10, 150, 1, "R"));
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}"), 1);
+  EXPECT_NE(m.fatal_report().find("device time-out"), std::string::npos) << m.fatal_report();
+  EXPECT_NE(m.fatal_report().find("talking to the plotter"), std::string::npos) << m.fatal_report();
+}
+
+class StepPlotterLine : public PlotterLine {
+ protected:
+  StepPlotterLine() : PlotterLine("ANNN2") {}
+};
+
+TEST_F(StepPlotterLine, StatusIsAskedUntilItIsOne) {
+  int asked = 0;
+  TestPlotter plotter([&](const std::string& line) {
+    if (line != "\x11\x30") return std::string();
+    return std::string(++asked % 3 == 0 ? "\x01\r" : "\x00\r", 2);
+  });
+  connect(plotter);
+  m.write_file("G.GRF", drawing(10, 150, 1, "R10D5BM+5,3L2"));
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ESC}"), 0) << m.fatal_report();
+  const std::string status = "\x11\x30\r";
+  EXPECT_EQ(plotter.heard(), std::string("\x01\x50\x26") + "17,48,0,0,13,0,0,1,26\r" + status + status + status +
+                                 " 280/ 592KF 1H80/0IJ0/-40J40/-24HJ-16/0IJH\r" + status + status + status +
+                                 "F0H3380/2800K\r");
+  EXPECT_EQ(m.beeps(), 0);
+}
+
+TEST_F(StepPlotterLine, AFaultInTheStatusExchangeBeepsAndGoesOn) {
+  TestPlotter plotter([](const std::string&) { return std::string(); });
+  connect(plotter);
+  m.write_file("G.GRF", drawing(10, 150, 1, "R"));
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ESC}"), 0) << m.fatal_report();
+  EXPECT_NE(plotter.heard().find(" 280/ 592KF 1H8/0IJH\r"), std::string::npos);
+  EXPECT_NE(plotter.heard().find("F0H3380/2800K\r"), std::string::npos);
+  EXPECT_EQ(m.beeps(), 2);  // one for each line
+}
+
+TEST_F(PlotterLine, DigitizerRepliesOfBothFamilies) {
+  struct Case {
+    const char* settings;
+    const char* keys;
+    std::function<std::string(const std::string&)> answer;
+    const char* header;
+  } cases[] = {
+      {"ANNN1", "x3{ENTER}{ENTER}EEW",
+       [](const std::string& l) { return l == "OD;" ? std::string("2000,1500,1\r") : hpgl_answer(l); },
+       "\"D\",0,62,160,3,4,0,0,0,0,1,9,0,0,0"},
+      {"ANNN2", "x3{ENTER}{ENTER}MDW",
+       [](const std::string& l) { return l == "0" ? std::string("  1000  800\r") : std::string(); },
+       "\"D\",0,100,124,3,4,0,0,0,0,1,9,0,0,0"},
+  };
+  for (const Case& c : cases) {
+    TestMachine machine(Fixture{c.settings});
+    machine.setup.serial_reply_timeout = std::chrono::milliseconds(300);
+    TestPlotter plotter(c.answer);
+    machine.setup.serial = plotter.device();
+    EXPECT_EQ(machine.run(c.keys), 3) << machine.fatal_report();
+    const std::string record = machine.read_file("TORVT.GRF");
+    EXPECT_EQ(record.substr(0, record.find("\r\n")), c.header) << c.settings;
+  }
+}
+
+TEST(SerialDevice, DevicesThatCannotBeOpenedSayWhy) {
+  TestMachine m(Fixture{"ANNN1"});
+  m.write_file("G.GRF", drawing(10, 150, 1, "R"));
+  m.setup.serial = "/dev/ttyNOSUCH9";
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}"), 1);
+  EXPECT_NE(m.fatal_report().find("/dev/ttyNOSUCH9: no such device"), std::string::npos) << m.fatal_report();
+  EXPECT_EQ(m.fatal_report().find('\n'), std::string::npos);
+
+  // A tty another program holds is busy.
+  TestPlotter plotter(hpgl_answer);
+  const int other = open(plotter.device().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  m.setup.serial = plotter.device();
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}"), 1);
+  EXPECT_NE(m.fatal_report().find(plotter.device() + ": busy"), std::string::npos) << m.fatal_report();
+  close(other);
+
+  EXPECT_NE(open_failure_text("/dev/ttyUSB0", EACCES).find("permission denied (add yourself to the dialout group"),
+            std::string::npos);
+  EXPECT_NE(open_failure_text("/dev/null", ENOTTY).find("not a serial port"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace torv::test
