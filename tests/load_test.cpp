@@ -109,6 +109,17 @@ TEST(LoadGraphFile, IncorrectRecordInTheMiddle) {
   EXPECT_NE(m.row(4).find("Press a function key to select an option."), std::string::npos);
 }
 
+TEST(LoadGraphFile, EmptyTextLineAfterAnExtraGlyphIsPlacedWhole) {
+  TestMachine m;
+  m.write_file("TORV.FT4", font_fixture(4));
+  // The first line ends in an extra glyph; the second has no characters.
+  const std::string ornament = line("\"W\",0,50,20,3,4,0,4,8,32,0,9,0,0,0") + line("\"\x7F\"");
+  const std::string empty = line("\"W\",0,50,90,3,4,0,4,0,32,0,9,0,0,0") + line("\"\"");
+  m.write_file("IN.GRF", ornament + empty);
+  ASSERT_EQ(m.run(editor + "{F4}IN{ENTER}2{ENTER}W{ESC}"), 3) << m.fatal_report();
+  EXPECT_EQ(temp_file(m), ornament + empty);
+}
+
 TEST(LoadGraphFile, NamePrompt) {
   struct Case {
     std::string name;

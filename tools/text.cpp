@@ -100,6 +100,9 @@ std::string text_for_font(int n, std::string_view typed) {
 void trim_text_line(Torv& t) {
   GraphObject& o = t.object;
   FontState& f = t.font;
+  o.kind = "W";
+  // An empty line (only a graph file can hold one) has no last glyph.
+  if (f.placed == 0) return;
   if (f.loaded_font == 4 && f.last_glyph >= first_extra_glyph) {
     --f.placed;
     drop_last_glyph_call(t);
@@ -114,7 +117,6 @@ void trim_text_line(Torv& t) {
       drop_last_glyph_call(t);
     }
   }
-  o.kind = "W";
 }
 
 void prepare_text_placement(Torv& t) {
