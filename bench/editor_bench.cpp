@@ -82,30 +82,31 @@ class Editor {
   Torv t_;
 };
 
-void BM_ArrowStep(benchmark::State& state) {
-  Editor editor;
-  Torv& t = editor.t();
+// Picks points over and over, each after steps_per_pick arrow steps.
+void run_arrow(benchmark::State& state, Torv& t, int tip_x, int tip_y) {
   for (auto _ : state) {
-    t.pointer.ptr_bx = 150;
-    t.pointer.ptr_by = 90;
+    t.pointer.ptr_bx = tip_x - 4;
+    t.pointer.ptr_by = tip_y - 4;
     pick_point(t);
   }
   state.SetItemsProcessed(state.iterations() * steps_per_pick);
 }
+
+void BM_ArrowStep(benchmark::State& state) {
+  Editor editor;
+  run_arrow(state, editor.t(), 154, 94);
+}
 BENCHMARK(BM_ArrowStep);
 
+// The band from a point near the corner to the arrow: a line across most
+// of the picture, whose pixels are put back at every step.
 void BM_ArrowStepWithRubberBand(benchmark::State& state) {
   Editor editor;
   Torv& t = editor.t();
   t.pointer.band_on = 1;
   t.pointer.band_x = 10;
   t.pointer.band_y = 10;
-  for (auto _ : state) {
-    t.pointer.ptr_bx = 250;
-    t.pointer.ptr_by = 150;
-    pick_point(t);
-  }
-  state.SetItemsProcessed(state.iterations() * steps_per_pick);
+  run_arrow(state, t, 254, 154);
 }
 BENCHMARK(BM_ArrowStepWithRubberBand);
 
