@@ -138,13 +138,16 @@ TEST(Session, ATakenNameIsReplacedOnlyOnYes) {
 TEST(Session, ABadNameIsRefusedAndEscGoesBackToTheEditorWithTheFileReopened) {
   TestMachine m;
   m.write_file("TORVT.GRF", three_objects);
-  // The bad name closed the files; Esc reopens TORVT.GRF to append, so the
-  // objects are all there when the editor is left again.
-  EXPECT_EQ(m.run(std::string(recovered) + "{ESC}A?B{ENTER}{DUMP bad}{ESC}{DUMP menu}{ESC}PLAN{ENTER}{ESC}"), 0);
+  // The bad name closed the files; Esc reopens TORVT.GRF to append, so a
+  // line drawn then comes after the three objects.
+  EXPECT_EQ(m.run(std::string(recovered) + "{ESC}A?B{ENTER}{DUMP bad}{ESC}{DUMP menu}" +
+                  "{F5}D6D{ENTER}W{ESC}{ESC}PLAN{ENTER}{ESC}"),
+            0);
   EXPECT_EQ(m.read_file("bad.txt").substr(81, 13), "Bad file name");
   EXPECT_EQ(m.beeps(), 1);
   EXPECT_NE(m.read_file("menu.txt").find("Object count = 3 "), std::string::npos);
-  EXPECT_EQ(m.read_file("PLAN.GRF"), three_objects);
+  EXPECT_EQ(m.read_file("PLAN.GRF"),
+            three_objects + line("\"D\",0,164,104,3,4,0,0,10,0,1,9,0,0,0") + line("\"\"") + line("\"R10\""));
 }
 
 TEST(Session, TheTemporaryFilesOwnNameIsRefused) {
