@@ -109,6 +109,7 @@ std::string_view place_name(Place place) {
     case P::writing_temp_graph: return "writing the temporary graph file TORVT.GRF";
     case P::naming_temp_graph: return "renaming the temporary graph file";
     case P::leaving_editor: return "erasing or renaming the temporary graph file";
+    case P::ending_recovery: return "deleting TORVX.GRF after the recovery";
     case P::opening_second_graph: return "opening the second graph file to plot";
     case P::opening_plotter_port: return "opening the plotter's serial port";
     case P::plotter_line: return "talking to the plotter";

@@ -48,6 +48,7 @@ enum class Place {
   writing_temp_graph,        // appending an object to TORVT.GRF and making it lasting
   naming_temp_graph,         // renaming TORVT.GRF to the name the user typed
   leaving_editor,            // erasing, replacing or reopening files as the editor is left
+  ending_recovery,           // deleting TORVX.GRF once its objects are recovered
   opening_second_graph,  // the second graph file of the plotter's vertical output
   opening_plotter_port,  // the serial line and the plotter's initialisation
   plotter_line,          // a line to or a reply from the plotter

@@ -33,7 +33,7 @@ void recover_objects(Torv& t) {
   } while (!t.pc.at_end(files::input));
   switch_screens(t);
   t.pc.close_file(files::input);
-  attempt_or_end(t, Place::leaving_editor, [&] { t.pc.delete_file(on_drive(t, previous_graph_name)); });
+  attempt_or_end(t, Place::ending_recovery, [&] { t.pc.delete_file(on_drive(t, previous_graph_name)); });
 }
 
 // False on Esc.
