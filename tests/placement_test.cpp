@@ -149,6 +149,27 @@ TEST(Placement, PaintAddsAFillPointInTheColourChosen) {
   }
 }
 
+// Row r (from 1) of a text screen dump.
+std::string row_of(const std::string& dump, int r) {
+  size_t start = 0;
+  for (int i = 1; i < r; ++i) start = dump.find('\n', start) + 1;
+  return dump.substr(start, dump.find('\n', start) - start);
+}
+
+TEST(Placement, PaintTellsTheUserToMoveTheArrow) {
+  PlacementDesk d("{F1}{DUMP object}{ESC}P{F1}{DUMP paint}{ESC}{ALT1}W");
+  d.drawing(50, 50, 20, 20, "R20D20L20U20");
+  place_object(d.t());
+  const std::string object = d.read_file("object.txt"), paint = d.read_file("paint.txt");
+  EXPECT_EQ(row_of(object, 3).substr(0, 56), "        Use the numeric keypad to move the object on the");
+  EXPECT_EQ(row_of(object, 14).substr(0, 21), "        F key to flip");
+  EXPECT_EQ(row_of(paint, 3).substr(0, 56), "        Use the numeric keypad to move the arrow  on the");
+  EXPECT_EQ(row_of(paint, 4).substr(0, 66), "        graphics screen so that it is inside the object, press the");
+  EXPECT_EQ(row_of(paint, 10).substr(0, 67), std::string(67, ' '));
+  EXPECT_EQ(row_of(paint, 14), std::string(80, ' '));
+  EXPECT_NE(d.temp().find(line("1,14,14")), std::string::npos);
+}
+
 TEST(Placement, PaintAtDoubleSizeStoresUnscaledUnits) {
   // Scale 8: the arrow's tip starts at (50 + 20 + 4, 50 + 20 + 4).
   PlacementDesk d("UP{ALT1}W");
