@@ -4,7 +4,7 @@
 # generator of the program files).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
-          googletest libgtest-dev libbenchmark-dev console-setup-linux)
+          googletest libgtest-dev libbenchmark-dev console-setup-linux hp2xx)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,90 @@
+// The emulated plotter's sheet against an independent reading of the same
+// stream: hp2xx renders COM1.PLT, and its lines must lie where COM1.PNG
+// has them. hp2xx assumes another paper, so the stream is given the
+// emulated plotter's own P1 and P2 first, and both pictures are compared
+// within their drawings' bounds.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/golden.h"
+#include "tests/support/graph_fixtures.h"
+#include "tests/support/test_machine.h"
+
+namespace torv::test {
+namespace {
+
+struct Ink {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  std::vector<std::pair<int, int>> points;
+};
+
+Ink ink_of(const Picture& p) {
+  Ink ink;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      if (p.pixels[size_t(y) * size_t(p.width) + size_t(x)] == 0xFFFFFF) continue;
+      ink.points.push_back({x, y});
+      ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+      ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+    }
+  return ink;
+}
+
+// The share of from's ink that has ink of to within 2 pixels, once from's
+// bounds are laid on to's.
+double covered(const Ink& from, const Ink& to, const Picture& to_picture) {
+  size_t near = 0;
+  const double sx = double(to.x1 - to.x0) / std::max(1, from.x1 - from.x0);
+  const double sy = double(to.y1 - to.y0) / std::max(1, from.y1 - from.y0);
+  for (auto [x, y] : from.points) {
+    const int tx = to.x0 + int(std::lround((x - from.x0) * sx)), ty = to.y0 + int(std::lround((y - from.y0) * sy));
+    bool found = false;
+    for (int dy = -2; dy <= 2 && !found; ++dy)
+      for (int dx = -2; dx <= 2 && !found; ++dx) {
+        const int px = tx + dx, py = ty + dy;
+        found = px >= 0 && py >= 0 && px < to_picture.width && py < to_picture.height &&
+                to_picture.pixels[size_t(py) * size_t(to_picture.width) + size_t(px)] != 0xFFFFFF;
+      }
+    near += found;
+  }
+  return from.points.empty() ? 0 : double(near) / double(from.points.size());
+}
+
+TEST(PlotterSheet, Hp2xxDrawsTheStreamAsTheSheetShowsIt) {
+  if (std::system("command -v hp2xx >/dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
+  TestMachine m(Fixture{"ANNN1"});
+  auto object = [](const std::string& kind, int x, int y, int colour, int scale, int w, int h,
+                   const std::string& strings) {
+    return line("\"" + kind + "\",0," + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(colour) +
+                "," + std::to_string(scale) + ",0,1," + std::to_string(w) + "," + std::to_string(h) +
+                (kind == "E" ? ",0" : ",1") + ",9,1,0,0") +
+           strings;
+  };
+  const std::string graph =
+      object("D", 10, 10, 1, 4, 300, 180, line("\"\"") + line("\"R300D180L300U180\"")) +
+      object("D", 40, 40, 2, 8, 30, 20, line("\"\"") + line("\"F20R10BM+5,-20E10M-40,-3\"")) +
+      object("E", 150, 60, 1, 4, 120, 80, "") +
+      object("D", 200, 150, 1, 4, 60, 30, line("\"BR 30\"") + line("\"L30D30BR15U15\""));
+  m.write_file("G.GRF", graph);
+  ASSERT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}{ESC}"), 0) << m.fatal_report();
+  m.write_file("P1P2.PLT", "IP430,200,10430,7400;" + m.read_file("COM1.PLT"));
+  const std::string command = "hp2xx -q -t -m png -d 102 -f " + m.file("HP2XX.PNG").string() + " " +
+                              m.file("P1P2.PLT").string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const Picture ours = read_png_picture(m.file("COM1.PNG"));
+  const Picture theirs = read_png_picture(m.file("HP2XX.PNG"));
+  ASSERT_GT(ours.width, 0);
+  ASSERT_GT(theirs.width, 0);
+  const Ink a = ink_of(ours), b = ink_of(theirs);
+  // Same drawing, same proportions: the bounds agree to a few pixels.
+  EXPECT_NEAR(double(a.x1 - a.x0) / (a.y1 - a.y0), double(b.x1 - b.x0) / (b.y1 - b.y0), 0.02);
+  EXPECT_GT(covered(a, b, theirs), 0.98);
+  EXPECT_GT(covered(b, a, ours), 0.98);
+}
+
+}  // namespace
+}  // namespace torv::test
