@@ -12,8 +12,13 @@ namespace {
 void enter_graphics(Torv& t) {
   t.pc.set_screen_mode(0, true);
   t.pc.set_screen_mode(1, true);
-  t.pc.set_background(t.screen.background_colour);
-  t.pc.set_palette(t.screen.palette);
+  ScreenState& s = t.screen;
+  t.pc.set_background(s.background_colour);
+  t.pc.set_palette(s.palette);
+  // The renderer leaves the screen's colours alone when an object's equal
+  // these, so they must say what the screen shows now.
+  s.screen_background = s.background_colour;
+  s.screen_palette = s.palette;
   t.pc.set_width(40);
 }
 

@@ -65,7 +65,7 @@ struct ScreenState {
   int background_colour = 9;  // 0-15
   int palette = 1;            // 0-1
   int drawing_colour = 3;     // 0-3
-  int screen_background = 0;  // colours last set on the screen by the renderer
+  int screen_background = 0;  // colours last set on the screen
   int screen_palette = 0;
   Block saved_screen;  // the picture while text is shown
   std::vector<std::string> instr_lines = std::vector<std::string>(24);

@@ -231,6 +231,19 @@ TEST(GraphDisplay, LastObjectDecidesTheColoursOfThePicture) {
   EXPECT_EQ(m.pc().video().pixel(100, 60), 3);
 }
 
+// The first graph shown in a run: the screen starts in the session's
+// colours (background 9, palette 0 after the title picture), and the
+// graph's own colours must win whatever they are.
+TEST(GraphDisplay, FirstGraphOfARunIsShownInItsOwnColours) {
+  for (const auto& [background, palette] : std::vector<std::pair<int, int>>{{0, 0}, {9, 0}, {9, 1}, {4, 1}}) {
+    TestMachine m;
+    m.write_file("BOX.GRF", box(100, background, palette));
+    EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}"), 3);
+    EXPECT_EQ(m.pc().background(), background) << background << "/" << palette;
+    EXPECT_EQ(m.pc().palette(), palette) << background << "/" << palette;
+  }
+}
+
 TEST(GraphDisplay, TextAndSymbolsAreRebuiltFromTheProgramFiles) {
   TestMachine m;
   m.write_file("TORV.FT1", font_fixture(1, {{'A', "NU2BR8"}, {'*', "NE2BR8"}}));
