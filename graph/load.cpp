@@ -30,8 +30,11 @@ struct Batch {
 
 enum class Outcome { placed, file_ended, ended_while_skipping, incorrect_record };
 
-// Reads the count at (row, column); nothing on Esc.
+// Reads the count at (row, column), over the one typed before; nothing
+// on Esc.
 std::optional<int> ask_count(Torv& t, int row, int column) {
+  t.pc.locate(row, column);
+  t.pc.print_text(std::string(count_length, ' '), false);
   t.pc.locate(row, column);
   line_entry(t, count_length);
   if (t.entry.abort_flag) return std::nullopt;
