@@ -72,3 +72,19 @@ TEST(Digitizing, NoPlotterLeavesTheMenuAsItIs) {
 
 }  // namespace
 }  // namespace torv::test
+
+namespace torv::test {
+namespace {
+
+TEST(Digitizing, PlotterNumbersBeyondSixteenBitsAreHeld) {
+  TestMachine m(Fixture{"ANNN1"});
+  m.write_file("POINTS.TXT", "99999,-99999,1\n0,7600,1\n");
+  m.setup.digitizer = m.file("POINTS.TXT");
+  EXPECT_EQ(m.run("x3{ENTER}{ENTER}EEW"), 3);
+  // x = 32767 / 32 held to 319; y = 199 + 32768 / 38, below the screen.
+  const std::string record = m.read_file("TORVT.GRF");
+  EXPECT_EQ(record.substr(0, record.find("\r\n")), "\"D\",0,0,0,3,4,0,0,319,1061,1,9,0,0,0");
+}
+
+}  // namespace
+}  // namespace torv::test

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
+#include "plotter/hpgl_file.h"
+#include "plotter/translate.h"
 
 namespace torv::test {
 namespace {
@@ -121,6 +125,79 @@ TEST(PlotterOutput, NoPlotterReturnsAtOnce) {
   EXPECT_EQ(m.run("x2{ENTER}{DUMP menu}{ESC}"), 0);
   EXPECT_NE(m.read_file("menu.txt").find("Select an option (1 to 6):"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(m.file("COM1.PLT")));
+}
+
+}  // namespace
+}  // namespace torv::test
+
+namespace torv::test {
+namespace {
+
+TEST(PlotterOutput, TextLinesGoGlyphByGlyph) {
+  TestMachine m(Fixture{"ANNN1"});
+  // B has no strokes: nothing is sent for it and the prefix waits for A; a
+  // code beyond the glyph table is drawn as the blank.
+  m.write_file("TORV.FT1", font_fixture(1, {{'A', "R2"}, {'B', ""}}));
+  m.write_file("T.GRF", line("\"W\",0,10,150,1,4,0,1,23,9,0,9,1,0,0") + line("\"BA\xC8\""));
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}T{ENTER}{ENTER}{ESC}"), 0) << m.fatal_report();
+  EXPECT_EQ(m.read_file("COM1.PLT"), hpgl_run(hpgl_lines({"SC0 319 0 199PA 10 49SP 1PR0-6;PD2,0PU", "PU8,0PU"})));
+}
+
+TEST(PlotterOutput, EllipsesArePolygons) {
+  struct Case {
+    int width, height;
+    size_t commands;  // the pen-up move to the first point, then one a side
+  } cases[] = {{20, 10, 61}, {638, 20, 1915},
+               // No width: the line of the height, from the box's corner.
+               {0, 10, 1}};
+  for (const Case& c : cases) {
+    GraphObject o;
+    o.kind = "E";
+    o.x = 0, o.y = 0, o.width = c.width, o.height = c.height, o.scale = 4;
+    const std::vector<std::string> strings = ellipse_to_polygon(o);
+    size_t commands = 0;
+    for (const std::string& s : strings) {
+      EXPECT_LE(s.size(), 128u);
+      commands += size_t(std::count_if(s.begin(), s.end(), [](char ch) { return std::isalpha(ch) && ch != 'B'; }));
+    }
+    EXPECT_EQ(commands, c.commands) << c.width;
+    EXPECT_EQ(o.kind, "D");
+    EXPECT_EQ(o.height, c.height / 2 * 2) << c.width;
+  }
+}
+
+TEST(PlotterOutput, StepLanguageInVerticalOutput) {
+  TestMachine m(Fixture{"ANNN2"});
+  m.write_file("G.GRF", drawing(10, 20, 3, "RM+2,-1", 3));
+  EXPECT_EQ(m.run("x2{ENTER}V{ENTER}G{ENTER}{ENTER}{ESC}"), 0);
+  // Corner (6 x 20 + 597 x 2 - 297, 6 x 10 + 50); 5 steps a unit at scale 3.
+  EXPECT_EQ(m.read_file("COM1.PLT"), step_start + status + " 1017/ 110KF 3H0/5IJ-5/10JH\r" + status +
+                                         "F0H3380/2800K\r");
+}
+
+TEST(PlotterOutput, AMissingSecondFileEndsTheRun) {
+  TestMachine m(Fixture{"ANNN3"});
+  m.write_file("A.GRF", drawing(0, 0, 2, "R"));
+  // The 7580 takes 39 and asks for pen 2 at once: nothing is assumed in holder 2.
+  EXPECT_EQ(m.run("x2{ENTER}V{ENTER}A{ENTER}GONE{ENTER}39{ENTER}{ENTER}{DUMP gone}{ESC}"), 0);
+  // The message goes with the main menu drawn at once after it; the beeps stay.
+  EXPECT_NE(m.read_file("gone.txt").find("Select an option (1 to 6):"), std::string::npos);
+  EXPECT_EQ(m.beeps(), 2);
+  EXPECT_EQ(m.read_file("COM1.PLT"), "VS39\r" + ready + "SP;\r" + ready + "SC0 399 0 319PA 0 0SP 2PRPD0,1PU\r");
+}
+
+TEST(HpglFile, APlainStreamWithAPenForEachColour) {
+  Desk desk;
+  desk.write_file("G.GRF", drawing(10, 150, 1, "R10D5BM+5,3L2") + drawing(0, 199, 3, "R", 8));
+  std::string stream;
+  EXPECT_TRUE(write_hpgl_file(desk.t(), "A:G.GRF", [&](std::string_view b) { stream += b; }));
+  EXPECT_EQ(stream,
+            "IN;\nSC0 319 0 199PA 10 49SP 1PRPD10,0,0,-5PU5,-3PD-2,0PU;\nPA 0 0SP 3SC0 160 0 100PRPD1,0PU;\n"
+            "SPPA0,0;\nSP;\n");
+  desk.write_file("BAD.GRF", drawing(10, 150, 1, "R") + "\"D\",0,1\r\n");
+  stream.clear();
+  EXPECT_FALSE(write_hpgl_file(desk.t(), "A:BAD.GRF", [&](std::string_view b) { stream += b; }));
+  EXPECT_EQ(stream.substr(stream.size() - 13), "SPPA0,0;\nSP;\n");
 }
 
 }  // namespace
