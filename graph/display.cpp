@@ -54,29 +54,6 @@ Source choose_source(Torv& t, std::string& name) {
 // ahead of an ordinary picture wait for the pause after it.
 constexpr std::chrono::milliseconds drawing_before_esc{250}, esc_checks{100};
 
-enum class Drawn { whole, interrupted };
-
-// Draws every object of the graph file; abort_flag is set when the file
-// could not be opened or a record was incorrect.
-Drawn show_graph(Torv& t, const std::string& name) {
-  const auto c = attempt(t, Place::opening_display_graph, [&] {
-    t.pc.open_text(graph_input, t.config.data_drive + name + ".GRF", FileMode::input);
-  });
-  if (c) return Drawn::whole;
-  Drawn drawn = Drawn::whole;
-  auto next_check = t.pc.now() + drawing_before_esc;
-  do {
-    read_object(t);
-    if (t.entry.abort_flag) break;
-    render_object(t);
-    if (t.pc.now() < next_check) continue;
-    next_check = t.pc.now() + esc_checks;
-    if (t.pc.take_escape()) drawn = Drawn::interrupted;
-  } while (drawn == Drawn::whole && !t.pc.at_end(graph_input));
-  t.pc.close_file(graph_input);
-  return drawn;
-}
-
 std::string wait_for_key(Torv& t) {
   std::string key;
   while (key.empty()) key = t.pc.read_key();
@@ -111,6 +88,29 @@ void pause_after_graph(Torv& t) {
 
 }  // namespace
 
+GraphDrawn draw_graph_file(Torv& t, const std::string& name, RenderWatcher* watcher) {
+  const auto c = attempt(t, Place::opening_display_graph, [&] {
+    t.pc.open_text(graph_input, t.config.data_drive + name + ".GRF", FileMode::input);
+  });
+  if (c) return {GraphDrawn::Outcome::not_opened};
+  GraphDrawn drawn{GraphDrawn::Outcome::whole};
+  auto next_check = t.pc.now() + drawing_before_esc;
+  do {
+    read_object(t);
+    if (t.entry.abort_flag) {
+      drawn.outcome = GraphDrawn::Outcome::incorrect_record;
+      break;
+    }
+    render_object(t, watcher);
+    ++drawn.objects;
+    if (t.pc.now() < next_check) continue;
+    next_check = t.pc.now() + esc_checks;
+    if (t.pc.take_escape()) drawn.outcome = GraphDrawn::Outcome::interrupted;
+  } while (drawn.outcome == GraphDrawn::Outcome::whole && !t.pc.at_end(graph_input));
+  t.pc.close_file(graph_input);
+  return drawn;
+}
+
 void display_graphs(Torv& t) {
   std::string name;
   const Source source = choose_source(t, name);
@@ -123,7 +123,7 @@ void display_graphs(Torv& t) {
       if (!next) break;
       name = *next;
     }
-    if (show_graph(t, name) == Drawn::interrupted) {
+    if (draw_graph_file(t, name).outcome == GraphDrawn::Outcome::interrupted) {
       t.entry.abort_flag = 1;
       break;
     }

@@ -10,10 +10,26 @@
 // A missing or damaged graph file in a list does not end the list; an
 // empty name asks for the name again.
 
+#include <string>
+
 #include "core/torv.h"
+#include "graph/render.h"
 
 namespace torv {
 
 void display_graphs(Torv& t);
+
+// How drawing one graph file ended, and how many objects it drew. Esc
+// stops a drawing that takes long (interrupted).
+struct GraphDrawn {
+  enum class Outcome { whole, not_opened, incorrect_record, interrupted } outcome;
+  int objects = 0;
+};
+
+// Draws every object of the graph file (data drive + name + ".GRF") on the
+// screen as it stands, as the display shows it; abort_flag is set when the
+// file could not be opened or a record was incorrect. The watcher, if any,
+// follows every drawing step.
+GraphDrawn draw_graph_file(Torv& t, const std::string& name, RenderWatcher* watcher = nullptr);
 
 }  // namespace torv

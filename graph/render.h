@@ -12,13 +12,25 @@
 // fault and the next string follows. A box narrower than 2 pixels after
 // scaling gives a vertical line (or a point) for an ellipse.
 
+#include <string_view>
+
 #include "core/torv.h"
 
 namespace torv {
 
+// Told of every drawing step of render_object just before the screen does
+// it, so that an export can follow the picture as shapes, not pixels.
+class RenderWatcher {
+ public:
+  virtual ~RenderWatcher() = default;
+  virtual void commands(std::string_view s, const StringTable* table) = 0;
+  virtual void ellipse(int cx, int cy, int r, int colour, double aspect) = 0;
+  virtual void fill(int x, int y, int fill_colour, int border_colour) = 0;
+};
+
 // scale / 4 rounded to the nearest integer.
 int magnification(int scale);
 
-void render_object(Torv& t);
+void render_object(Torv& t, RenderWatcher* watcher = nullptr);
 
 }  // namespace torv

@@ -8,12 +8,15 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "services/emulated_pc.h"
 #include "services/headless/script_host.h"
 #include "services/window/sdl_host.h"
 #include "core/error_handler.h"
+#include "shell/export_command.h"
 #include "shell/program_files.h"
 #include "shell/start_up.h"
 
@@ -22,6 +25,8 @@ namespace {
 constexpr const char* usage =
     "usage: torv [--keys FILE] [--two-displays] [--program-dir DIR] [--drive X=DIR]...\n"
     "            [--printer PATH] [--serial DEVICE] [--serial-log FILE] [--digitizer FILE]\n"
+    "       torv --export IN OUT [--scale N] [--program-dir DIR]\n"
+    "       torv --help | --version\n"
     "  --keys FILE        run without a window, typing the keys of FILE\n"
     "  --two-displays     a monochrome display for text beside the colour display\n"
     "  --program-dir DIR  the folder of the program files (TORV.SYM, TORV.HLP, ...)\n"
@@ -31,20 +36,51 @@ constexpr const char* usage =
     "  --serial DEVICE    the serial port of the plotter, such as /dev/ttyUSB0; without\n"
     "                     it an emulated plotter keeps COM1.PLT, COM1.PNG and COM1.SVG\n"
     "  --serial-log FILE  append every byte sent and received on the serial port to FILE\n"
-    "  --digitizer FILE   the emulated plotter's digitized points: x, y, pen a line\n";
+    "  --digitizer FILE   the emulated plotter's digitized points: x, y, pen a line\n"
+    "  --export IN OUT    draw the graph file (.GRF) or graph list (.GFL) IN and write\n"
+    "                     it to OUT: .png the picture, .svg its shapes, .hpgl or .plt\n"
+    "                     the plotter's HP-GL; for a list OUT is a folder and the\n"
+    "                     format, such as out/.png, and each graph is one file there\n"
+    "  --scale N          a PNG or SVG N times as large, at the screen's 4:3 shape\n"
+    "  --help, --version  this text; the version\n"
+    "Sample graph files to try: " TORV_SAMPLES "\n";
 
 struct Options {
   std::string keys;
+  bool help = false, version = false;
+  bool exporting = false;
+  torv::ExportRequest request;
   torv::MachineSetup setup;
   bool program_dir_given = false;
 };
 
-bool parse(int argc, char** argv, Options& o) {
+const std::set<std::string> valued_options = {"--keys", "--program-dir", "--printer", "--serial", "--serial-log", "--digitizer",
+                                              "--drive", "--export", "--scale"};
+
+// The bad part of the command line, or nothing when it is good.
+std::optional<std::string> parse(int argc, char** argv, Options& o) {
   o.setup.working_dir = std::filesystem::current_path();
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool has_value = i + 1 < argc;
-    if (a == "--two-displays") {
+    if (a == "--help") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--export" && i + 2 < argc) {
+      o.exporting = true;
+      o.request.in = argv[++i];
+      o.request.out = argv[++i];
+      const auto format = torv::export_format(o.request.out.string());
+      if (!format) return "OUT must end in .png, .svg, .hpgl or .plt: " + o.request.out.string();
+      if (!torv::is_graph_input(o.request.in)) return "IN must be a graph file (.GRF) or graph list (.GFL): " + o.request.in.string();
+      o.request.format = *format;
+    } else if (a == "--scale" && has_value) {
+      const std::string v = argv[++i];
+      o.request.scale = std::atoi(v.c_str());
+      if (v.find_first_not_of("0123456789") != std::string::npos || o.request.scale < 1 || o.request.scale > 20)
+        return "--scale takes a whole number from 1 to 20: " + v;
+    } else if (a == "--two-displays") {
       o.setup.two_displays = true;
     } else if (a == "--keys" && has_value) {
       o.keys = argv[++i];
@@ -61,13 +97,17 @@ bool parse(int argc, char** argv, Options& o) {
       o.setup.digitizer = argv[++i];
     } else if (a == "--drive" && has_value) {
       const std::string v = argv[++i];
-      if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0]))) return false;
+      if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0])))
+        return "--drive takes X=DIR: " + v;
       o.setup.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])))] = v.substr(2);
+    } else if (valued_options.contains(a)) {
+      return "option " + a + (a == "--export" ? " needs IN and OUT" : " needs a value");
     } else {
-      return false;
+      return (a.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + a;
     }
   }
-  return true;
+  if (o.request.scale != 0 && !o.exporting) return "--scale goes with --export";
+  return std::nullopt;
 }
 
 int run(torv::MachineSetup setup, torv::Host& host) {
@@ -86,13 +126,23 @@ int run(torv::MachineSetup setup, torv::Host& host) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!parse(argc, argv, o)) {
-    std::cerr << usage;
+  if (const auto bad = parse(argc, argv, o)) {
+    std::cerr << "torv: " << *bad << "\n" << usage;
     return 2;
+  }
+  if (o.help) {
+    std::cout << usage;
+    return 0;
+  }
+  if (o.version) {
+    std::cout << "torv " TORV_VERSION "\n";
+    return 0;
   }
   try {
     if (!o.program_dir_given)
-      o.setup.program_dir = torv::prepare_program_dir(TORV_SHIPPED_DATA, torv::default_user_dir());
+      o.setup.program_dir =
+          torv::prepare_program_dir(torv::shipped_program_dir(TORV_SHIPPED_DATA), torv::default_user_dir());
+    if (o.exporting) return torv::run_export(o.setup, o.request);
     if (!o.keys.empty()) {
       std::ifstream in(o.keys, std::ios::binary);
       if (!in) {

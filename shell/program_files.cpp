@@ -31,6 +31,16 @@ void write_all(const std::filesystem::path& p, const std::string& data) {
 
 }  // namespace
 
+std::filesystem::path shipped_program_dir(const std::filesystem::path& built_from) {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const auto installed = exe.parent_path().parent_path() / "share" / "torv";
+    if (std::filesystem::exists(installed / "TORV.SYM", ec)) return installed;
+  }
+  return built_from;
+}
+
 std::filesystem::path default_user_dir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "torv";
   if (const char* home = std::getenv("HOME"); home && *home)

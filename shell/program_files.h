@@ -12,6 +12,10 @@ namespace torv {
 std::filesystem::path prepare_program_dir(const std::filesystem::path& shipped,
                                           const std::filesystem::path& user_dir);
 
+// The shipped program files: share/torv beside the bin/ folder of an
+// installed torv, otherwise the source tree's data folder it was built from.
+std::filesystem::path shipped_program_dir(const std::filesystem::path& built_from);
+
 // $XDG_DATA_HOME/torv, or ~/.local/share/torv.
 std::filesystem::path default_user_dir();
 

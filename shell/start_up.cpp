@@ -129,7 +129,7 @@ void main_menu(Torv& t) {
   }
 }
 
-void run_torv(Torv& t) {
+bool start_up(Torv& t) {
   t.pc.clear_screen();
   t.run.stick_rest_x = t.pc.joystick_axis(0);
   t.run.stick_rest_y = t.pc.joystick_axis(1);
@@ -139,9 +139,13 @@ void run_torv(Torv& t) {
     t.screen.display_mode = DisplayMode::text_shown;
   }
   show_title_picture(t);
-  if (!find_program_diskette(t)) return end_program(t);
+  if (!find_program_diskette(t)) return false;
   read_configuration(t);
-  main_menu(t);
+  return true;
+}
+
+void run_torv(Torv& t) {
+  if (start_up(t)) main_menu(t);
   end_program(t);
 }
 

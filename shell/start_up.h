@@ -11,6 +11,10 @@ namespace torv {
 // FatalError after the screen has been cleared.
 void run_torv(Torv& t);
 
+// Start-up alone, up to the main menu: false when the program diskette
+// was not found and the user gave up.
+bool start_up(Torv& t);
+
 void main_menu(Torv& t);
 void program_information(Torv& t);
 

@@ -41,17 +41,14 @@ void draw_span(VideoMemory& vm, int64_t y, int64_t x1, int64_t x2, uint8_t colou
 
 }  // namespace
 
+HalfAxes ellipse_half_axes(int r, double aspect) {
+  if (!std::isfinite(aspect)) return {0, half_axis(r)};  // the caller divided by a zero width
+  if (aspect < 1) return {half_axis(r), half_axis(r * aspect)};
+  return {half_axis(r / aspect), half_axis(r)};
+}
+
 void draw_ellipse(VideoMemory& vm, int cx, int cy, int r, uint8_t colour, double aspect) {
-  int rx = 0, ry = 0;
-  if (!std::isfinite(aspect)) {
-    ry = half_axis(r);  // the caller divided by a zero width
-  } else if (aspect < 1) {
-    rx = half_axis(r);
-    ry = half_axis(r * aspect);
-  } else {
-    ry = half_axis(r);
-    rx = half_axis(r / aspect);
-  }
+  const auto [rx, ry] = ellipse_half_axes(r, aspect);
 
   for (int j = 0; j <= ry; ++j) {
     const int64_t outer = j == 0 ? rx : curve_x(rx, ry, j - 0.5);

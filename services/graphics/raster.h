@@ -18,6 +18,13 @@ void draw_line(VideoMemory& vm, int x1, int y1, int x2, int y2, uint8_t colour);
 // vertical half-axis and the horizontal one is r / aspect.
 void draw_ellipse(VideoMemory& vm, int cx, int cy, int r, uint8_t colour, double aspect);
 
+// The whole half-axes draw_ellipse takes from r and aspect; an aspect that
+// is not finite (a zero width) gives a vertical line of half-length r.
+struct HalfAxes {
+  int rx = 0, ry = 0;
+};
+HalfAxes ellipse_half_axes(int r, double aspect);
+
 // Flood-fills the region containing (x, y) with fill, bounded by pixels of
 // border. Works on any shape, the whole screen included, without recursion.
 // Returns the region, one flag a pixel (y * 320 + x).

@@ -1,0 +1,123 @@
+#include "export/export_graphs.h"
+
+#include <cctype>
+#include <fstream>
+#include <memory>
+
+#include "core/screens.h"
+#include "export/png_export.h"
+#include "export/svg_export.h"
+#include "graph/display.h"
+#include "graph/graph_file.h"
+#include "services/files/dos_name.h"
+
+namespace torv {
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool ends_with(const std::string& s, const std::string& ending) {
+  return s.size() >= ending.size() && upper(s.substr(s.size() - ending.size())) == ending;
+}
+
+// The ending of out that names the format, as it was typed.
+std::string format_ending(const std::string& out) {
+  const auto dot = out.rfind('.');
+  return dot == std::string::npos ? std::string() : out.substr(dot);
+}
+
+class Exporter {
+ public:
+  Exporter(EmulatedPc& pc, Torv& t, const ExportRequest& r, std::ostream& messages)
+      : pc_(pc), t_(t), r_(r), messages_(messages) {}
+
+  // Draws the graph file name (on drive A:) and writes it to out.
+  void export_graph(const std::string& name, const std::filesystem::path& out) {
+    t_.entry.abort_flag = 0;
+    std::unique_ptr<SvgPicture> svg;
+    if (r_.format == ExportFormat::svg) svg = std::make_unique<SvgPicture>(pc_);
+    const GraphDrawn drawn = draw_graph_file(t_, name, svg.get());
+    if (drawn.outcome == GraphDrawn::Outcome::not_opened) {
+      failed("cannot read the graph file " + graph_path(name).string());
+    } else {
+      if (drawn.outcome == GraphDrawn::Outcome::incorrect_record)
+        messages_ << "torv: warning: " << graph_path(name).string() << ": incorrect record after " << drawn.objects
+                  << (drawn.objects == 1 ? " object" : " objects") << "; the picture ends there\n";
+      const bool written = svg ? svg->write(out, name, r_.scale) : write_screen_png(pc_, r_.scale, out);
+      if (!written) failed("cannot write " + out.string());
+    }
+    t_.pc.clear_screen();
+  }
+
+  void export_list(const std::string& list_name) {
+    std::string folder = r_.out.string();
+    const std::string ending = format_ending(folder);
+    folder.resize(folder.size() - ending.size());
+    const std::filesystem::path dir = folder.empty() ? "." : folder;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir)) return failed("cannot make the folder " + dir.string());
+    t_.pc.open_text(graph_list, "A:" + list_name, FileMode::input);
+    while (const std::optional<std::string> name = next_list_name(t_)) export_graph(*name, dir / (*name + ending));
+    t_.pc.close_file(graph_list);
+  }
+
+  int status() const { return status_; }
+
+ private:
+  std::filesystem::path graph_path(const std::string& name) const { return r_.in.parent_path() / (name + ".GRF"); }
+  void failed(const std::string& what) {
+    messages_ << "torv: " << what << "\n";
+    status_ = 1;
+  }
+
+  EmulatedPc& pc_;
+  Torv& t_;
+  const ExportRequest& r_;
+  std::ostream& messages_;
+  int status_ = 0;
+};
+
+}  // namespace
+
+std::optional<ExportFormat> export_format(const std::string& out) {
+  if (ends_with(out, ".PNG")) return ExportFormat::png;
+  if (ends_with(out, ".SVG")) return ExportFormat::svg;
+  if (ends_with(out, ".HPGL") || ends_with(out, ".PLT")) return ExportFormat::hpgl;
+  return std::nullopt;
+}
+
+bool is_graph_input(const std::filesystem::path& in) {
+  const std::string name = in.filename().string();
+  return ends_with(name, ".GRF") || ends_with(name, ".GFL");
+}
+
+int export_graphs(EmulatedPc& pc, Torv& t, const ExportRequest& request, std::ostream& messages) {
+  const std::string file = request.in.filename().string();
+  if (!std::ifstream(request.in, std::ios::binary)) {
+    messages << "torv: cannot read " << request.in.string() << "\n";
+    return 1;
+  }
+  try {
+    parse_dos_name(file);
+  } catch (const ServiceError&) {
+    messages << "torv: cannot read " << request.in.string()
+             << ": graph files have DOS names, up to 8 characters and .GRF or .GFL\n";
+    return 1;
+  }
+  t.config.data_drive = "A:";
+  t.run.menu_option = MenuChoice::display;
+  t.run.current_tool = Tool::none;
+  switch_screens(t);
+  Exporter exporter(pc, t, request, messages);
+  const std::string stem = file.substr(0, file.size() - 4);
+  if (ends_with(file, ".GFL")) exporter.export_list(file);
+  else exporter.export_graph(stem, request.out);
+  return exporter.status();
+}
+
+}  // namespace torv

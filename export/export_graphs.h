@@ -1,0 +1,47 @@
+#pragma once
+// Graph files drawn without any dialog and written out: the picture the
+// graph display (main menu choice 4) shows, as a PNG of the screen's own
+// pixels or enlarged at the screen's 4:3 shape; the same drawing as SVG
+// strokes, ellipses and fills in the screen's colours; or the plotter's
+// HP-GL for a plain file.
+//
+// Calling sequence: the shell starts the program on an emulated PC whose
+// drive A: is the folder of the input, up to the main menu (so that the
+// colours and fonts are those choice 4 starts from), then calls
+// export_graphs. A graph list (.GFL) writes one output per graph it names,
+// into the folder the output names. Graphs are drawn one after another on
+// the same screen, cleared in between, as the display shows a list.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "core/torv.h"
+#include "services/emulated_pc.h"
+
+namespace torv {
+
+enum class ExportFormat { png, svg, hpgl };
+
+// The format the output's ending names (".png", ".svg", ".hpgl" or ".plt",
+// in any case); nothing for another ending.
+std::optional<ExportFormat> export_format(const std::string& out);
+
+// Whether the input's ending is ".GRF" or ".GFL", in any case.
+bool is_graph_input(const std::filesystem::path& in);
+
+struct ExportRequest {
+  std::filesystem::path in;   // a graph file or a graph list
+  std::filesystem::path out;  // a file, or for a list a folder and the format: out/.png
+  ExportFormat format = ExportFormat::png;
+  int scale = 0;  // 0: the screen's 320 x 200 pixels; n: n times, at 4:3
+};
+
+// Exports what the request names; t runs on pc, started up to the main
+// menu with drive A: on the input's folder. One line on messages for each
+// file that could not be read or written (status 1) and a warning for each
+// graph that ended at an incorrect record. Returns the exit status, 0 or 1.
+int export_graphs(EmulatedPc& pc, Torv& t, const ExportRequest& request, std::ostream& messages);
+
+}  // namespace torv

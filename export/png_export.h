@@ -1,0 +1,27 @@
+#pragma once
+// The graphics screen as a PNG: its own 320 x 200 pixels in the colours it
+// shows, or enlarged n times to 320n x 240n, the shape of the 4:3 monitor
+// it was drawn for. Enlarged pixels stay solid blocks: each column is
+// repeated n times and each row 1.2n times, rounded down row by row, so no
+// colour is blended.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "services/emulated_pc.h"
+
+namespace torv {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBB, rows top to bottom
+};
+
+// scale 0: the screen's own pixels.
+Picture screen_picture(const EmulatedPc& pc, int scale);
+
+// False when the file cannot be written.
+bool write_screen_png(const EmulatedPc& pc, int scale, const std::filesystem::path& path);
+
+}  // namespace torv
