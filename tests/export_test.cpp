@@ -1,0 +1,251 @@
+// torv --export as a person runs it: the PNG is the picture of the graph
+// display, the SVG its shapes, the HP-GL a plotter's file; lists write one
+// file per graph; statuses and messages for bad input.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "tests/support/graph_fixtures.h"
+#include "tests/support/png_file.h"
+#include "tests/support/temp_folder.h"
+
+namespace torv::test {
+namespace {
+
+// The shipped program files in a fresh folder, which is also drive A:.
+class ProgramFolder : public TempFolder {
+ public:
+  ProgramFolder() {
+    for (const auto& e : std::filesystem::directory_iterator(TORV_DATA_DIR))
+      if (e.path().filename().string().rfind("TORV.", 0) == 0)
+        std::filesystem::copy_file(e.path(), file(e.path().filename().string()));
+  }
+};
+
+struct Outcome {
+  int status;
+  std::string out, errors;
+};
+
+Outcome torv(const TempFolder& f, const std::string& arguments) {
+  const std::string cmd = "cd '" + f.path().string() + "' && '" TORV_BINARY "' " + arguments +
+                          " </dev/null >stdout.txt 2>stderr.txt";
+  const int raw = std::system(cmd.c_str());
+  return {WEXITSTATUS(raw), f.read_file("stdout.txt"), f.read_file("stderr.txt")};
+}
+
+int shell(const TempFolder& f, const std::string& command) {
+  return WEXITSTATUS(std::system(("cd '" + f.path().string() + "' && " + command + " >/dev/null 2>&1").c_str()));
+}
+
+// Shows each named graph with main menu choice 4 and dumps the picture as
+// NAME-shown.png; for a list the names are the list's graphs in order.
+void show_with_choice_4(const TempFolder& f, const std::string& name, const std::vector<std::string>& shown) {
+  std::string keys = "x4{ENTER}" + name + "{ENTER}";
+  for (const std::string& s : shown) keys += "{DUMP " + s + "-shown}{ENTER}";
+  f.write_file("keys.txt", keys + "{ESC}");
+  ASSERT_EQ(torv(f, "--keys keys.txt --program-dir .").status, 0);
+}
+
+// Every kind of object: drawings with fills, colour changes, diagonal and
+// free moves and dots; an ellipse with a fill; a text line in each font
+// (with a quote); a symbol of each group, one flipped, one missing.
+std::string every_kind() {
+  std::string g = line("\"D\",1,100,60,3,4,0,0,30,20,1,9,1,0,0") + line("2,5,5") + line("\"\"") +
+                  line("\"R 30D 20L 30U 20\"");
+  g += line("\"E\",1,10,10,1,8,0,0,30,20,0,9,1,0,0") + line("2,15,10");
+  g += line("\"D\",0,200,20,2,8,0,0,40,30,2,9,1,0,0") + line("\"\"") + line("\"M+20,7R0BR3R0E5F3G2H1C1L9\"") +
+       line("\"BM-10,+12U4M-5,-3\"");
+  for (int font = 1; font <= 5; ++font)
+    g += line("\"W\",0,5," + std::to_string(60 + 22 * font) + "," + std::to_string(font % 3 + 1) + ",4,0," + std::to_string(font) +
+              ",150,12,0,9,1,0,0") +
+         line("\"Torv \x85" "5\x85 ok\"");
+  const char* names[] = {"alpha     ", "warning   ", "cat       ", "car       ", "house     ", "process   "};
+  for (int group = 1; group <= 6; ++group)
+    g += line("\"" + std::to_string(group) + "\",0," + std::to_string(180 + 22 * (group % 3)) + "," +
+              std::to_string(80 + 40 * (group / 4)) + ",3,4,0,0,26,24,0,9,1,0,0") +
+         line(group == 3 ? "\"BR 26\"" : "\"\"") + line(std::string("\"") + names[group - 1] + "\"");
+  g += line("\"2\",0,290,170,2,4,0,0,20,20,0,9,1,0,0") + line("\"\"") + line("\"nothing   \"");
+  return g;
+}
+
+TEST(Export, PngIsThePictureTheGraphDisplayShows) {
+  ProgramFolder f;
+  f.write_file("ALL.GRF", every_kind());
+  show_with_choice_4(f, "ALL", {"ALL"});
+  const Outcome o = torv(f, "--export ALL.GRF all.png --program-dir .");
+  ASSERT_EQ(o.status, 0) << o.errors;
+  EXPECT_EQ(o.errors, "");
+  const std::string shown = f.read_file("ALL-shown.png");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(f.read_file("all.png") == shown) << "the export differs from the screen of choice 4";
+}
+
+// In a list each graph starts on the screen the one before left: the
+// colours of the last object drawn stay until another object changes them.
+TEST(Export, AListWritesOneFilePerGraphAsTheDisplayShowsThem) {
+  ProgramFolder f;
+  f.write_file("FIRST.GRF", line("\"E\",0,10,10,1,4,0,0,30,20,0,4,0,0,0"));
+  f.write_file("SECOND.GRF", line("\"D\",0,50,50,2,4,0,0,9,9,1,0,0,0,0") + line("\"\"") + line("\"F9\""));
+  f.write_file("MISSING.GRF", "");  // an empty graph file: an incorrect record at once
+  f.write_file("PAIR.GFL", line("FIRST") + line("SECOND") + line("MISSING"));
+  show_with_choice_4(f, "PAIR", {"FIRST", "SECOND", "MISSING"});
+  const Outcome o = torv(f, "--export PAIR.GFL out/.png --program-dir .");
+  EXPECT_EQ(o.status, 0) << o.errors;
+  EXPECT_NE(o.errors.find("warning"), std::string::npos) << o.errors;
+  EXPECT_NE(o.errors.find("MISSING.GRF"), std::string::npos) << o.errors;
+  for (const char* name : {"FIRST", "SECOND", "MISSING"})
+    EXPECT_TRUE(f.read_file(std::string("out/") + name + ".png") == f.read_file(std::string(name) + "-shown.png"))
+        << name;
+}
+
+TEST(Export, ScaledPngKeepsTheScreensShapeWithSolidPixels) {
+  ProgramFolder f;
+  f.write_file("ALL.GRF", every_kind());
+  ASSERT_EQ(torv(f, "--export ALL.GRF small.png --program-dir .").status, 0);
+  ASSERT_EQ(torv(f, "--export ALL.GRF big.png --scale 3 --program-dir .").status, 0);
+  const auto small = read_png(f.file("small.png"));
+  const auto big = read_png(f.file("big.png"));
+  ASSERT_TRUE(small && big);
+  EXPECT_EQ(small->width, 320);
+  EXPECT_EQ(small->height, 200);
+  ASSERT_EQ(big->width, 960);
+  ASSERT_EQ(big->height, 720);
+  for (int y = 0; y < big->height; ++y)
+    for (int x = 0; x < big->width; ++x)
+      ASSERT_EQ(big->at(x, y), small->at(x / 3, y * 200 / 720)) << x << "," << y;
+}
+
+int channel_distance(uint32_t a, uint32_t b) {
+  int d = 0;
+  for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+  return d;
+}
+
+// Whether the pixel or one of its eight neighbours on the screen has colour c.
+bool near_colour(const RgbImage& screen, int x, int y, uint32_t c) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (x + dx >= 0 && x + dx < screen.width && y + dy >= 0 && y + dy < screen.height &&
+          screen.at(x + dx, y + dy) == c)
+        return true;
+  return false;
+}
+
+// Rasterised at the screen's own size, the SVG's strokes and fills lie on
+// the PNG's inked pixels. A smooth stroke covers a pixel beside the one the
+// screen sets at most in part, except in the corner between two strokes; so
+// where the screen shows background the SVG may show a colour (two thirds
+// of the way or more) only next to a pixel of that colour on the screen,
+// and nearly every inked pixel of the screen is inked in its colour in the
+// SVG.
+TEST(Export, SvgShapesFallOnTheScreensInk) {
+  ProgramFolder f;
+  f.write_file("ALL.GRF", every_kind());
+  ASSERT_EQ(torv(f, "--export ALL.GRF all.png --program-dir .").status, 0);
+  const Outcome o = torv(f, "--export ALL.GRF all.svg --program-dir .");
+  ASSERT_EQ(o.status, 0) << o.errors;
+  ASSERT_EQ(shell(f, "xmllint --noout all.svg"), 0) << "the SVG is not well-formed XML";
+  ASSERT_EQ(shell(f, "rsvg-convert -w 320 -h 200 all.svg -o svg.png"), 0);
+  const auto screen = read_png(f.file("all.png"));
+  const auto svg = read_png(f.file("svg.png"));
+  ASSERT_TRUE(screen && svg);
+  ASSERT_EQ(svg->width, 320);
+  ASSERT_EQ(svg->height, 200);
+  const uint32_t background = screen->at(0, 0);
+  std::set<uint32_t> colours(screen->pixels.begin(), screen->pixels.end());
+  colours.erase(background);
+  int inked = 0, matched = 0, beside = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const uint32_t s = screen->at(x, y), v = svg->at(x, y);
+      if (s != background) {
+        ++inked;
+        if (channel_distance(v, s) < channel_distance(v, background)) ++matched;
+        continue;
+      }
+      for (const uint32_t c : colours) {
+        if (3 * channel_distance(v, c) > channel_distance(background, c)) continue;
+        ASSERT_TRUE(near_colour(*screen, x, y, c)) << "SVG ink away from the screen's ink at " << x << "," << y;
+        ++beside;
+      }
+    }
+  }
+  EXPECT_GT(inked, 1000);
+  EXPECT_GE(matched * 100, inked * 99) << matched << " of " << inked << " inked pixels";
+  EXPECT_LE(beside * 100, inked) << beside << " pixels inked beside the screen's " << inked;
+}
+
+TEST(Export, SvgShowsTheViewBoxAt43AndEllipsesAsEllipses) {
+  ProgramFolder f;
+  f.write_file("ALL.GRF", every_kind());
+  ASSERT_EQ(torv(f, "--export ALL.GRF all.svg --scale 2 --program-dir .").status, 0);
+  const std::string svg = f.read_file("all.svg");
+  EXPECT_NE(svg.find("width=\"640\" height=\"480\" viewBox=\"0 0 320 200\" preserveAspectRatio=\"none\""),
+            std::string::npos);
+  // The ellipse 30 x 20 at scale 8 has half-axes 30 and 20 about (40, 30).
+  EXPECT_NE(svg.find("<ellipse cx=\"40\" cy=\"30\" rx=\"30\" ry=\"20\""), std::string::npos);
+}
+
+TEST(Export, StatusesAndMessages) {
+  ProgramFolder f;
+  f.write_file("ALL.GRF", every_kind());
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string in_errors;  // a piece of standard error; the usage for status 2
+  };
+  const Case cases[] = {
+      {"--export NONE.GRF x.png", 1, "NONE.GRF"},
+      {"--export 'long name.grf' x.png", 1, "long name.grf"},
+      {"--export ALL.GRF x.gif", 2, "usage:"},
+      {"--export ALL.TXT x.png", 2, "usage:"},
+      {"--export ALL.GRF", 2, "--export"},
+      {"--export ALL.GRF x.png --scale 0", 2, "--scale"},
+      {"--frobnicate", 2, "unknown option --frobnicate"},
+      {"--export ALL.GRF nofolder/x.png", 1, "nofolder/x.png"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = torv(f, c.arguments + " --program-dir .");
+    EXPECT_EQ(o.status, c.status) << c.arguments;
+    EXPECT_NE(o.errors.find(c.in_errors), std::string::npos) << c.arguments << ": " << o.errors;
+    if (c.status == 1) {
+      EXPECT_EQ(std::count(o.errors.begin(), o.errors.end(), '\n'), 1) << o.errors;
+    }
+    if (c.status == 2) {
+      EXPECT_NE(o.errors.find("usage:"), std::string::npos) << o.errors;
+    }
+  }
+}
+
+TEST(Export, ADamagedRecordEndsThePictureWithAWarning) {
+  ProgramFolder f;
+  f.write_file("CUT.GRF", line("\"E\",0,10,10,1,4,0,0,30,20,0,9,1,0,0") + line("\"D\",2,1,1,3,4,0,0,5,5,1,9,1,0,0") +
+                              line("1,2,2"));
+  const Outcome o = torv(f, "--export CUT.GRF cut.png --program-dir .");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.errors, "torv: warning: CUT.GRF: incorrect record after 1 object; the picture ends there\n");
+  EXPECT_TRUE(read_png(f.file("cut.png")));
+}
+
+TEST(TorvProgram, HelpVersionAndUnknownOptions) {
+  TempFolder f;
+  const Outcome help = torv(f, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: torv", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("--export IN OUT"), std::string::npos);
+  EXPECT_EQ(help.errors, "");
+  const Outcome version = torv(f, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("torv ", 0), 0u);
+  const Outcome unknown = torv(f, "-x");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.errors.rfind("torv: unknown option -x\nusage: torv", 0), 0u) << unknown.errors;
+  EXPECT_EQ(unknown.out, "");
+}
+
+}  // namespace
+}  // namespace torv::test
