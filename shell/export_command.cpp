@@ -11,18 +11,22 @@ namespace {
 
 struct KeyWanted {};
 
-// Answers the title picture's wait for a key; the program asks for no
-// other key on the way to an export, except when it cannot start.
-class StartUpHost final : public Host {
+// Answers the title picture's wait for a key; any other wait for a key
+// means the program cannot start. Time passes only by the program's own
+// pauses, so no drawing is ever cut short to look for an Esc.
+class ExportHost final : public Host {
  public:
   void poll(EmulatedPc& pc) override {
     if (title_passed_) throw KeyWanted{};
     pc.push_key(" ");
     title_passed_ = true;
   }
+  std::chrono::milliseconds now() override { return now_; }
+  void sleep(EmulatedPc&, std::chrono::milliseconds duration) override { now_ += duration; }
 
  private:
   bool title_passed_ = false;
+  std::chrono::milliseconds now_{0};
 };
 
 }  // namespace
@@ -30,7 +34,7 @@ class StartUpHost final : public Host {
 int run_export(MachineSetup setup, const ExportRequest& request) {
   setup.two_displays = false;
   setup.drives['A'] = request.in.parent_path().empty() ? std::filesystem::path(".") : request.in.parent_path();
-  StartUpHost host;
+  ExportHost host;
   EmulatedPc pc(setup, host);
   Torv t(pc);
   try {
