@@ -9,6 +9,7 @@
 #include "export/svg_export.h"
 #include "graph/display.h"
 #include "graph/graph_file.h"
+#include "plotter/hpgl_file.h"
 #include "services/files/dos_name.h"
 
 namespace torv {
@@ -38,6 +39,7 @@ class Exporter {
   // Draws the graph file name (on drive A:) and writes it to out.
   void export_graph(const std::string& name, const std::filesystem::path& out) {
     t_.entry.abort_flag = 0;
+    if (r_.format == ExportFormat::hpgl) return export_plot(name, out);
     std::unique_ptr<SvgPicture> svg;
     if (r_.format == ExportFormat::svg) svg = std::make_unique<SvgPicture>(pc_);
     const GraphDrawn drawn = draw_graph_file(t_, name, svg.get());
@@ -45,8 +47,8 @@ class Exporter {
       failed("cannot read the graph file " + graph_path(name).string());
     } else {
       if (drawn.outcome == GraphDrawn::Outcome::incorrect_record)
-        messages_ << "torv: warning: " << graph_path(name).string() << ": incorrect record after " << drawn.objects
-                  << (drawn.objects == 1 ? " object" : " objects") << "; the picture ends there\n";
+        warn(name, " after " + std::to_string(drawn.objects) + (drawn.objects == 1 ? " object" : " objects") +
+                       "; the picture ends there");
       const bool written = svg ? svg->write(out, name, r_.scale) : write_screen_png(pc_, r_.scale, out);
       if (!written) failed("cannot write " + out.string());
     }
@@ -69,6 +71,28 @@ class Exporter {
   int status() const { return status_; }
 
  private:
+  // The plotter's HP-GL, as a plain file.
+  void export_plot(const std::string& name, const std::filesystem::path& out) {
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    if (!file) return failed("cannot write " + out.string());
+    bool whole = false;
+    try {
+      whole = write_hpgl_file(t_, "A:" + name + ".GRF",
+                              [&](std::string_view bytes) { file.write(bytes.data(), std::streamsize(bytes.size())); });
+    } catch (const ServiceError& e) {
+      file.close();
+      std::filesystem::remove(out);
+      return failed("cannot read the graph file " + graph_path(name).string() + " (" + e.what() + ")");
+    }
+    if (!whole) warn(name, "; the plot ends there");
+    file.close();
+    if (!file) failed("cannot write " + out.string());
+  }
+
+  // rest follows "incorrect record" and says where the output ends.
+  void warn(const std::string& name, const std::string& rest) {
+    messages_ << "torv: warning: " << graph_path(name).string() << ": incorrect record" << rest << "\n";
+  }
   std::filesystem::path graph_path(const std::string& name) const { return r_.in.parent_path() / (name + ".GRF"); }
   void failed(const std::string& what) {
     messages_ << "torv: " << what << "\n";

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing;
-# with arguments, those packages instead (for the measuring scripts and the
-# generator of the program files).
+# Installs the Debian packages torv needs, when missing:
+#   scripts/deps.sh          what building and starting torv needs
+#   scripts/deps.sh --test   that, and what the tests and benchmarks need
+#   scripts/deps.sh PKG...   those packages instead (for the measuring scripts
+#                            and the generator of the program files)
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
-          googletest libgtest-dev libbenchmark-dev console-setup-linux hp2xx)
-[ $# -gt 0 ] && packages=("$@")
+start_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
+# The tests rasterise SVG (rsvg-convert), read HP-GL (hp2xx), check XML
+# (xmllint) and render the manual pages (man).
+test_packages=(googletest libgtest-dev libbenchmark-dev librsvg2-bin hp2xx libxml2-utils man-db)
+if [ "${1:-}" = --test ]; then
+  packages=("${start_packages[@]}" "${test_packages[@]}")
+elif [ $# -gt 0 ]; then
+  packages=("$@")
+else
+  packages=("${start_packages[@]}")
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

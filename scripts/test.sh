@@ -5,9 +5,9 @@
 #                                (the window tests are left out there)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --test
 build=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORV_TESTS=ON)
 exclude=()
 if [ "${1:-}" = --sanitize ]; then
   build=build-sanitize

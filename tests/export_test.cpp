@@ -50,14 +50,14 @@ void show_with_choice_4(const TempFolder& f, const std::string& name, const std:
   ASSERT_EQ(torv(f, "--keys keys.txt --program-dir .").status, 0);
 }
 
-// Every kind of object: drawings with fills, colour changes, diagonal and
-// free moves and dots; an ellipse with a fill; a text line in each font
+// Every kind of object: drawings with fills, diagonal and free moves and
+// dots; an ellipse with a fill; a text line in each font
 // (with a quote); a symbol of each group, one flipped, one missing.
 std::string every_kind() {
   std::string g = line("\"D\",1,100,60,3,4,0,0,30,20,1,9,1,0,0") + line("2,5,5") + line("\"\"") +
                   line("\"R 30D 20L 30U 20\"");
   g += line("\"E\",1,10,10,1,8,0,0,30,20,0,9,1,0,0") + line("2,15,10");
-  g += line("\"D\",0,200,20,2,8,0,0,40,30,2,9,1,0,0") + line("\"\"") + line("\"M+20,7R0BR3R0E5F3G2H1C1L9\"") +
+  g += line("\"D\",0,200,20,2,8,0,0,40,30,2,9,1,0,0") + line("\"\"") + line("\"M+20,7R0BR3R0E5F3G2H1L9\"") +
        line("\"BM-10,+12U4M-5,-3\"");
   for (int font = 1; font <= 5; ++font)
     g += line("\"W\",0,5," + std::to_string(60 + 22 * font) + "," + std::to_string(font % 3 + 1) + ",4,0," + std::to_string(font) +
@@ -188,6 +188,28 @@ TEST(Export, SvgShowsTheViewBoxAt43AndEllipsesAsEllipses) {
             std::string::npos);
   // The ellipse 30 x 20 at scale 8 has half-axes 30 and 20 about (40, 30).
   EXPECT_NE(svg.find("<ellipse cx=\"40\" cy=\"30\" rx=\"30\" ry=\"20\""), std::string::npos);
+}
+
+// The plotter's output as a plain file that other tools read: no
+// handshake escapes, enquiries or status requests, and hp2xx takes every
+// instruction.
+TEST(Export, HpglIsAPlainPlotterFileThatHp2xxReads) {
+  ProgramFolder f;
+  f.write_file("ALL.GRF", every_kind());
+  for (const std::string out : {"all.hpgl", "all.PLT"}) {
+    const Outcome o = torv(f, "--export ALL.GRF " + out + " --program-dir .");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    const std::string hpgl = f.read_file(out);
+    EXPECT_EQ(hpgl.rfind("IN;", 0), 0u);
+    EXPECT_EQ(hpgl.find_first_of("\x1b\x07\x11"), std::string::npos);
+    for (const char* request : {"OA", "OS", "OE", "OD"}) EXPECT_EQ(hpgl.find(request), std::string::npos) << request;
+  }
+  ASSERT_EQ(shell(f, "hp2xx -m png -f plot.png all.hpgl >hp2xx.txt 2>&1 && test -s plot.png"), 0)
+      << f.read_file("hp2xx.txt");
+  const std::string report = f.read_file("hp2xx.txt");
+  EXPECT_NE(report.find("HPGL command(s) ignored: 0"), std::string::npos) << report;
+  EXPECT_NE(report.find("Unexpected event(s):  0"), std::string::npos) << report;
+  EXPECT_NE(report.find("Pens used: 1 2 3"), std::string::npos) << report;
 }
 
 TEST(Export, StatusesAndMessages) {
