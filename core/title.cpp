@@ -1,5 +1,8 @@
 #include "core/title.h"
 
+#include <algorithm>
+#include <string>
+
 #include "lang/numbers.h"
 
 namespace torv {
@@ -21,8 +24,11 @@ void show_title(Torv& t) {
   t.pc.locate(25, 1);
   t.pc.print_text("Press the Esc key to Exit", false);
   if (t.run.menu_option == MenuChoice::editor) {
-    t.pc.locate(25, 62);
-    t.pc.print_text("Object count =" + num_text(t.run.object_count) + " ", false);
+    // From 1000 objects on the count would run past the last column and
+    // scroll the screen: it starts far enough left to end there.
+    const std::string count = "Object count =" + num_text(t.run.object_count) + " ";
+    t.pc.locate(25, std::min(62, 81 - static_cast<int>(count.size())));
+    t.pc.print_text(count, false);
   }
   if (!t.screen.title_message.empty()) {
     t.pc.locate(2, 1);

@@ -17,12 +17,14 @@ bool is_control(uint8_t c) {
 void TextScreen::clear() {
   for (auto& r : cells_) r.fill(Cell{' ', fg_, bg_});
   row_ = col_ = 1;
+  wrap_pending_ = false;
   observer_.cleared();
 }
 
 void TextScreen::locate(int row, int col) {
   row_ = std::clamp(row, 1, rows);
   col_ = std::clamp(col, 1, width_);
+  wrap_pending_ = false;
 }
 
 void TextScreen::set_width(int cols) {
@@ -40,6 +42,7 @@ std::string TextScreen::row_text(int row) const {
 // the cursor is placed and never scrolls.
 void TextScreen::new_row() {
   col_ = 1;
+  wrap_pending_ = false;
   if (row_ < rows - 1) {
     ++row_;
     return;
@@ -50,14 +53,24 @@ void TextScreen::new_row() {
   observer_.scrolled();
 }
 
+// A character in the last column leaves the cursor there; only the next
+// character goes on to the next row. So a text that fills a row and then
+// ends its line takes that one row, and the last column of row 25 can be
+// written without scrolling.
 void TextScreen::put(uint8_t ch) {
+  if (wrap_pending_) new_row();
   cells_[row_ - 1][col_ - 1] = Cell{ch, fg_, bg_};
   observer_.cell_changed(row_, col_);
-  if (++col_ > width_) new_row();
+  if (col_ < width_) ++col_;
+  else wrap_pending_ = true;
 }
 
+// With a wrap pending the cursor stands just past the last column: one
+// step left is the last column again.
 void TextScreen::cursor_left() {
-  if (col_ > 1) {
+  if (wrap_pending_) {
+    wrap_pending_ = false;
+  } else if (col_ > 1) {
     --col_;
   } else if (row_ > 1) {
     --row_;
@@ -66,6 +79,7 @@ void TextScreen::cursor_left() {
 }
 
 void TextScreen::cursor_right() {
+  if (wrap_pending_) new_row();
   if (col_ < width_) ++col_;
   else new_row();
 }

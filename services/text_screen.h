@@ -63,6 +63,7 @@ class TextScreen {
   int row_ = 1, col_ = 1;
   uint8_t fg_ = 7, bg_ = 0;
   bool cursor_visible_ = false;
+  bool wrap_pending_ = false;  // the last column was written; the next character starts a new row
 };
 
 }  // namespace torv

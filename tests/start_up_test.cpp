@@ -119,6 +119,28 @@ TEST(StartUp, ProgramInformationShowsTheFirst21Items) {
   EXPECT_NE(m.read_file("back.txt").find("Select an option"), std::string::npos);
 }
 
+// An item as wide as the screen still takes one row: rows 3-23 hold the 21
+// items and the title stays on row 1.
+TEST(StartUp, ProgramInformationItemsAsWideAsTheScreen) {
+  TestMachine m;
+  std::string help;
+  for (int i = 1; i <= 63; ++i) help += "\"" + std::string(78, 'a' + (i - 1) % 26) + std::to_string(10 + i % 90) + "\"\r\n";
+  m.write_file("TORV.HLP", help);
+  ASSERT_EQ(m.run("x6{ENTER}{DUMP info}{ENTER}{ESC}"), 0);
+  const std::string info = m.read_file("info.txt");
+  const std::vector<std::string> rows = [&] {
+    std::vector<std::string> r;
+    for (size_t s = 0, nl; (nl = info.find('\n', s)) != std::string::npos; s = nl + 1) r.push_back(info.substr(s, nl - s));
+    return r;
+  }();
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[0].substr(27, 14), "Torvane System");
+  for (int i = 1; i <= 21; ++i)
+    EXPECT_EQ(rows[i + 1], std::string(78, 'a' + (i - 1) % 26) + std::to_string(10 + i % 90)) << "row " << i + 2;
+  EXPECT_EQ(rows[23], std::string(80, ' '));
+  EXPECT_EQ(rows[24].substr(0, 25), "Press the Esc key to Exit");
+}
+
 TEST(StartUp, DamagedProgramFilesEndWithAReport) {
   struct Case {
     const char* file;
@@ -188,6 +210,35 @@ TEST(ShowTitle, ObjectCountOnlyWhileCreatingAGraphFile) {
     EXPECT_EQ(pc.colour_text().col(), 1);
     EXPECT_EQ(pc.colour_text().cell(1, 28).bg, 7);
     EXPECT_EQ(pc.colour_text().cell(1, 42).fg, 2);
+  }
+}
+
+
+// The count stands at column 62 and ends by column 80, so that row 25 never
+// scrolls the title away, however many objects there are.
+TEST(ShowTitle, LargeObjectCountsKeepTheScreenInPlace) {
+  struct Case {
+    int count;
+    int column;
+    std::string text;
+  };
+  const std::vector<Case> cases = {{100, 62, "Object count = 100 "},
+                                   {999, 62, "Object count = 999 "},
+                                   {1000, 61, "Object count = 1000 "},
+                                   {32767, 60, "Object count = 32767 "}};
+  for (const Case& c : cases) {
+    ScriptHost host({}, ".");
+    EmulatedPc pc(MachineSetup{}, host);
+    Torv t(pc);
+    t.run.menu_option = MenuChoice::editor;
+    t.run.object_count = c.count;
+    show_title(t);
+    const TextScreen& text = pc.colour_text();
+    EXPECT_EQ(text.row_text(1).substr(27, 14), "Torvane System") << c.count;
+    EXPECT_EQ(text.row_text(25).substr(0, 25), "Press the Esc key to Exit") << c.count;
+    EXPECT_EQ(text.row_text(25).substr(c.column - 1), c.text) << c.count;
+    EXPECT_EQ(text.row_text(24), std::string(80, ' ')) << c.count;
+    EXPECT_EQ(text.row(), 3);
   }
 }
 

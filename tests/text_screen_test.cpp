@@ -64,10 +64,33 @@ TEST(PrintText, WrapsAndMovesItemsThatDoNotFit) {
   EXPECT_EQ(full.row(1), std::string(80, 'x'));
   EXPECT_EQ(full.start(2, 6), "xxxxx ");
 
+  // A text that fills a row exactly: the cursor waits in the last column,
+  // the next character starts the next row, and a line end takes one row.
   Screen exact;
   exact.pc.print_text(std::string(80, 'y'), false);
-  EXPECT_EQ(exact.pc.colour_text().row(), 2);
-  EXPECT_EQ(exact.pc.colour_text().col(), 1);
+  EXPECT_EQ(exact.pc.colour_text().row(), 1);
+  EXPECT_EQ(exact.pc.colour_text().col(), 80);
+  exact.pc.print_text("z", false);
+  EXPECT_EQ(exact.start(2, 2), "z ");
+  EXPECT_EQ(exact.pc.colour_text().col(), 2);
+
+  Screen lines;
+  lines.pc.print_text(std::string(80, 'a'), true);
+  lines.pc.print_text("b", true);
+  EXPECT_EQ(lines.row(1), std::string(80, 'a'));
+  EXPECT_EQ(lines.start(2, 2), "b ");
+  EXPECT_EQ(lines.pc.colour_text().row(), 3);
+  EXPECT_EQ(lines.pc.colour_text().col(), 1);
+
+  // Backspace's echo (left, blank, left) in the last column stays there.
+  Screen back;
+  back.pc.locate(3, 79);
+  back.pc.print_text("pq", false);
+  back.pc.print_text("\x1d \x1d", false);
+  EXPECT_EQ(back.row(3).substr(78), "p ");
+  EXPECT_EQ(back.pc.colour_text().row(), 3);
+  EXPECT_EQ(back.pc.colour_text().col(), 80);
+  EXPECT_EQ(back.row(4), std::string(80, ' '));
 }
 
 TEST(PrintText, ScrollsRowsOneTo24AndKeepsRow25) {
@@ -80,6 +103,17 @@ TEST(PrintText, ScrollsRowsOneTo24AndKeepsRow25) {
   EXPECT_EQ(s.start(23, 7), "line 26");
   EXPECT_EQ(s.start(24, 6), "      ");
   EXPECT_EQ(s.start(25, 6), "status");
+
+  // Writing up to the last column of row 24 or 25 scrolls nothing.
+  Screen edge;
+  edge.pc.print_text("top", false);
+  edge.pc.locate(24, 75);
+  edge.pc.print_text("abcdef", false);
+  edge.pc.locate(25, 62);
+  edge.pc.print_text("Object count = 100 ", false);
+  EXPECT_EQ(edge.start(1, 3), "top");
+  EXPECT_EQ(edge.row(24).substr(74), "abcdef");
+  EXPECT_EQ(edge.row(25).substr(61), "Object count = 100 ");
 }
 
 TEST(PrintText, GraphicsScreenTakesTextIn40Columns) {
