@@ -109,9 +109,10 @@ struct GraphObject {
 // The point list of the line tools while one figure is built: points 1 to
 // point_count in screen pixels, each drawn to (flag 1) or moved to (flag 0)
 // from the one before; entry 0 is the figure's corner while its command
-// strings are made. LINES takes at most 400 points, a GEOM curve 401.
+// strings are made. LINES takes at most 400 points, a GEOM curve n + 1:
+// 401, or 623 for the polygon of radius 99 (622 corners and the closing one).
 struct PointList {
-  static constexpr int max_points = 401;
+  static constexpr int max_points = 623;
   std::array<int, max_points + 1> pt_x{}, pt_y{}, pt_flag{};
   int point_count = 0;
 };

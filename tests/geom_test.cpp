@@ -103,6 +103,17 @@ TEST(GeomLimits, ExampleLinesFillRowsThirteenOn) {
   EXPECT_EQ(example_lines(Pattern::sinusoid).front(), "amplitude=50, wavelength=50, points=24,  cycles=6");
 }
 
+TEST(GeomCurve, PolygonWithTheMostCornersIsWholeInThePointList) {
+  PointList p;
+  GraphObject o;
+  sample_curve({Pattern::polygon, 99, 0, points_maximum(Pattern::polygon, 99), 1}, p);
+  ASSERT_EQ(p.point_count, 623);
+  EXPECT_EQ(std::make_pair(p.pt_x[623], p.pt_y[623]), std::make_pair(p.pt_x[1], p.pt_y[1]));
+  EXPECT_TRUE(build_line_object(p, o));
+  EXPECT_EQ(std::vector<int>({o.x, o.y, o.width, o.height}), std::vector<int>({61, 1, 198, 198}));
+  EXPECT_EQ(o.last_string, 6);
+}
+
 TEST(GeomCurve, RoseTooLongForAnObjectIsEndedWhereItFits) {
   PointList p;
   GraphObject o;
