@@ -201,8 +201,8 @@ TEST(LinesSession, UndoTakesBackTheLastPointAndTheRestStays) {
   TestMachine m;
   // U with one point does nothing; U after the stray draw to (60,40) takes
   // it back; M twice keeps only the second move, then U removes that too.
-  const std::string figure = "U" + figure_keys({{{10, 10}, 'D'}, {{20, 10}, 'D'}, {{60, 40}, 'D'}}) + "U" +
-                             pointer_keys(60, 40, 90, 90) + "M" + pointer_keys(90, 90, 80, 80) + "MU" +
+  const std::string figure = figure_keys({{{10, 10}, 'D'}}) + "U" + pointer_keys(10, 10, 20, 10) + "D" +
+                             pointer_keys(20, 10, 60, 40) + "DU" + pointer_keys(60, 40, 90, 90) + "M" + pointer_keys(90, 90, 80, 80) + "MU" +
                              pointer_keys(80, 80, 25, 15) + "D{DOWN}D";
   m.on_hook("undone", [](EmulatedPc& pc) {
     // The stray line and the dots of the moves are gone; the figure stays.
