@@ -127,12 +127,7 @@ TEST(StartUp, ProgramInformationItemsAsWideAsTheScreen) {
   for (int i = 1; i <= 63; ++i) help += "\"" + std::string(78, 'a' + (i - 1) % 26) + std::to_string(10 + i % 90) + "\"\r\n";
   m.write_file("TORV.HLP", help);
   ASSERT_EQ(m.run("x6{ENTER}{DUMP info}{ENTER}{ESC}"), 0);
-  const std::string info = m.read_file("info.txt");
-  const std::vector<std::string> rows = [&] {
-    std::vector<std::string> r;
-    for (size_t s = 0, nl; (nl = info.find('\n', s)) != std::string::npos; s = nl + 1) r.push_back(info.substr(s, nl - s));
-    return r;
-  }();
+  const std::vector<std::string> rows = rows_of(m.read_file("info.txt"));
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0].substr(27, 14), "Torvane System");
   for (int i = 1; i <= 21; ++i)
