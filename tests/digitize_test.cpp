@@ -55,6 +55,19 @@ TEST(Digitizing, EscAndWritingNothingGoBackToTheMainMenu) {
   }
 }
 
+TEST(Digitizing, EscAtTheInstructionsCancelsAtTheNextTest) {
+  // HP-GL at once; the step language only at the next W, M or D.
+  for (const char* settings : {"ANNN1", "ANNN2"}) {
+    TestMachine m(Fixture{settings});
+    m.write_file("POINTS.TXT", "2000,1500,1\n");
+    m.setup.digitizer = m.file("POINTS.TXT");
+    const std::string keys = std::string("x3{ENTER}{ESC}") + (settings[4] == '2' ? "UM" : "") + "{DUMP menu}{ESC}";
+    EXPECT_EQ(m.run(keys), 0) << settings;
+    EXPECT_NE(m.read_file("menu.txt").find("Select an option (1 to 6):"), std::string::npos) << settings;
+    EXPECT_FALSE(std::filesystem::exists(m.file("TORVT.GRF"))) << settings;
+  }
+}
+
 TEST(Digitizing, WithoutPointsToDigitizeTheRunEndsWithAMessage) {
   for (const char* settings : {"ANNN1", "ANNN2"}) {
     TestMachine m(Fixture{settings});

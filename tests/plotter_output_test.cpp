@@ -108,6 +108,19 @@ TEST(PlotterOutput, PenHolderTwoIsAskedForEachNewColour) {
             std::string::npos);
 }
 
+TEST(PlotterOutput, ColourZeroPutsThePenAway) {
+  TestMachine m(Fixture{"ANNN1"});
+  // At the start of a run colour 0 selects nothing; after another colour
+  // it selects pen 0 and asks for it like any colour but 1.
+  m.write_file("G.GRF", drawing(0, 199, 0, "R") + drawing(0, 199, 1, "R") + drawing(0, 199, 0, "R"));
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}0{ENTER}{DUMP pen0}{ENTER}{ESC}"), 0);
+  EXPECT_EQ(m.read_file("COM1.PLT"),
+            hpgl_start + "VS0\r" +
+                hpgl_lines({"SC0 319 0 199PA 0 0PRPD1,0PU", "PA 0 0SP 1PRPD1,0PU", "SP;", "PA 0 0SP 0PRPD1,0PU"}) +
+                ready + "SPPA0,0\rSP\r");
+  EXPECT_NE(m.read_file("pen0.txt").find("Put pen 0 in pen holder 2"), std::string::npos);
+}
+
 TEST(PlotterOutput, DialogRefusals) {
   TestMachine m(Fixture{"ANNN1"});
   m.write_file("G.GRF", drawing(0, 199, 1, "R"));
