@@ -9,6 +9,7 @@
 #include "services/graphics/draw_commands.h"
 #include "services/graphics/screen_image.h"
 #include "services/hardware.h"
+#include "services/ports/printer_paper.h"
 #include "services/ports/serial_port.h"
 
 namespace torv {
@@ -406,7 +407,7 @@ void EmulatedPc::write_line(int number, std::string_view line) {
 
 void EmulatedPc::open_printer(int number) {
   check_free(number);
-  install(number, open_printer_channel(printer_path_));
+  install(number, with_printed_pages(open_printer_channel(printer_path_), printer_path_));
 }
 
 void EmulatedPc::write_bytes(int number, std::string_view bytes) { channel(number).write(bytes); }

@@ -2,12 +2,18 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace torv {
 
-bool write_png(const std::filesystem::path& path, int width, int height,
-               const std::vector<uint32_t>& pixels) {
+namespace {
+
+// Writes the image row by row; fill_row(y, row) puts row y's bytes in row.
+// pixels_per_inch 0 leaves the resolution out.
+template <class FillRow>
+bool write_rows(const std::filesystem::path& path, int width, int height, int colour_type, int channels,
+                int pixels_per_inch, FillRow fill_row) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -15,17 +21,16 @@ bool write_png(const std::filesystem::path& path, int width, int height,
   bool ok = false;
   if (info && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colour_type, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (pixels_per_inch > 0) {
+      const auto per_metre = png_uint_32(pixels_per_inch / 0.0254 + 0.5);
+      png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
+    }
     png_write_info(png, info);
-    std::vector<png_byte> row(size_t(width) * 3);
+    std::vector<png_byte> row(size_t(width) * channels);
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const uint32_t p = pixels[size_t(y) * width + x];
-        row[size_t(x) * 3] = png_byte(p >> 16);
-        row[size_t(x) * 3 + 1] = png_byte(p >> 8);
-        row[size_t(x) * 3 + 2] = png_byte(p);
-      }
+      fill_row(y, row.data());
       png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
@@ -33,6 +38,27 @@ bool write_png(const std::filesystem::path& path, int width, int height,
   }
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+bool write_png(const std::filesystem::path& path, int width, int height,
+               const std::vector<uint32_t>& pixels) {
+  return write_rows(path, width, height, PNG_COLOR_TYPE_RGB, 3, 0, [&](int y, png_byte* row) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = pixels[size_t(y) * width + x];
+      row[size_t(x) * 3] = png_byte(p >> 16);
+      row[size_t(x) * 3 + 1] = png_byte(p >> 8);
+      row[size_t(x) * 3 + 2] = png_byte(p);
+    }
+  });
+}
+
+bool write_gray_png(const std::filesystem::path& path, int width, int height,
+                    const std::vector<uint8_t>& pixels, int pixels_per_inch) {
+  return write_rows(path, width, height, PNG_COLOR_TYPE_GRAY, 1, pixels_per_inch, [&](int y, png_byte* row) {
+    std::copy_n(&pixels[size_t(y) * width], width, row);
+  });
 }
 
 }  // namespace torv
