@@ -82,7 +82,7 @@ bool read_record(RecordReader& in, RecordImage& image) {
   o.x = in.number();
   o.y = in.number();
   image.drawing_colour = in.number(0, 3);
-  o.scale = in.number(1, 255);
+  o.scale = in.number(1, max_draw_scale);
   in.skip();
   o.font = text ? in.number(1, 5) : in.number();
   o.width = ellipse ? in.number(0, int16_max) : in.number();

@@ -10,6 +10,7 @@
 #include "graph/pointer.h"
 #include "graph/render.h"
 #include "graph/store.h"
+#include "lang/command_interpreter.h"
 #include "lang/numbers.h"
 
 namespace torv {
@@ -39,11 +40,12 @@ void add_instructions(Torv& t, Entry entry) {
 }
 
 // The largest scale at which the box still fits the screen (in quarter
-// units: 1276 = 4 x 319, 796 = 4 x 199).
+// units: 1276 = 4 x 319, 796 = 4 x 199), and which the command language can
+// draw, so that the record written reads back.
 int largest_scale(const GraphObject& o) {
   const int by_width = o.width == 0 ? unlimited_scale : 4 * screen_right / o.width;
   const int by_height = o.height == 0 ? unlimited_scale : 4 * screen_bottom / o.height;
-  return std::min(by_width, by_height);
+  return std::min({by_width, by_height, max_draw_scale});
 }
 
 // The object's box in pixels at its scale.

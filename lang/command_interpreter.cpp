@@ -263,7 +263,7 @@ std::optional<DrawError> interpret(Run& run, std::string_view s, int depth) {
       error = read_setting(c, 'C', "colour", 0, 3, colour);
       state.colour = static_cast<uint8_t>(colour);
     } else if (command == 'S') {
-      error = read_setting(c, 'S', "scale", 1, 255, state.scale);
+      error = read_setting(c, 'S', "scale", 1, max_draw_scale, state.scale);
     } else if (command == 'A') {
       error = read_setting(c, 'A', "angle", 0, 3, state.angle);
     } else if (command == 'X') {

@@ -17,6 +17,10 @@
 
 namespace torv {
 
+// The largest scale an S command takes (quarter units), and so the largest
+// an object can be drawn and stored at.
+inline constexpr int max_draw_scale = 255;
+
 struct DrawState {
   int x = 0, y = 0;        // current point, pixels; may lie off the screen
   int scale = 0;           // 0 = unset (moves not scaled), else 1-255

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 
+#include "core/constants.h"
 #include "core/screens.h"
+#include "graph/graph_file.h"
 #include "graph/placement.h"
 #include "tests/support/graph_fixtures.h"
 
@@ -97,6 +99,18 @@ TEST(Placement, UpToTheLargestScaleThatFitsAndDownToFour) {
     const std::string header = "\"D\",0,10,10,3," + std::to_string(scale) + ",0,0,100,40,";
     EXPECT_EQ(d.temp().substr(0, header.size()), header) << keys;
   }
+}
+
+TEST(Placement, AThinObjectGrowsOnlyToAScaleThatReadsBack) {
+  // A vertical line 3 high would fit the screen up to scale 265.
+  PlacementDesk d(std::string(70, 'U') + "W");
+  d.drawing(10, 10, 0, 3, "D3");
+  place_object(d.t());
+  EXPECT_EQ(d.temp().substr(0, 18), "\"D\",0,10,10,3,252,");
+  d.pc().open_text(files::input, "TORVT.GRF", FileMode::input);
+  read_object(d.t());
+  EXPECT_EQ(d.t().entry.abort_flag, 0);
+  EXPECT_EQ(d.t().object.scale, 252);
 }
 
 TEST(Placement, AnObjectTooLargeForTheScreenComesDownToAScaleThatFits) {
