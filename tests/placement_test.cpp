@@ -246,12 +246,16 @@ TEST(Placement, TheNextObjectIsAppendedAndThePictureKept) {
   EXPECT_EQ(d.pc().video().pixel(45, 10), 3);
 }
 
-TEST(Placement, TwoDisplays) {
-  PlacementDesk d("6W", true);
+TEST(Placement, TwoDisplaysShowTheInstructionsOnTheTextDisplay) {
+  // F1 does nothing there: the instructions are already in view.
+  PlacementDesk d("6{F1}{DUMP mono}W", true);
   d.lines_example();
   place_object(d.t());
   EXPECT_EQ(d.temp(), drawing_record("\"D\",0,20,10,3,4,0,0,15,6,1,9,0,0,0", "", "", "R10F5D"));
   EXPECT_TRUE(d.pc().monochrome_active());
+  const std::string mono = d.read_file("mono.txt");
+  EXPECT_EQ(row_of(mono, 3).substr(0, 56), "        Use the numeric keypad to move the object on the");
+  EXPECT_EQ(row_of(mono, 17).substr(0, 64), "        W key to write the object onto your temporary graph file");
 }
 
 }  // namespace
