@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "tests/support/graph_fixtures.h"
-#include "tests/support/png_file.h"
+#include "tests/support/golden.h"
 #include "tests/support/temp_folder.h"
 
 namespace torv::test {
@@ -107,16 +109,16 @@ TEST(Export, ScaledPngKeepsTheScreensShapeWithSolidPixels) {
   f.write_file("ALL.GRF", every_kind());
   ASSERT_EQ(torv(f, "--export ALL.GRF small.png --program-dir .").status, 0);
   ASSERT_EQ(torv(f, "--export ALL.GRF big.png --scale 3 --program-dir .").status, 0);
-  const auto small = read_png(f.file("small.png"));
-  const auto big = read_png(f.file("big.png"));
-  ASSERT_TRUE(small && big);
-  EXPECT_EQ(small->width, 320);
-  EXPECT_EQ(small->height, 200);
-  ASSERT_EQ(big->width, 960);
-  ASSERT_EQ(big->height, 720);
-  for (int y = 0; y < big->height; ++y)
-    for (int x = 0; x < big->width; ++x)
-      ASSERT_EQ(big->at(x, y), small->at(x / 3, y * 200 / 720)) << x << "," << y;
+  const auto small = read_png_picture(f.file("small.png"));
+  const auto big = read_png_picture(f.file("big.png"));
+  ASSERT_TRUE(small.width && big.width);
+  EXPECT_EQ(small.width, 320);
+  EXPECT_EQ(small.height, 200);
+  ASSERT_EQ(big.width, 960);
+  ASSERT_EQ(big.height, 720);
+  for (int y = 0; y < big.height; ++y)
+    for (int x = 0; x < big.width; ++x)
+      ASSERT_EQ(big.at(x, y), small.at(x / 3, y * 200 / 720)) << x << "," << y;
 }
 
 int channel_distance(uint32_t a, uint32_t b) {
@@ -126,7 +128,7 @@ int channel_distance(uint32_t a, uint32_t b) {
 }
 
 // Whether the pixel or one of its eight neighbours on the screen has colour c.
-bool near_colour(const RgbImage& screen, int x, int y, uint32_t c) {
+bool near_colour(const Picture& screen, int x, int y, uint32_t c) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx)
       if (x + dx >= 0 && x + dx < screen.width && y + dy >= 0 && y + dy < screen.height &&
@@ -150,18 +152,18 @@ TEST(Export, SvgShapesFallOnTheScreensInk) {
   ASSERT_EQ(o.status, 0) << o.errors;
   ASSERT_EQ(shell(f, "xmllint --noout all.svg"), 0) << "the SVG is not well-formed XML";
   ASSERT_EQ(shell(f, "rsvg-convert -w 320 -h 200 all.svg -o svg.png"), 0);
-  const auto screen = read_png(f.file("all.png"));
-  const auto svg = read_png(f.file("svg.png"));
-  ASSERT_TRUE(screen && svg);
-  ASSERT_EQ(svg->width, 320);
-  ASSERT_EQ(svg->height, 200);
-  const uint32_t background = screen->at(0, 0);
-  std::set<uint32_t> colours(screen->pixels.begin(), screen->pixels.end());
+  const auto screen = read_png_picture(f.file("all.png"));
+  const auto svg = read_png_picture(f.file("svg.png"));
+  ASSERT_TRUE(screen.width && svg.width);
+  ASSERT_EQ(svg.width, 320);
+  ASSERT_EQ(svg.height, 200);
+  const uint32_t background = screen.at(0, 0);
+  std::set<uint32_t> colours(screen.pixels.begin(), screen.pixels.end());
   colours.erase(background);
   int inked = 0, matched = 0, beside = 0;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
-      const uint32_t s = screen->at(x, y), v = svg->at(x, y);
+      const uint32_t s = screen.at(x, y), v = svg.at(x, y);
       if (s != background) {
         ++inked;
         if (channel_distance(v, s) < channel_distance(v, background)) ++matched;
@@ -169,7 +171,7 @@ TEST(Export, SvgShapesFallOnTheScreensInk) {
       }
       for (const uint32_t c : colours) {
         if (3 * channel_distance(v, c) > channel_distance(background, c)) continue;
-        ASSERT_TRUE(near_colour(*screen, x, y, c)) << "SVG ink away from the screen's ink at " << x << "," << y;
+        ASSERT_TRUE(near_colour(screen, x, y, c)) << "SVG ink away from the screen's ink at " << x << "," << y;
         ++beside;
       }
     }
@@ -250,7 +252,52 @@ TEST(Export, ADamagedRecordEndsThePictureWithAWarning) {
   const Outcome o = torv(f, "--export CUT.GRF cut.png --program-dir .");
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.errors, "torv: warning: CUT.GRF: incorrect record after 1 object; the picture ends there\n");
-  EXPECT_TRUE(read_png(f.file("cut.png")));
+  EXPECT_GT(read_png_picture(f.file("cut.png")).width, 0);
+}
+
+std::vector<std::string> sample_graphs() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(TORV_SAMPLES_DIR))
+    if (e.path().extension() == ".GRF") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The gallery is what the program's own object writer makes of it, byte
+// for byte, so it can be made again whenever the writer changes.
+TEST(Samples, AreWhatTheProgramWrites) {
+  TempFolder made;
+  ASSERT_EQ(std::system(("'" TORV_SAMPLES_BINARY "' '" TORV_DATA_DIR "' '" + made.path().string() + "'").c_str()), 0);
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(made.path())) {
+    std::ifstream shipped(std::filesystem::path(TORV_SAMPLES_DIR) / e.path().filename(), std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(made.read_file(e.path().filename().string()), expected)
+        << e.path().filename() << ": run torv_samples data samples";
+    ++files;
+  }
+  EXPECT_EQ(files, 5);
+  EXPECT_EQ(sample_graphs(), (std::vector<std::string>{"CURVES", "FONTS", "HOUSE", "SYMBOLS"}));
+}
+
+// Every sample reads back whole and its export is the picture choice 4
+// shows; the list exports every graph.
+TEST(Samples, ReadBackWholeAndExportAsTheDisplayShowsThem) {
+  ProgramFolder f;
+  for (const auto& e : std::filesystem::directory_iterator(TORV_SAMPLES_DIR))
+    std::filesystem::copy_file(e.path(), f.file(e.path().filename().string()));
+  for (const std::string& name : sample_graphs()) {
+    show_with_choice_4(f, name, {name});
+    const Outcome o = torv(f, "--export " + name + ".GRF " + name + ".png --program-dir .");
+    EXPECT_EQ(o.status, 0) << name;
+    EXPECT_EQ(o.errors, "") << name;
+    EXPECT_TRUE(f.read_file(name + ".png") == f.read_file(name + "-shown.png")) << name;
+  }
+  const Outcome o = torv(f, "--export GALLERY.GFL gallery/.svg --program-dir .");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.errors, "");
+  for (const std::string& name : sample_graphs())
+    EXPECT_EQ(shell(f, "xmllint --noout gallery/" + name + ".svg"), 0) << name;
 }
 
 TEST(TorvProgram, HelpVersionAndUnknownOptions) {

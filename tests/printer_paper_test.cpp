@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/graph_fixtures.h"
-#include "tests/support/png_file.h"
+#include "tests/support/golden.h"
 #include "tools/screen_print.h"
 
 namespace torv::test {
@@ -15,7 +15,7 @@ namespace {
 constexpr int pixels_across_dot = 6, pixels_down_dot = 5;  // 360 pixels to the inch
 constexpr int left_margin = 30;                           // the tab stop at column 5, in dots
 
-bool dot_at(const RgbImage& page, int column, int row) {
+bool dot_at(const Picture& page, int column, int row) {
   return page.at(column * pixels_across_dot + 2, row * pixels_down_dot + 2) == 0;
 }
 
@@ -26,10 +26,10 @@ TEST(PrinterPaper, ThePageHasADotWhereverTheScreenPrintSendsOne) {
   d.pc().draw_commands("BM0,0C3R0BM319,199C3R0BM10,20C1R40D30C2L40U30BM100,150C3M+60,-90", nullptr);
   d.pc().fill_region(20, 30, 3, 1);
   dump_screen_to_printer(d.t());
-  const auto page = read_png(d.file("LPT1-1.PNG"));
-  ASSERT_TRUE(page);
-  ASSERT_EQ(page->width, 8 * 360 + 180);
-  ASSERT_EQ(page->height, 11 * 360);
+  const auto page = read_png_picture(d.file("LPT1-1.PNG"));
+  ASSERT_GT(page.width, 0);
+  ASSERT_EQ(page.width, 8 * 360 + 180);
+  ASSERT_EQ(page.height, 11 * 360);
   int dots = 0;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
@@ -39,7 +39,7 @@ TEST(PrinterPaper, ThePageHasADotWhereverTheScreenPrintSendsOne) {
         const int row = 2 * x + needle;
         for (int twice = 0; twice < 2; ++twice) {
           const int column = left_margin + 2 * (199 - y) + twice;
-          ASSERT_EQ(dot_at(*page, column, row), inked) << "screen " << x << "," << y << " needle " << needle;
+          ASSERT_EQ(dot_at(page, column, row), inked) << "screen " << x << "," << y << " needle " << needle;
           dots += inked;
         }
       }
@@ -48,7 +48,7 @@ TEST(PrinterPaper, ThePageHasADotWhereverTheScreenPrintSendsOne) {
   EXPECT_GT(dots, 1000);
   // Nothing lies outside the 400 x 640 dots of the picture.
   for (int row = 0; row < 792; ++row)
-    for (const int column : {0, left_margin - 1, left_margin + 400, 509}) ASSERT_FALSE(dot_at(*page, column, row));
+    for (const int column : {0, left_margin - 1, left_margin + 400, 509}) ASSERT_FALSE(dot_at(page, column, row));
 }
 
 TEST(PrinterPaper, EachPrintIsANewPageAndNoPageIsReplaced) {
@@ -58,8 +58,8 @@ TEST(PrinterPaper, EachPrintIsANewPageAndNoPageIsReplaced) {
   dump_screen_to_printer(d.t());
   dump_screen_to_printer(d.t());
   EXPECT_EQ(d.read_file("LPT1-1.PNG"), "someone else's");
-  EXPECT_TRUE(read_png(d.file("LPT1-2.PNG")));
-  EXPECT_TRUE(read_png(d.file("LPT1-3.PNG")));
+  EXPECT_GT(read_png_picture(d.file("LPT1-2.PNG")).width, 0);
+  EXPECT_GT(read_png_picture(d.file("LPT1-3.PNG")).width, 0);
   EXPECT_FALSE(std::filesystem::exists(d.file("LPT1-4.PNG")));
 }
 
@@ -90,17 +90,17 @@ TEST(PrinterPaper, TheHeadFollowsTheBytesInAnyPieces) {
     PrinterPaper pieces(file);
     for (const char c : job) pieces.feed(std::string_view(&c, 1));
   }
-  const auto first = read_png(f.file("out-1.png")), second = read_png(f.file("out-2.png"));
-  const auto third = read_png(f.file("out-3.png")), fourth = read_png(f.file("out-4.png"));
-  ASSERT_TRUE(first && second && third && fourth);
-  EXPECT_EQ(first->pixels, third->pixels);
-  EXPECT_EQ(second->pixels, fourth->pixels);
+  const auto first = read_png_picture(f.file("out-1.png")), second = read_png_picture(f.file("out-2.png"));
+  const auto third = read_png_picture(f.file("out-3.png")), fourth = read_png_picture(f.file("out-4.png"));
+  ASSERT_TRUE(first.width && second.width && third.width && fourth.width);
+  EXPECT_EQ(first.pixels, third.pixels);
+  EXPECT_EQ(second.pixels, fourth.pixels);
   // Two characters, then the tab to column 8: the graphics start 48 dots in.
-  EXPECT_TRUE(dot_at(*first, 48, 0));
-  EXPECT_FALSE(dot_at(*first, 48, 7));
-  EXPECT_TRUE(dot_at(*first, 49, 7));
+  EXPECT_TRUE(dot_at(first, 48, 0));
+  EXPECT_FALSE(dot_at(first, 48, 7));
+  EXPECT_TRUE(dot_at(first, 49, 7));
   // 71 lines of 1/6 inch pass the foot of the page (66 lines) and eject it.
-  for (int row = 0; row < 8; ++row) EXPECT_TRUE(dot_at(*second, 0, 5 * 12 + row)) << row;
+  for (int row = 0; row < 8; ++row) EXPECT_TRUE(dot_at(second, 0, 5 * 12 + row)) << row;
 }
 
 }  // namespace

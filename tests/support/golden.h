@@ -16,6 +16,7 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
   bool operator==(const Picture&) const = default;
+  uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
 };
 
 // Empty when the file cannot be read as a PNG picture.
