@@ -45,6 +45,9 @@ void pack(std::vector<std::string>& strings, const std::string& c) {
 
 void translate_command_string(Torv& t, CommandSet& set, std::string_view s) {
   const bool vertical = t.plotter.output_layout != 0;
+  // A symbol's strings are library records padded with blanks, which would
+  // otherwise go to the plotter inside the last command's numbers.
+  s = s.substr(0, s.find_last_not_of(' ') + 1);
   // Positions count from 1 as the scan is described; 0 beyond the end.
   const size_t length = s.size();
   auto at = [&](size_t p) { return p >= 1 && p <= length ? s[p - 1] : '\0'; };

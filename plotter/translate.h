@@ -7,7 +7,8 @@
 // turned to the sheet's directions, a quarter turn in vertical output.
 //
 // Fill points, background and palette are not plotted: a plotter draws
-// outlines. Anything in a string other than the ten letters stays in the
+// outlines. Blanks at the end of a string (the padding of a symbol's
+// library record) are not sent. Anything in a string other than the ten letters stays in the
 // argument text of the command before it, as the line's bytes show.
 
 #include <string>

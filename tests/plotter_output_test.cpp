@@ -156,6 +156,14 @@ TEST(PlotterOutput, TextLinesGoGlyphByGlyph) {
   EXPECT_EQ(m.read_file("COM1.PLT"), hpgl_run(hpgl_lines({"SC0 319 0 199PA 10 49SP 1PR0-6;PD2,0PU", "PU8,0PU"})));
 }
 
+TEST(PlotterOutput, SymbolsWithoutTheirRecordsPadding) {
+  TestMachine m(Fixture{"ANNN1"});
+  m.write_file("TORV.SYM", library_with({{{"KITE", 12, 10, {"R10E2", "M+3,-4"}}}}, "ANNN1"));
+  m.write_file("S.GRF", line("\"1\",0,0,199,1,4,0,1,12,10,2,9,1,0,0") + line("\"\"") + line("\"KITE      \""));
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}S{ENTER}{ENTER}{ESC}"), 0) << m.fatal_report();
+  EXPECT_EQ(m.read_file("COM1.PLT"), hpgl_run(hpgl_lines({"SC0 319 0 199PA 0 0SP 1PRPD10,0,2,2PU", "PD3,4PU"})));
+}
+
 TEST(PlotterOutput, EllipsesArePolygons) {
   struct Case {
     int width, height;
