@@ -42,8 +42,7 @@ constexpr const char* usage =
     "                     the plotter's HP-GL; for a list OUT is a folder and the\n"
     "                     format, such as out/.png, and each graph is one file there\n"
     "  --scale N          a PNG or SVG N times as large, at the screen's 4:3 shape\n"
-    "  --help, --version  this text; the version\n"
-    "Sample graph files to try: " TORV_SAMPLES "\n";
+    "  --help, --version  this text; the version\n";
 
 struct Options {
   std::string keys;
@@ -131,7 +130,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (o.help) {
-    std::cout << usage;
+    std::cout << usage << "Sample graph files to show or export: "
+              << torv::samples_dir(TORV_SAMPLES).string() << "\n";
     return 0;
   }
   if (o.version) {

@@ -31,14 +31,27 @@ void write_all(const std::filesystem::path& p, const std::string& data) {
 
 }  // namespace
 
-std::filesystem::path shipped_program_dir(const std::filesystem::path& built_from) {
+namespace {
+
+// folder under the installation's prefix when this torv is installed there
+// (it runs from prefix/bin and folder holds marker), otherwise built_from.
+std::filesystem::path installed_or(const std::filesystem::path& folder, const char* marker,
+                                   const std::filesystem::path& built_from) {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const auto installed = exe.parent_path().parent_path() / "share" / "torv";
-    if (std::filesystem::exists(installed / "TORV.SYM", ec)) return installed;
-  }
-  return built_from;
+  if (ec) return built_from;
+  const auto installed = exe.parent_path().parent_path() / folder;
+  return std::filesystem::exists(installed / marker, ec) ? installed : built_from;
+}
+
+}  // namespace
+
+std::filesystem::path shipped_program_dir(const std::filesystem::path& built_from) {
+  return installed_or("share/torv", "TORV.SYM", built_from);
+}
+
+std::filesystem::path samples_dir(const std::filesystem::path& built_from) {
+  return installed_or("share/doc/torv/samples", "GALLERY.GFL", built_from);
 }
 
 std::filesystem::path default_user_dir() {

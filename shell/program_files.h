@@ -16,6 +16,10 @@ std::filesystem::path prepare_program_dir(const std::filesystem::path& shipped,
 // installed torv, otherwise the source tree's data folder it was built from.
 std::filesystem::path shipped_program_dir(const std::filesystem::path& built_from);
 
+// The sample graph files: share/doc/torv/samples of an installed torv,
+// otherwise the source tree's samples folder.
+std::filesystem::path samples_dir(const std::filesystem::path& built_from);
+
 // $XDG_DATA_HOME/torv, or ~/.local/share/torv.
 std::filesystem::path default_user_dir();
 
