@@ -18,6 +18,10 @@ bool is_known_kind(const std::string& kind) {
   return kind == "D" || kind == "E" || kind == "W" || symbol_group_of(kind) != 0;
 }
 
+// Below this the magnification k = scale / 4 rounded is 0: the object has
+// no size, and a fill point could not be placed in it.
+constexpr int min_read_scale = 2;
+
 bool keeps_all_strings(const std::string& kind) { return kind == "D" || kind == "W"; }
 
 void replace_all(std::string& s, char from, char to) { std::replace(s.begin(), s.end(), from, to); }
@@ -82,7 +86,7 @@ bool read_record(RecordReader& in, RecordImage& image) {
   o.x = in.number();
   o.y = in.number();
   image.drawing_colour = in.number(0, 3);
-  o.scale = in.number(1, max_draw_scale);
+  o.scale = in.number(min_read_scale, max_draw_scale);
   in.skip();
   o.font = text ? in.number(1, 5) : in.number();
   o.width = ellipse ? in.number(0, int16_max) : in.number();

@@ -203,6 +203,8 @@ TEST(GraphFileReader, IncorrectRecordsSetAbortAndLeaveTheObject) {
       {"x beyond 16 bits", with("\"D\",0,40000,60,3,4,0,1,30,20,1,9,1,0,0"), true},
       {"colour 4", with("\"D\",0,100,60,4,4,0,1,30,20,1,9,1,0,0"), true},
       {"scale 0", with("\"D\",0,100,60,3,0,0,1,30,20,1,9,1,0,0"), true},
+      // k = scale / 4 rounded is 0: no box, and no fill point could be placed.
+      {"scale 1", with("\"D\",0,100,60,3,1,0,1,30,20,1,9,1,0,0"), true},
       {"scale 256", with("\"D\",0,100,60,3,256,0,1,30,20,1,9,1,0,0"), true},
       {"background 16", with("\"D\",0,100,60,3,4,0,1,30,20,1,16,1,0,0"), true},
       {"palette 2", with("\"D\",0,100,60,3,4,0,1,30,20,1,9,2,0,0"), true},

@@ -154,5 +154,15 @@ TEST(LoadGraphFile, TextAndMissingSymbolsArePlacedAsText) {
   EXPECT_EQ(temp_file(m), text + line("\"W\",1,80,90,3,4,0,1,12,6,0,9,0,0,0") + line("1,3,4") + line("\"*\""));
 }
 
+// A scale that gives the object no size (k = scale / 4 rounded is 0) is
+// refused, before P in the placement dialog could divide by it.
+TEST(LoadGraphFile, ScaleThatGivesNoSizeIsAnIncorrectRecord) {
+  TestMachine m;
+  m.write_file("IN.GRF", line("\"D\",0,100,60,3,1,0,0,20,10,1,9,0,0,0") + line("\"\"") + line("\"R 20D 10L 20U 10\""));
+  ASSERT_EQ(m.run(editor + "{F4}IN{ENTER}1{ENTER}P{ALT1}W"), 3) << m.fatal_report();
+  EXPECT_EQ(temp_file(m), "");
+  EXPECT_EQ(m.row(2).substr(0, 42), "Your input graph file has incorrect record");
+}
+
 }  // namespace
 }  // namespace torv::test
