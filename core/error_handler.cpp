@@ -64,6 +64,7 @@ const std::vector<Row>& table() {
       {{K::bad_file_name, K::bad_file_number}, P::naming_temp_graph, 1, bad_name_message, false, C::ask_again},
       {{K::file_not_found}, P::opening_second_graph, 1, not_found_message, false, C::back_to_menu},
       {every_kind(), P::step_ready_exchange, 1, {}, false, C::plotter_ready},
+      {{K::device_timeout}, P::plotter_busy, 0, {}, false, C::wait_longer},
       {{K::device_unavailable}, P::digitizing, 1, {}, false, C::no_digitizer},
   };
   return rows;
@@ -113,6 +114,7 @@ std::string_view place_name(Place place) {
     case P::opening_second_graph: return "opening the second graph file to plot";
     case P::opening_plotter_port: return "opening the plotter's serial port";
     case P::plotter_line: return "talking to the plotter";
+    case P::plotter_busy: return "waiting for the plotter to have room";
     case P::step_ready_exchange: return "waiting for the plotter to be ready";
     case P::digitizing: return "digitizing on the plotter";
   }

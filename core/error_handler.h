@@ -52,6 +52,7 @@ enum class Place {
   opening_second_graph,  // the second graph file of the plotter's vertical output
   opening_plotter_port,  // the serial line and the plotter's initialisation
   plotter_line,          // a line to or a reply from the plotter
+  plotter_busy,          // an HP-GL plotter's answer to the enquiry, while it draws
   step_ready_exchange,   // the step-language plotter's status, before a line
   digitizing,            // asking the plotter for a digitized point
 };
@@ -70,6 +71,7 @@ enum class Continuation {
   replace_question, // the name is taken: ask whether to replace that file
   back_to_menu,     // close all files and go back to the main menu
   plotter_ready,    // the exchange ends as if the plotter had answered ready
+  wait_longer,      // the plotter is still drawing: wait for its answer again
   no_digitizer,     // the plotter cannot digitize: the run ends without an object
 };
 

@@ -12,6 +12,12 @@ namespace {
 
 constexpr int serial_port = files::output;
 
+// An HP-GL plotter answers the enquiry once its buffer has room for a
+// block, which can take longer than one reply's time-out while it draws
+// long lines slowly: the answer is awaited through this many time-outs
+// before the last one counts.
+constexpr int busy_time_outs = 12;
+
 // How long a step-language plotter may go on reporting "not ready" before
 // the line is sent anyway: far longer than it takes to draw one line.
 constexpr std::chrono::milliseconds longest_busy{120'000};
@@ -33,10 +39,10 @@ void open_plotter_port(Torv& t) {
 
 void wait_plotter_ready(Torv& t) {
   if (t.config.plotter_type != 2) {
-    attempt_or_end(t, Place::plotter_line, [&] {
-      t.pc.write_line(serial_port, "\x07");
-      t.pc.read_line(serial_port);
-    });
+    send_plotter_line(t, "\x07");
+    for (int i = 1; i < busy_time_outs; ++i)
+      if (!attempt(t, Place::plotter_busy, [&] { t.pc.read_line(serial_port); })) return;
+    read_plotter_line(t);
     return;
   }
   const auto give_up = t.pc.now() + longest_busy;

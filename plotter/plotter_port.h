@@ -4,7 +4,9 @@
 // themselves.
 //
 //   HP-GL: character 7 as a line, and any reply line: the plotter answers
-//          when its buffer has room for a block of 255 bytes;
+//          when its buffer has room for a block of 255 bytes, which may
+//          take a while when it draws long lines slowly, so the answer is
+//          awaited through several of the port's time-outs;
 //   step:  characters 17 and 48 as a line, repeated until the reply is the
 //          character 1; any failure of this exchange beeps and counts as
 //          ready.

@@ -68,6 +68,7 @@ const std::map<std::pair<P, K>, Outcome>& recoveries() {
       {{P::naming_temp_graph, K::bad_file_number}, {1, bad_name, 0, C::ask_again}},
       {{P::opening_second_graph, K::file_not_found}, {1, not_found, 0, C::back_to_menu}},
       {{P::digitizing, K::device_unavailable}, {1, "", 0, C::no_digitizer}},
+      {{P::plotter_busy, K::device_timeout}, {0, "", 0, C::wait_longer}},
   };
   // The step-language plotter's ready exchange passes over every failure.
   static const bool step_rows = [] {

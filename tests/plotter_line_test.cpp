@@ -120,10 +120,26 @@ TEST_F(PlotterLine, HpglBytesAndThePenHolderPrompt) {
 TEST_F(PlotterLine, SilentPlotterEndsInATimeOutReport) {
   TestPlotter plotter([](const std::string&) { return std::string(); });
   connect(plotter);
+  m.setup.serial_reply_timeout = std::chrono::milliseconds(50);
   m.write_file("G.GRF", drawing(10, 150, 1, "R"));
   EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}"), 1);
   EXPECT_NE(m.fatal_report().find("device time-out"), std::string::npos) << m.fatal_report();
   EXPECT_NE(m.fatal_report().find("talking to the plotter"), std::string::npos) << m.fatal_report();
+}
+
+TEST_F(PlotterLine, ABusyPlotterIsWaitedFor) {
+  // The answer to the first enquiry comes after three time-outs.
+  std::atomic<int> enquiries{0};
+  TestPlotter plotter([&](const std::string& line) {
+    if (line != "\x07") return std::string();
+    if (++enquiries == 1) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    return std::string("\r");
+  });
+  connect(plotter);
+  m.setup.serial_reply_timeout = std::chrono::milliseconds(100);
+  m.write_file("G.GRF", drawing(10, 150, 1, "R"));
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}{ESC}"), 0) << m.fatal_report();
+  EXPECT_NE(plotter.heard().find("SPPA0,0\rSP\r"), std::string::npos);
 }
 
 class StepPlotterLine : public PlotterLine {
