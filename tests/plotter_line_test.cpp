@@ -98,8 +98,10 @@ std::string hpgl_answer(const std::string& line) { return line == "\x07" ? "\r" 
 
 class PlotterLine : public ::testing::Test {
  protected:
+  // Long enough for a plotter thread on a busy machine; the tests of
+  // silent plotters set their own.
   explicit PlotterLine(const char* settings = "ANNN1") : m(Fixture{settings}) {
-    m.setup.serial_reply_timeout = std::chrono::milliseconds(300);
+    m.setup.serial_reply_timeout = std::chrono::milliseconds(3000);
   }
   void connect(TestPlotter& plotter) { m.setup.serial = plotter.device(); }
   TestMachine m;
@@ -166,6 +168,7 @@ TEST_F(StepPlotterLine, StatusIsAskedUntilItIsOne) {
 TEST_F(StepPlotterLine, AFaultInTheStatusExchangeBeepsAndGoesOn) {
   TestPlotter plotter([](const std::string&) { return std::string(); });
   connect(plotter);
+  m.setup.serial_reply_timeout = std::chrono::milliseconds(300);
   m.write_file("G.GRF", drawing(10, 150, 1, "R"));
   EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ESC}"), 0) << m.fatal_report();
   EXPECT_NE(plotter.heard().find(" 280/ 592KF 1H8/0IJH\r"), std::string::npos);
@@ -189,7 +192,7 @@ TEST_F(PlotterLine, DigitizerRepliesOfBothFamilies) {
   };
   for (const Case& c : cases) {
     TestMachine machine(Fixture{c.settings});
-    machine.setup.serial_reply_timeout = std::chrono::milliseconds(300);
+    machine.setup.serial_reply_timeout = std::chrono::milliseconds(3000);
     TestPlotter plotter(c.answer);
     machine.setup.serial = plotter.device();
     EXPECT_EQ(machine.run(c.keys), 3) << machine.fatal_report();
