@@ -18,13 +18,6 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool starts_with_number(std::string_view text) {
-  size_t i = skip_blanks(text, 0);
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) i = skip_blanks(text, i + 1);
-  if (i < text.size() && text[i] == '.') ++i;
-  return i < text.size() && is_digit(text[i]);
-}
-
 double leading_value(std::string_view text) {
   size_t i = skip_blanks(text, 0);
   double sign = 1;

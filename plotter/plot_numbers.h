@@ -12,8 +12,6 @@ namespace torv {
 // The value at the start of text, after leading blanks: an optional sign,
 // digits, a decimal point and more digits. 0 when text holds no number.
 double leading_value(std::string_view text);
-// Whether text begins (after blanks) with a number at all.
-bool starts_with_number(std::string_view text);
 
 // Nearest integer, halves away from zero, held to -32768 … 32767.
 int round_int16(double v);

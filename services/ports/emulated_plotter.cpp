@@ -225,14 +225,10 @@ class HpglReader final : public PlotterReader {
       acknowledgement_.clear();
       for (size_t i = 2; i < fields.size(); ++i)
         if (fields[i] >= 0) acknowledgement_ += char(fields[i] & 0x7F);
-    } else if (letter == 'B') {
-      replies_ += "1024\r";
-    } else if (letter == 'L') {
-      replies_ += "1024\r";
-    } else if (letter == 'O') {
-      replies_ += "0\r";
-    } else if (letter == 'E') {
-      replies_ += "0\r";
+    } else if (letter == 'B' || letter == 'L') {
+      replies_ += "1024\r";  // buffer space, buffer size: never full
+    } else if (letter == 'O' || letter == 'E') {
+      replies_ += "0\r";  // status, error: nothing to report
     } else if (letter == 'R') {
       enquiry_ = type3_ ? 7 : 0;
       acknowledgement_ = "\r";
