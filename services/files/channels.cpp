@@ -1,9 +1,11 @@
 #include "services/files/channels.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -97,14 +99,16 @@ class RecordFile final : public Channel {
   ~RecordFile() override { std::fclose(file_); }
   Record get_record(int record) override {
     Record r{};
-    if (record < 1 || std::fseek(file_, long(record - 1) * 128, SEEK_SET) != 0 ||
-        std::fread(r.data(), 1, r.size(), file_) != r.size())
+    const off_t at = off_t(record - 1) * off_t(r.size());
+    if (record < 1 || !holds(at))
       throw ServiceError(ErrorKind::input_past_end,
                          path_.filename().string() + " has no record " + std::to_string(record));
+    std::copy_n(&block_[size_t(at - block_at_)], r.size(), r.begin());
     return r;
   }
   void put_record(int record, const Record& data) override {
     if (access_ == RecordAccess::read) wrong_mode();
+    block_.clear();
     if (record < 1 || std::fseek(file_, long(record - 1) * 128, SEEK_SET) != 0 ||
         std::fwrite(data.data(), 1, data.size(), file_) != data.size() || std::fflush(file_) != 0)
       host_failure(path_, errno);
@@ -112,9 +116,25 @@ class RecordFile final : public Channel {
   std::filesystem::path path() const override { return path_; }
 
  private:
+  // Records are read a block at a time, past the stream's buffer (every
+  // record written has been flushed): a symbol's directory and data lie
+  // together, so reading a symbol costs one system call, not one a record.
+  static constexpr off_t block_size = 8192;
+  bool holds(off_t at) {
+    const off_t end = at + off_t(sizeof(Record));
+    if (!block_.empty() && at >= block_at_ && end <= block_at_ + off_t(block_.size())) return true;
+    block_at_ = at - at % block_size;
+    block_.resize(size_t(end - block_at_ + block_size));
+    const ssize_t got = pread(fileno(file_), block_.data(), block_.size(), block_at_);
+    block_.resize(got > 0 ? size_t(got) : 0);
+    return end <= block_at_ + off_t(block_.size());
+  }
+
   std::FILE* file_;
   std::filesystem::path path_;
   RecordAccess access_;
+  std::vector<uint8_t> block_;
+  off_t block_at_ = 0;
 };
 
 }  // namespace
@@ -132,7 +152,7 @@ bool ItemReader::at_end() {
 }
 
 void ItemReader::skip_blanks() {
-  while (peek() == ' ' || (line_ends_ == LineEnds::serial && peek() == '\n')) in_.get();
+  while (peek() == ' ' || (line_ends_ == LineEnds::serial && peek() == '\n')) get();
 }
 
 // After an item: blanks, then a comma or a line end, are consumed.
@@ -140,10 +160,10 @@ void ItemReader::skip_terminator() {
   skip_blanks();
   const int c = peek();
   if (c == ',' || c == '\n') {
-    in_.get();
+    get();
   } else if (c == '\r') {
-    in_.get();
-    if (line_ends_ == LineEnds::file && peek() == '\n') in_.get();
+    get();
+    if (line_ends_ == LineEnds::file && peek() == '\n') get();
   }
 }
 
@@ -164,13 +184,13 @@ ReadItem ItemReader::next() {
   };
   if (peek() == '"') {
     item.quoted = true;
-    in_.get();
-    for (int c; (c = in_.get()) != std::char_traits<char>::eof() && c != '"';) keep(item, c);
+    get();
+    for (int c; (c = get()) != std::char_traits<char>::eof() && c != '"';) keep(item, c);
     // Anything between the closing quote and the terminator is dropped.
-    while (!ends_item(peek())) in_.get();
+    while (!ends_item(peek())) get();
   } else {
     while (!ends_item(peek())) {
-      const int c = in_.get();
+      const int c = get();
       if (c != '\n') keep(item, c);
     }
     while (!item.text.empty() && item.text.back() == ' ') item.text.pop_back();

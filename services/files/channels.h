@@ -49,17 +49,20 @@ enum class LineEnds { file, serial };
 class ItemReader {
  public:
   explicit ItemReader(std::istream& in, LineEnds line_ends = LineEnds::file)
-      : in_(in), line_ends_(line_ends) {}
+      : in_(*in.rdbuf()), line_ends_(line_ends) {}
   static constexpr size_t longest_item = 255;  // characters kept of an item, plus one
   ReadItem next();  // throws input past end
   bool at_end();
 
  private:
-  int peek() { return in_.peek(); }
+  // Straight from the stream's buffer: a byte at a time through the stream
+  // itself costs more than the rest of reading a graph file.
+  int peek() { return in_.sgetc(); }
+  int get() { return in_.sbumpc(); }
   void skip_blanks();
   void skip_terminator();
   static void keep(ReadItem& item, int c);
-  std::istream& in_;
+  std::streambuf& in_;
   LineEnds line_ends_;
 };
 

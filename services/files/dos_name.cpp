@@ -72,7 +72,13 @@ std::filesystem::path Drives::resolve(const DosName& name) const {
       throw ServiceError(ErrorKind::bad_file_name, std::string("no drive ") + name.drive + ":");
     dir = it->second;
   }
+  // The name as the program makes it, upper case, needs no search.
   std::error_code ec;
+  const auto exact = dir / name.file;
+  if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) {
+    if (name.drive != 0) check_planted(dir, exact);
+    return exact;
+  }
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     if (upper(entry.path().filename().string()) == name.file) {
       if (name.drive != 0) check_planted(dir, entry.path());

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Measures torv's export of a graph file of 5,000 objects to PNG against
+# hp2xx rendering the same drawing, from torv's own HP-GL export, to PNG,
+# in the same run, and prints both times and their ratio. The graph file is
+# the sample gallery repeated (drawings with fills, ellipses, texts in all
+# five fonts, symbols of every group, curves), cut at 5,000 objects. Each
+# program runs several times and its best time counts.
+#
+#   scripts/bench_export.sh [build-dir]     (build-dir defaults to build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh hp2xx
+build=$(realpath "${1:-build}")
+torv=$build/torv
+[ -x "$torv" ] || { echo "missing $torv: build first (cmake --build $build --target torv)" >&2; exit 1; }
+samples=$PWD/samples
+data=$PWD/data
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+objects=5000
+runs=5
+# A record starts with its header line, whose first item is the quoted kind.
+for _ in $(seq 120); do cat "$samples"/HOUSE.GRF "$samples"/FONTS.GRF "$samples"/SYMBOLS.GRF "$samples"/CURVES.GRF; done > ALL.GRF
+awk -v n="$objects" '/^"[^"]*",/ { if (++records > n) exit } { print }' ALL.GRF > BIG.GRF
+count=$(grep -c '^"[^"]*",' BIG.GRF)
+[ "$count" -eq "$objects" ] || { echo "the graph file has $count objects, not $objects" >&2; exit 1; }
+"$torv" --export BIG.GRF big.hpgl --program-dir "$data"
+
+best_ns() {
+  local best="" start end ns
+  for _ in $(seq "$runs"); do
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    ns=$((end - start))
+    if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; fi
+  done
+  echo "$best"
+}
+torv_ns=$(best_ns "$torv" --export BIG.GRF big.png --program-dir "$data")
+hp2xx_ns=$(best_ns hp2xx -q -m png -f hp2xx.png big.hpgl)
+[ -s big.png ] && [ -s hp2xx.png ] || { echo "an output is missing" >&2; exit 1; }
+
+ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
+echo "graph file: $objects objects, $(wc -c < BIG.GRF) bytes; HP-GL $(wc -c < big.hpgl) bytes; best of $runs runs"
+echo "torv --export to PNG: $(ms "$torv_ns") ms"
+echo "hp2xx HP-GL to PNG:   $(ms "$hp2xx_ns") ms"
+awk -v a="$torv_ns" -v b="$hp2xx_ns" 'BEGIN { printf "torv takes %.2f of the time hp2xx takes (the goal: at most 0.50)\n", a / b }'
