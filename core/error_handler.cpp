@@ -121,9 +121,12 @@ std::string_view place_name(Place place) {
   return "an unknown place";
 }
 
+// The detail may carry a host path or text from a file: it is quoted as a
+// printable excerpt, long enough for a path.
 std::string FatalError::report() const {
+  constexpr size_t longest_detail = 200;
   return "torv: " + std::string(error_kind_name(kind)) + " while " + std::string(place_name(place)) +
-         (detail.empty() ? "" : " (" + detail + ")");
+         (detail.empty() ? "" : " (" + excerpt(detail, longest_detail) + ")");
 }
 
 Continuation handle_error(Torv& t, const ServiceError& error, Place place) {

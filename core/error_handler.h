@@ -14,6 +14,7 @@
 // from nothing: a handler for std::exception does not catch it, and program
 // code catches nothing but ServiceError, here.
 
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,10 @@ Continuation handle_error(Torv& t, const ServiceError& error, Place place);
 // message of the kind, a cleared screen, and FatalError.
 [[noreturn]] void end_on_error(Torv& t, const ServiceError& error, Place place);
 
+// What a file asked for did not fit in memory: the steps report it as a
+// fatal error like any other, naming the place.
+inline ServiceError allocation_failure() { return ServiceError(ErrorKind::out_of_memory, "an allocation failed"); }
+
 template <class Step>
 [[nodiscard]] std::optional<Continuation> attempt(Torv& t, Place place, Step&& step) {
   try {
@@ -95,6 +100,8 @@ template <class Step>
     return std::nullopt;
   } catch (const ServiceError& e) {
     return handle_error(t, e, place);
+  } catch (const std::bad_alloc&) {
+    return handle_error(t, allocation_failure(), place);
   }
 }
 
@@ -104,6 +111,8 @@ void attempt_or_end(Torv& t, Place place, Step&& step) {
     step();
   } catch (const ServiceError& e) {
     end_on_error(t, e, place);
+  } catch (const std::bad_alloc&) {
+    end_on_error(t, allocation_failure(), place);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "services/errors.h"
 
+#include <cstdio>
+
 namespace torv {
 
 std::string_view error_kind_name(ErrorKind kind) {
@@ -16,9 +18,26 @@ std::string_view error_kind_name(ErrorKind kind) {
     case ErrorKind::device_timeout: return "device time-out";
     case ErrorKind::device_io_error: return "device input/output error";
     case ErrorKind::device_unavailable: return "device unavailable";
+    case ErrorKind::disk_full: return "disk full";
+    case ErrorKind::out_of_memory: return "out of memory";
     case ErrorKind::other: return "disk or device failure";
   }
   return "unknown error";
+}
+
+std::string excerpt(std::string_view text, size_t longest) {
+  std::string out;
+  for (const char c : text) {
+    if (out.size() >= longest) return out + "...";
+    if (c >= ' ' && c < 0x7F) {
+      out += c;
+    } else {
+      char code[5];
+      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+      out += code;
+    }
+  }
+  return out;
 }
 
 }  // namespace torv

@@ -22,10 +22,18 @@ enum class ErrorKind {
   device_timeout,     // serial line, printer
   device_io_error,    // serial line
   device_unavailable, // the emulated plotter was asked to digitize without points to give
-  other,              // disk full, not ready, write-protected, and the rest
+  disk_full,          // no space left, or a file larger than the system allows
+  out_of_memory,      // an allocation failed
+  other,              // not ready, write-protected, and the rest
 };
 
 std::string_view error_kind_name(ErrorKind kind);
+
+// Text from a file or a person as an error report may quote it: at most
+// longest characters, each byte outside printable ASCII written as \xNN,
+// and "..." where the rest was left off.
+inline constexpr size_t excerpt_length = 40;
+std::string excerpt(std::string_view text, size_t longest = excerpt_length);
 
 class ServiceError : public std::runtime_error {
  public:

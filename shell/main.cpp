@@ -117,6 +117,9 @@ int run(torv::MachineSetup setup, torv::Host& host) {
   } catch (const torv::FatalError& e) {
     std::cerr << e.report() << "\n";
     return 1;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "torv: out of memory\n";
+    return 1;
   }
   return 0;
 }

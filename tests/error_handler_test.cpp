@@ -6,12 +6,14 @@
 
 #include <exception>
 #include <map>
+#include <new>
 #include <type_traits>
 
 #include "core/error_handler.h"
 #include "services/emulated_pc.h"
 #include "services/headless/script_host.h"
 #include "services/window/sdl_host.h"
+#include "tests/support/graph_fixtures.h"
 
 namespace torv::test {
 namespace {
@@ -94,7 +96,7 @@ TEST(ErrorHandler, EveryKindAtEveryPlace) {
   const auto places = all_of<P>(place_name, "an unknown place");
   const auto kinds = all_of<K>(error_kind_name, "unknown error");
   ASSERT_GE(places.size(), 17u);
-  ASSERT_EQ(kinds.size(), 13u);
+  ASSERT_EQ(kinds.size(), 15u);
   size_t recovered = 0;
   for (const P place : places) {
     for (const K kind : kinds) {
@@ -141,6 +143,45 @@ TEST(ErrorHandler, AttemptOrEndEndsOnEveryFailureAndPassesSuccess) {
   EXPECT_THROW(attempt_or_end(t, P::proving_library, [] { throw ServiceError(K::file_not_found, "gone"); }),
                FatalError);
   EXPECT_EQ(pc.beep_count(), 2);
+}
+
+TEST(Excerpt, QuotesAShortPrintableText) {
+  struct Case {
+    std::string text;
+    std::string quoted;
+  };
+  const std::vector<Case> cases = {
+      {"PLAN.GRF", "PLAN.GRF"},
+      {"\x1b[2J\a", "\\x1B[2J\\x07"},
+      {std::string("A\0B", 3), "A\\x00B"},
+      {"caf\xe9", "caf\\xE9"},
+      {std::string(41, 'x'), std::string(40, 'x') + "..."},
+      {std::string(1000, '\n'), "\\x0A\\x0A\\x0A\\x0A\\x0A\\x0A\\x0A\\x0A\\x0A\\x0A..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(excerpt(c.text), c.quoted) << c.quoted;
+}
+
+TEST(FatalReport, DetailIsQuotedPrintableAndShort) {
+  const FatalError e{ErrorKind::other, Place::loading_font, "TORV.FT1: \x1b]0;title\a" + std::string(100000, 'y')};
+  const std::string report = e.report();
+  EXPECT_EQ(report.rfind("torv: disk or device failure while loading a font file (TORV.FT1: \\x1B]0;title\\x07yy", 0), 0u)
+      << report;
+  EXPECT_LT(report.size(), 300u);
+  EXPECT_EQ(report.substr(report.size() - 4), "...)");
+}
+
+// An allocation that fails is reported as any other fatal error: the
+// screen is cleared and the report names the place.
+TEST(FatalReport, AllocationFailureNamesThePlace) {
+  Desk d;
+  d.pc().print_text("something on the screen", true);
+  try {
+    (void)attempt(d.t(), Place::reading_object, [] { throw std::bad_alloc(); });
+    ADD_FAILURE() << "went on";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.report(), "torv: out of memory while reading an object record of a graph file (an allocation failed)");
+  }
+  EXPECT_EQ(d.pc().colour_text().cell(1, 1).ch, ' ');
 }
 
 }  // namespace

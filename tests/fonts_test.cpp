@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "lang/command_interpreter.h"
@@ -62,6 +63,10 @@ TEST(Fonts, DamagedOrMissingFontFileEndsTheProgram) {
       {"ends before its last glyph", whole.substr(0, whole.size() - 8), "input past end"},
       {"a width that is no number", "x" + whole, "TORV.FT3: the width of character 33 is \"x8\""},
       {"a width wider than the screen", "320" + whole.substr(1), "character 33 is \"320\""},
+      // The report quotes a short, printable excerpt of the item, however
+      // long and whatever it holds.
+      {"a megabyte of terminal escapes as a width", std::string(1 << 20, '\x1b') + whole,
+       "character 33 is \"\\x1B\\x1B"},
   };
   for (const Case& c : cases) {
     Desk d;
@@ -71,7 +76,11 @@ TEST(Fonts, DamagedOrMissingFontFileEndsTheProgram) {
       ADD_FAILURE() << c.name << ": loaded";
     } catch (const FatalError& e) {
       EXPECT_EQ(e.place, Place::loading_font) << c.name;
-      EXPECT_NE(e.report().find(c.report_part), std::string::npos) << c.name << ": " << e.report();
+      const std::string report = e.report();
+      EXPECT_NE(report.find(c.report_part), std::string::npos) << c.name << ": " << report;
+      EXPECT_LT(report.size(), 300u) << c.name;
+      EXPECT_TRUE(std::all_of(report.begin(), report.end(), [](char ch) { return ch >= ' ' && ch < 0x7F; }))
+          << c.name;
     }
     EXPECT_EQ(d.t().font.loaded_font, 0) << c.name;
   }

@@ -36,7 +36,7 @@ TEST(KeyScript, DevicesAndDumps) {
 }
 
 TEST(KeyScript, ErrorsNameTheirPosition) {
-  struct Case { const char* script; const char* position; };
+  struct Case { std::string script; const char* position; };
   const std::vector<Case> cases = {
       {"ab{NOPE}", "line 1, column 3"},
       {"a\nb{F11}", "line 2, column 2"},
@@ -45,6 +45,9 @@ TEST(KeyScript, ErrorsNameTheirPosition) {
       {"{JOY 1}", "line 1, column 1"},
       {"{DUMP ../x}", "line 1, column 1"},
       {"{DUMP}", "line 1, column 1"},
+      {"{DUMP ..}", "line 1, column 1"},
+      {std::string("{DUMP a\0b}", 10), "line 1, column 1"},  // a name the host cannot make
+      {"{DUMP a\\b}", "line 1, column 1"},
       {"{IDLE}", "line 1, column 1"},
       {"{IDLE -1}", "line 1, column 1"},
       {"{HOOK}", "line 1, column 1"},

@@ -31,7 +31,7 @@ int read_width(Torv& t, int n, int code) {
   const std::optional<int> w = item_number(item);
   if (!w || *w < 0 || *w > widest_text_line)
     throw ServiceError(ErrorKind::other, font_file_name(n) + ": the width of character " +
-                                             std::to_string(code) + " is \"" + item.text + "\"");
+                                             std::to_string(code) + " is \"" + excerpt(item.text) + "\"");
   return *w;
 }
 

@@ -47,7 +47,7 @@ void load_symbol(Torv& t, int s) {
   GraphObject& o = t.object;
   const int records = d.dir_start[s + 1] - d.dir_start[s];
   if (records < 0 || records > SymbolDirectory::max_records)
-    refuse("symbol \"" + d.dir_name[s] + "\" has " + std::to_string(records) + " data records");
+    refuse("symbol \"" + excerpt(d.dir_name[s]) + "\" has " + std::to_string(records) + " data records");
   o.width = d.dir_width[s];
   o.height = d.dir_height[s];
   for (int i = 1; i <= records; ++i) {

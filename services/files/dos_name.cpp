@@ -14,7 +14,7 @@ bool allowed_in_name(unsigned char c) {
 }
 
 [[noreturn]] void refuse(std::string_view text) {
-  throw ServiceError(ErrorKind::bad_file_name, "bad file name \"" + std::string(text) + "\"");
+  throw ServiceError(ErrorKind::bad_file_name, "bad file name \"" + excerpt(text) + "\"");
 }
 
 std::string upper(std::string_view s) {

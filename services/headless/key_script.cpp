@@ -1,10 +1,12 @@
 #include "services/headless/key_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <sstream>
 
 #include "services/cp437.h"
+#include "services/errors.h"
 
 namespace torv {
 
@@ -49,6 +51,16 @@ struct Cursor {
   }
 };
 
+// A dump's file name: letters, digits, "-", "_" and "." only, and not
+// all dots, so that it is a plain name in the dump folder on every system.
+bool plain_file_name(const std::string& name) {
+  constexpr size_t longest = 64;
+  if (name.empty() || name.size() > longest || name.find_first_not_of('.') == std::string::npos) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+  });
+}
+
 bool read_int(std::istringstream& in, int& v, int lo, int hi) {
   return static_cast<bool>(in >> v) && v >= lo && v <= hi;
 }
@@ -59,7 +71,7 @@ ScriptStep parse_token(const std::string& body, const Cursor& at) {
   in >> word;
   for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   auto fail = [&](const std::string& why) -> ScriptError {
-    return ScriptError(at.line, at.column, why + " in {" + body + "}");
+    return ScriptError(at.line, at.column, why + " in {" + excerpt(body) + "}");
   };
   ScriptStep step;
   std::string rest;
@@ -78,15 +90,14 @@ ScriptStep parse_token(const std::string& body, const Cursor& at) {
   } else if (word == "DUMP") {
     step.type = ScriptStep::Type::dump;
     in >> step.name;
-    if (step.name.empty() || step.name.find('/') != std::string::npos || step.name == "." || step.name == "..")
-      throw fail("a plain file name is needed");
+    if (!plain_file_name(step.name)) throw fail("a plain file name is needed");
   } else if (word == "HOOK") {
     step.type = ScriptStep::Type::hook;
     if (!(in >> step.name)) throw fail("a name is needed");
   } else {
     throw fail("unknown token");
   }
-  if (in >> rest) throw fail("unexpected \"" + rest + "\"");
+  if (in >> rest) throw fail("unexpected \"" + excerpt(rest) + "\"");
   return step;
 }
 

@@ -18,7 +18,7 @@ namespace torv {
 namespace {
 
 [[noreturn]] void bad_options(std::string_view options, const std::string& why) {
-  throw ServiceError(ErrorKind::bad_file_name, "serial port options \"" + std::string(options) + "\": " + why);
+  throw ServiceError(ErrorKind::bad_file_name, "serial port options \"" + excerpt(options) + "\": " + why);
 }
 
 [[noreturn]] void device_failure(const std::filesystem::path& device, const std::string& what) {
