@@ -41,6 +41,8 @@ struct RunState {
 struct Configuration {
   static constexpr int max_groups = library::max_groups;
   std::string data_drive;  // "A:" … "D:"
+  // The record named no drive A-D; data_drive is the default until choice 5.
+  bool data_drive_damaged = false;
   int printer_present = 0;
   int joystick_present = 0;
   int lightpen_present = 0;

@@ -1,5 +1,6 @@
 #include "shell/configuration.h"
 
+#include <cctype>
 #include <string>
 
 #include "core/error_handler.h"
@@ -47,6 +48,12 @@ void save_answers(Torv& t, const std::string& answers) {
   });
 }
 
+// The drive letter of the settings, or nothing when the byte is damaged.
+std::string data_drive_of(char letter) {
+  const char d = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  return d >= 'A' && d <= 'D' ? std::string(1, d) + ":" : std::string();
+}
+
 }  // namespace
 
 void read_configuration(Torv& t) {
@@ -61,12 +68,21 @@ void read_configuration(Torv& t) {
                                                " entries runs into the device settings");
     for (int g = 1; g <= c.group_count; ++g) c.group_start_record[g] = library::group_start_record(r, g);
     const std::string settings = library::device_settings(r);
-    c.data_drive = settings.substr(0, 1) + ":";
+    c.data_drive = data_drive_of(settings[0]);
+    c.data_drive_damaged = c.data_drive.empty();
+    if (c.data_drive.empty()) c.data_drive = default_data_drive;
     if (settings[1] == 'Y') c.printer_present = 1;
     if (settings[2] == 'Y') c.joystick_present = 1;
     if (settings[3] == 'Y') apply_lightpen(t, true);
     c.plotter_type = (settings[4] >= '0' && settings[4] <= '9') ? settings[4] - '0' : 0;
   });
+}
+
+void warn_of_damaged_configuration(Torv& t) {
+  if (!t.config.data_drive_damaged) return;
+  t.config.data_drive_damaged = false;
+  t.pc.locate(2, 1);
+  t.pc.print_text(damaged_drive_warning, true);
 }
 
 void device_setup(Torv& t) {

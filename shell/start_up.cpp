@@ -109,6 +109,7 @@ void main_menu(Torv& t) {
     t.run.menu_option = MenuChoice::none;
     show_title(t);
     draw_main_menu(t);
+    warn_of_damaged_configuration(t);
     MenuChoice choice = read_menu_choice(t);
     // Digitizing without a plotter leaves the menu as it stands.
     while (choice == MenuChoice::digitizer && t.config.plotter_type == 0) choice = read_menu_choice(t);

@@ -132,6 +132,24 @@ TEST(Configuration, ReadOnlyLibraryIsReadAndOnlyTheSaveFails) {
   if (!unavailable.empty()) GTEST_SKIP() << "this machine cannot make:" << unavailable;
 }
 
+// A drive byte that is no drive A-D leaves the graph files on drive A:; the
+// first main menu says so on its message row, and the next answer wipes it.
+TEST(Configuration, DamagedDriveByteFallsBackToDriveAWithAWarning) {
+  for (const std::string& settings : {std::string("\x01NNN0"), std::string("ENNN0"), std::string("\xC1YNN0"),
+                                     std::string("\0NNN0", 5)}) {
+    TestMachine m(Fixture{settings});
+    m.write_file("BOX.GRF", line("\"D\",0,100,60,3,4,0,1,30,20,1,9,1,0,0") + line("\"\"") + line("\"R 30D 20L 30U 20\""));
+    int corner = -1;
+    m.on_hook("shown", [&](EmulatedPc& pc) { corner = pc.video().pixel(100, 60); });
+    ASSERT_EQ(m.run("x{DUMP first}4{ENTER}BOX{ENTER}{HOOK shown}{ENTER}{DUMP again}{ESC}"), 0);
+    EXPECT_EQ(m.state().config.data_drive, "A:");
+    EXPECT_EQ(m.read_file("first.txt").substr(81, 80),
+              "No data drive A-D in TORV.SYM: graph files are on drive A: until choice 5       ");
+    EXPECT_EQ(m.read_file("again.txt").substr(81, 80), std::string(80, ' '));
+    EXPECT_EQ(corner, 3) << "the graph on drive A: is shown";
+  }
+}
+
 TEST(Configuration, GroupTableRunningIntoTheSettingsIsRefused) {
   TestMachine m;
   std::string lib = m.read_file("TORV.SYM");
