@@ -6,9 +6,6 @@
 
 namespace torv {
 
-namespace {
-}
-
 void filter_key(Torv& t) {
   LineEntry& e = t.entry;
   if (e.last_key.size() != 1) return;
@@ -42,8 +39,12 @@ void line_entry(Torv& t) {
         e.entry_text.pop_back();
       }
     } else if (static_cast<int>(e.entry_text.size()) < e.entry_max_len) {
+      // A control character is kept in the answer like any other, but is
+      // shown as its symbol: echoed as a command it would clear the screen
+      // or move the cursor away from the answer.
       e.entry_text += e.last_key;
-      t.pc.print_text(e.last_key, false);
+      if (e.key_code < ' ') t.pc.print_glyph(static_cast<uint8_t>(e.key_code));
+      else t.pc.print_text(e.last_key, false);
     }
   }
   // Row 2 is the message row: finishing an answer wipes any message there.

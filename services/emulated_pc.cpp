@@ -87,6 +87,7 @@ void EmulatedPc::locate(int row, int col) { text().locate(row, col); changed(); 
 void EmulatedPc::show_cursor(bool on) { text().show_cursor(on); changed(); }
 void EmulatedPc::set_text_color(int fg, int bg) { text().set_colours(fg, bg); }
 void EmulatedPc::print_text(std::string_view s, bool line_end) { text().print(s, line_end); }
+void EmulatedPc::print_glyph(uint8_t code) { text().print_glyph(code); }
 
 void EmulatedPc::beep() {
   ++beeps_;

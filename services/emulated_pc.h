@@ -72,6 +72,7 @@ class EmulatedPc final : public Services {
   void set_screen_mode(int mode, bool colour) override;
   void set_width(int cols) override;
   void print_text(std::string_view s, bool line_end) override;
+  void print_glyph(uint8_t code) override;
   void beep() override;
   std::string read_key() override;
   bool take_escape() override;

@@ -54,6 +54,9 @@ class Services {
   virtual void set_screen_mode(int mode, bool colour) = 0;
   virtual void set_width(int cols) = 0;
   virtual void print_text(std::string_view s, bool line_end) = 0;
+  // One character's glyph at the cursor, whatever its code: a control code
+  // shows as its symbol instead of being carried out.
+  virtual void print_glyph(uint8_t code) = 0;
   virtual void beep() = 0;
 
   // Keyboard: "" when no key is waiting, one character, or NUL + scan code.

@@ -41,6 +41,7 @@ class TextScreen {
   void set_colours(int fg, int bg) { fg_ = uint8_t(fg); bg_ = uint8_t(bg); }
   void set_width(int cols);  // 40 or 80; clears the screen
   void print(std::string_view s, bool line_end);
+  void print_glyph(uint8_t ch) { put(ch); }
   void show_cursor(bool on) { cursor_visible_ = on; }
 
   int width() const { return width_; }

@@ -51,6 +51,9 @@ TEST(LineEntry, Answers) {
       {"x{UP}{F1}{ALT1}{KEY 84}y{ENTER}", 8, 0, "XY", 0, "XY        "},
       {"abc{ENTER}{ESC}", 0, 0, "", 1, "          "},
       {"a{TAB}b{ENTER}", 8, 0, "A\tB", 0, "A\tB       "},
+      // Control codes that printing would carry out are shown as symbols.
+      {"a{CHR 12}{CHR 29}{CHR 10}{CHR 28}{CHR 7}b{ENTER}", 8, 0, "A\x0c\x1d\n\x1c\x07" "B", 0,
+       "A\x0c\x1d\n\x1c\x07" "B   "},
   };
   for (const Case& c : cases) {
     const Entry e = type(c.keys, c.max_len, c.keep_case);
