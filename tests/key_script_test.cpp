@@ -43,6 +43,7 @@ TEST(KeyScript, ErrorsNameTheirPosition) {
       {"{KEY}", "line 1, column 1"},
       {"{CHR 256}", "line 1, column 1"},
       {"{JOY 1}", "line 1, column 1"},
+      {"x{JOY 300 1}", "line 1, column 2"},
       {"{DUMP ../x}", "line 1, column 1"},
       {"{DUMP}", "line 1, column 1"},
       {"{DUMP ..}", "line 1, column 1"},

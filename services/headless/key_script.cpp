@@ -81,8 +81,12 @@ ScriptStep parse_token(const std::string& body, const Cursor& at) {
     int n = 0;
     if (!read_int(in, n, word == "KEY" ? 1 : 0, 255)) throw fail("a code of 0 to 255 is needed");
     step.key = word == "KEY" ? extended(n) : std::string(1, static_cast<char>(n));
-  } else if (word == "JOY" || word == "PEN") {
-    step.type = word == "JOY" ? ScriptStep::Type::joystick : ScriptStep::Type::pen;
+  } else if (word == "JOY") {
+    step.type = ScriptStep::Type::joystick;
+    if (!read_int(in, step.x, 0, 200) || !read_int(in, step.y, 0, 200))
+      throw fail("two readings of 0 to 200 are needed");
+  } else if (word == "PEN") {
+    step.type = ScriptStep::Type::pen;
     if (!read_int(in, step.x, 0, 1000) || !read_int(in, step.y, 0, 1000)) throw fail("two numbers are needed");
   } else if (word == "IDLE") {
     step.type = ScriptStep::Type::idle;
