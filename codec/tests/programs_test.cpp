@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -907,11 +908,18 @@ class Terminal {
     close(master_);
   }
   const std::string& name() const { return name_; }
-  // What the program showed on the terminal, after the echo of the keys typed in advance.
-  std::string shown() {
+  // What the program showed on the terminal, after the echo of the keys typed
+  // in advance, once it holds part. The terminal passes output on to this
+  // end some time after the program wrote it (on a busy machine, long after
+  // the program has ended), so this waits for it, up to 10 s.
+  std::string shown_with(const std::string& part) {
     std::string text;
     char block[4096];
-    for (ssize_t got; (got = ::read(master_, block, sizeof block)) > 0;) text.append(block, got);
+    for (int waits = 0; text.find(part) == std::string::npos && waits < 100; ++waits) {
+      pollfd ready{master_, POLLIN, 0};
+      if (poll(&ready, 1, 100) <= 0) continue;
+      for (ssize_t got; (got = ::read(master_, block, sizeof block)) > 0;) text.append(block, got);
+    }
     return text;
   }
 
@@ -933,7 +941,7 @@ TEST_F(Programs, WithTheFileOnStandardInputQuestionsGoToTheTerminal) {
   EXPECT_EQ(decoded.screen, usek_banner + "\r\n Header found ===> File: [ABC.TXT] " +
                                 " ===> Decoding  ===> *** EOF ***\r\n Checking trailer now    "
                                 "\r\nFile checksum is good.\r\n");
-  EXPECT_NE(yes.shown().find(question), std::string::npos);
+  EXPECT_NE(yes.shown_with(question).find(question), std::string::npos);
   EXPECT_EQ(read("ABC.TXT"), "ABC");
 
   int data = open((work() / "ABC.TXT").c_str(), O_RDONLY | O_CLOEXEC);
@@ -941,8 +949,9 @@ TEST_F(Programs, WithTheFileOnStandardInputQuestionsGoToTheTerminal) {
   Outcome encoded = kesu({"-", "abc.k"}, Start{.input_fd = data, .terminal = other_name.name()});
   close(data);
   EXPECT_EQ(encoded.status, 0) << encoded.errors;
-  std::string shown = other_name.shown();
-  EXPECT_NE(shown.find(question + " Enter new output filename : "), std::string::npos)
+  const std::string asked = question + " Enter new output filename : ";
+  const std::string shown = other_name.shown_with(asked);
+  EXPECT_NE(shown.find(asked), std::string::npos)
       << testing::PrintToString(shown);
   EXPECT_EQ(read("abc.k"), abc_text);
   EXPECT_EQ(read("new.k").substr(0, 14), "xkesu Begin \r\n");
