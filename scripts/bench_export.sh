@@ -3,8 +3,9 @@
 # hp2xx rendering the same drawing, from torv's own HP-GL export, to PNG,
 # in the same run, and prints both times and their ratio. The graph file is
 # the sample gallery repeated (drawings with fills, ellipses, texts in all
-# five fonts, symbols of every group, curves), cut at 5,000 objects. Each
-# program runs several times and its best time counts.
+# five fonts, symbols of every group, curves), cut at 5,000 objects. The
+# two programs take turns, so that a change in the machine's load hits both
+# alike, and the best time of each counts.
 #
 #   scripts/bench_export.sh [build-dir]     (build-dir defaults to build)
 set -euo pipefail
@@ -20,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 objects=5000
-runs=5
+runs=10
 # A record starts with its header line, whose first item is the quoted kind.
 for _ in $(seq 120); do cat "$samples"/HOUSE.GRF "$samples"/FONTS.GRF "$samples"/SYMBOLS.GRF "$samples"/CURVES.GRF; done > ALL.GRF
 awk -v n="$objects" '/^"[^"]*",/ { if (++records > n) exit } { print }' ALL.GRF > BIG.GRF
@@ -28,19 +29,20 @@ count=$(grep -c '^"[^"]*",' BIG.GRF)
 [ "$count" -eq "$objects" ] || { echo "the graph file has $count objects, not $objects" >&2; exit 1; }
 "$torv" --export BIG.GRF big.hpgl --program-dir "$data"
 
-best_ns() {
-  local best="" start end ns
-  for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    ns=$((end - start))
-    if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; fi
-  done
-  echo "$best"
+time_ns() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo $((end - start))
 }
-torv_ns=$(best_ns "$torv" --export BIG.GRF big.png --program-dir "$data")
-hp2xx_ns=$(best_ns hp2xx -q -m png -f hp2xx.png big.hpgl)
+torv_ns="" hp2xx_ns=""
+for _ in $(seq "$runs"); do
+  ns=$(time_ns "$torv" --export BIG.GRF big.png --program-dir "$data")
+  if [ -z "$torv_ns" ] || [ "$ns" -lt "$torv_ns" ]; then torv_ns=$ns; fi
+  ns=$(time_ns hp2xx -q -m png -f hp2xx.png big.hpgl)
+  if [ -z "$hp2xx_ns" ] || [ "$ns" -lt "$hp2xx_ns" ]; then hp2xx_ns=$ns; fi
+done
 [ -s big.png ] && [ -s hp2xx.png ] || { echo "an output is missing" >&2; exit 1; }
 
 ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
