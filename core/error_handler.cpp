@@ -50,7 +50,9 @@ const std::vector<Row>& table() {
       {{K::bad_file_name, K::bad_file_number}, P::opening_graph_list, 1, bad_name_message, false, C::ask_again},
       {{K::bad_file_name, K::bad_file_number}, P::opening_display_graph, 1, bad_name_message, true, C::display_pause},
       {{K::file_not_found}, P::opening_input_graph, 1, not_found_message, false, C::ask_again},
-      {{K::bad_file_name, K::bad_file_number}, P::opening_input_graph, 1, bad_name_message, false, C::ask_again},
+      // The temporary graph file, open for writing, cannot be an input.
+      {{K::bad_file_name, K::bad_file_number, K::file_already_open}, P::opening_input_graph, 1, bad_name_message,
+       false, C::ask_again},
       {{K::file_not_found}, P::deleting_edit_copy, 0, {}, false, C::skipped},
       {{K::bad_file_name, K::bad_file_number, K::too_many_files}, P::saving_screen_image, 1, bad_name_message, false,
        C::ask_again, Shown::on_title_page},

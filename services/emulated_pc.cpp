@@ -283,10 +283,10 @@ void EmulatedPc::check_free(int number) const {
   if (files_[number]) throw ServiceError(ErrorKind::file_already_open, "file " + std::to_string(number) + " is open");
 }
 
-void EmulatedPc::check_not_open(const std::filesystem::path& path) const {
+void EmulatedPc::check_not_open(const std::filesystem::path& path, bool only_writers) const {
   std::error_code ec;
   for (const auto& f : files_) {
-    if (f && !f->path().empty() && std::filesystem::equivalent(f->path(), path, ec))
+    if (f && (!only_writers || f->writes_text()) && !f->path().empty() && std::filesystem::equivalent(f->path(), path, ec))
       throw ServiceError(ErrorKind::file_already_open, path.filename().string() + " is open");
   }
 }
@@ -299,6 +299,7 @@ void EmulatedPc::open_text(int number, std::string_view name, FileMode mode) {
   check_free(number);
   const auto path = drives_.resolve(name);
   if (mode == FileMode::input) {
+    check_not_open(path, true);
     install(number, open_text_input(path));
   } else {
     check_not_open(path);

@@ -143,7 +143,9 @@ class EmulatedPc final : public Services {
   Channel& channel(int number);
   void check_number(int number) const;
   void check_free(int number) const;
-  void check_not_open(const std::filesystem::path& path) const;
+  // Throws file already open when a channel has the file open (only one
+  // writing it as text, when only_writers).
+  void check_not_open(const std::filesystem::path& path, bool only_writers = false) const;
   void install(int number, std::unique_ptr<Channel> channel);
   void draw_text_cell(int row, int col);
   void scroll_graphics_text();

@@ -51,6 +51,7 @@ const std::map<std::pair<P, K>, Outcome>& recoveries() {
       {{P::opening_input_graph, K::file_not_found}, {1, not_found, 0, C::ask_again}},
       {{P::opening_input_graph, K::bad_file_name}, {1, bad_name, 0, C::ask_again}},
       {{P::opening_input_graph, K::bad_file_number}, {1, bad_name, 0, C::ask_again}},
+      {{P::opening_input_graph, K::file_already_open}, {1, bad_name, 0, C::ask_again}},
       {{P::deleting_edit_copy, K::file_not_found}, {0, "", 0, C::skipped}},
       {{P::saving_screen_image, K::bad_file_name}, {1, bad_name, 0, C::ask_again}},
       {{P::saving_screen_image, K::bad_file_number}, {1, bad_name, 0, C::ask_again}},

@@ -164,5 +164,17 @@ TEST(LoadGraphFile, ScaleThatGivesNoSizeIsAnIncorrectRecord) {
   EXPECT_EQ(m.row(2).substr(0, 42), "Your input graph file has incorrect record");
 }
 
+// The temporary graph file, open for writing, is refused as the input: read
+// while its copies are appended, it would never end.
+TEST(LoadGraphFile, TheTemporaryGraphFileIsNoInput) {
+  TestMachine m;
+  m.write_file("TORVX.GRF", box(10));
+  ASSERT_EQ(m.run("x1{ENTER}Y{ENTER}{F4}TORVT{ENTER}"), 3) << m.fatal_report();
+  EXPECT_EQ(m.beeps(), 1);
+  EXPECT_EQ(m.row(2).substr(0, 14), "Bad file name ");
+  EXPECT_EQ(m.row(3), "Enter input graph file name: " + std::string(51, ' '));
+  EXPECT_EQ(temp_file(m), box(10));
+}
+
 }  // namespace
 }  // namespace torv::test

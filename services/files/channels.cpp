@@ -62,6 +62,7 @@ class StreamOutput : public Channel {
  public:
   StreamOutput(std::FILE* f, std::filesystem::path path, Output output)
       : file_(f), path_(std::move(path)), output_(output) {}
+  bool writes_text() const override { return output_ == Output::file; }
   ~StreamOutput() override { std::fclose(file_); }
   void write(std::string_view bytes) override {
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)

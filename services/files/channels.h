@@ -29,6 +29,9 @@ class Channel {
   // The host file behind the channel, if any (an open file cannot be
   // deleted or renamed).
   virtual std::filesystem::path path() const { return {}; }
+  // Whether the channel writes its file as a text file, which then cannot
+  // be opened for reading: what is read would grow while it is read.
+  virtual bool writes_text() const { return false; }
 };
 
 // Items follow the quoted-item rules.
