@@ -39,6 +39,11 @@ void set_instructions(Torv& t) {
 std::string temp_name(const Torv& t) { return t.config.data_drive + temp_graph_name; }
 std::string work_copy_name(const Torv& t) { return t.config.data_drive + previous_graph_name; }
 
+// A work copy that has gone already needs no deleting.
+void delete_work_copy(Torv& t) {
+  std::ignore = attempt(t, Place::deleting_edit_copy, [&] { t.pc.delete_file(work_copy_name(t)); });
+}
+
 // Reads the next object of file 2; false at the end of the file or at an
 // incorrect record, which ends the file for EDIT as it does for recovery.
 bool read_next(Torv& t) {
@@ -52,6 +57,10 @@ bool read_next(Torv& t) {
 // Rewrites TORVT.GRF without the first object whose box holds p, drawing
 // every object it keeps; returns that object's index in the file, or -1.
 int rewrite_without(Torv& t, Point p) {
+  // A previous session's TORVX.GRF that was not recovered but read by F4
+  // FILE outlives the first write; it goes now, as that write would have
+  // deleted it, so that the rename finds its name free.
+  delete_work_copy(t);
   attempt_or_end(t, Place::renaming_for_edit, [&] { t.pc.rename_file(temp_name(t), work_copy_name(t)); });
   t.pc.open_text(graph_input, work_copy_name(t), FileMode::input);
   t.run.object_count = 0;
@@ -82,8 +91,7 @@ void move_object(Torv& t, Point p) {
     place_object(t);
     t.pc.close_file(graph_input);
   }
-  // A work copy that has gone already needs no deleting.
-  std::ignore = attempt(t, Place::deleting_edit_copy, [&] { t.pc.delete_file(work_copy_name(t)); });
+  delete_work_copy(t);
 }
 
 void copy_object(Torv& t, Point p) {

@@ -185,6 +185,17 @@ TEST(EditTool, TwoDisplaysKeepTheInstructionsOnTheTextDisplay) {
   EXPECT_EQ(m.pc().video().pixel(200, 150), 3);
 }
 
+// A previous session's file declined at the recovery question but read by
+// F4 FILE is still there when EDIT needs its name for the work copy.
+TEST(EditTool, MoveAfterTheUnrecoveredFileWasReadByFile) {
+  TestMachine m;
+  m.write_file("TORVX.GRF", box(100, 60));
+  ASSERT_EQ(m.run("x1{ENTER}N{ENTER}{F4}TORVX{ENTER}1{ENTER}W{ESC}{F10}" + arrow_to(115, 70) + "M6W"), 3)
+      << m.fatal_report();
+  EXPECT_EQ(m.read_file("TORVT.GRF"), box(110, 60));
+  EXPECT_FALSE(std::filesystem::exists(m.file("TORVX.GRF")));
+}
+
 TEST(EditTool, EmptyPictureReturnsAtOnce) {
   TestMachine m;
   EXPECT_EQ(m.run("x1{ENTER}{F10}"), 3);
