@@ -217,10 +217,7 @@ void EmulatedPc::save_video_memory(std::string_view name, int offset, int length
   const auto path = drives_.resolve(with_default_extension(name));
   check_not_open(path);
   const auto image = encode_screen_image(video_, offset, length);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-  out.close();
-  if (!out) throw ServiceError(ErrorKind::other, path.string() + ": cannot write the screen image");
+  write_whole_file(path, {reinterpret_cast<const char*>(image.data()), image.size()});
 }
 
 void EmulatedPc::load_video_memory(std::string_view name, int offset) {

@@ -89,7 +89,8 @@ TEST(Configuration, FailureToWriteTheRecordIsFatal) {
   std::filesystem::remove(m.file("TORV.SYM"));
   std::filesystem::create_symlink("/dev/full", m.file("TORV.SYM"));
   EXPECT_EQ(m.run("x5{ENTER}a{ENTER}n{ENTER}n{ENTER}n{ENTER}0{ENTER}"), 1);
-  EXPECT_NE(m.fatal_report().find("writing the configuration record"), std::string::npos) << m.fatal_report();
+  EXPECT_EQ(m.fatal_report().rfind("torv: disk full while writing the configuration record", 0), 0u) << m.fatal_report();
+  EXPECT_NE(m.fatal_report().find("No space left on device"), std::string::npos) << m.fatal_report();
   EXPECT_EQ(m.beeps(), 1);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace torv {
@@ -25,6 +26,8 @@ ErrorKind kind_of_errno(int err) {
     case ENOENT: return ErrorKind::file_not_found;
     case EMFILE: case ENFILE: return ErrorKind::too_many_files;
     case ENAMETOOLONG: return ErrorKind::bad_file_name;
+    // No room left on the disk, or a file larger than the system allows.
+    case ENOSPC: case EFBIG: case EDQUOT: return ErrorKind::disk_full;
     default: return ErrorKind::other;
   }
 }
@@ -47,32 +50,42 @@ class TextInput final : public Channel {
   std::filesystem::path path_;
 };
 
-// Every line is flushed at once, so that what was written survives a crash.
+// Every line is written at once, so that what was written survives a crash.
 enum class Output { file, printer };
 
 // A printer's driver says "no space" when it is out of paper; every other
 // failure of a printer is a device fault. A file that cannot be written is a
 // full or failing disk.
 ErrorKind write_failure(Output output, int err) {
-  if (output == Output::file) return ErrorKind::other;
+  if (output == Output::file) return kind_of_errno(err);
   return err == ENOSPC ? ErrorKind::out_of_paper : ErrorKind::device_fault;
 }
 
+// A file is written unbuffered, a line at a time. A line the disk takes only
+// in part is taken back, so that the file always ends with the last whole
+// line: the records before it stay readable, and no cut line is read as a
+// shorter item.
 class StreamOutput : public Channel {
  public:
   StreamOutput(std::FILE* f, std::filesystem::path path, Output output)
-      : file_(f), path_(std::move(path)), output_(output) {}
+      : file_(f), path_(std::move(path)), output_(output) {
+    if (output_ == Output::file) std::setvbuf(file_, nullptr, _IONBF, 0);
+  }
   bool writes_text() const override { return output_ == Output::file; }
   ~StreamOutput() override { std::fclose(file_); }
   void write(std::string_view bytes) override {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
-      throw ServiceError(write_failure(output_, errno), path_.string() + ": " + std::strerror(errno));
+    struct stat before {};
+    const bool sized = output_ == Output::file && ::fstat(fileno(file_), &before) == 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && std::fflush(file_) == 0) return;
+    const int err = errno;
+    if (sized && ::ftruncate(fileno(file_), before.st_size) == 0) std::clearerr(file_);
+    throw ServiceError(write_failure(output_, err), path_.string() + ": " + std::strerror(err));
   }
   // The first commit also makes the file's directory entry lasting.
   void commit() override {
     if (output_ != Output::file) return;
     if (::fsync(fileno(file_)) != 0 || (!directory_synced_ && !sync_directory()))
-      throw ServiceError(ErrorKind::other, path_.string() + ": " + std::strerror(errno));
+      host_failure(path_, errno);
     directory_synced_ = true;
   }
   bool at_end() override { return true; }
@@ -212,6 +225,20 @@ std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, Fil
   std::FILE* f = std::fopen(path.c_str(), mode == FileMode::append ? "ab" : "wb");
   if (!f) host_failure(path, errno);
   return std::make_unique<StreamOutput>(f, path, Output::file);
+}
+
+void write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path part = path.string() + ".part";
+  std::FILE* f = std::fopen(part.c_str(), "wb");
+  if (!f) host_failure(path, errno);
+  int err = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) err = errno;
+  if (std::fclose(f) != 0 && err == 0) err = errno;
+  if (err == 0 && std::rename(part.c_str(), path.c_str()) != 0) err = errno;
+  if (err == 0) return;
+  std::error_code ec;
+  std::filesystem::remove(part, ec);
+  host_failure(path, err);
 }
 
 std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path, RecordAccess access) {

@@ -37,6 +37,10 @@ class Channel {
 // Items follow the quoted-item rules.
 std::unique_ptr<Channel> open_text_input(const std::filesystem::path& path);
 std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, FileMode mode);
+// Writes a whole file, such as a screen image: beside its name first, which
+// it takes only once every byte is on the disk, so that a full disk keeps
+// the file that had the name.
+void write_whole_file(const std::filesystem::path& path, std::string_view bytes);
 std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path, RecordAccess access);
 // Failures to open or to write are reported as a device fault.
 std::unique_ptr<Channel> open_printer_channel(const std::filesystem::path& path);

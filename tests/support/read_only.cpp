@@ -4,12 +4,14 @@
 #include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -92,17 +94,16 @@ void send(int fd, char tag, const std::string& text) {
   }
 }
 
-}  // namespace
-
-ChildOutcome run_read_only(ReadOnly how, const std::filesystem::path& target,
-                           const std::function<std::string()>& scenario) {
+// Runs the scenario in a child once prepare has made its state there;
+// prepare returns why it could not, or nothing.
+ChildOutcome run_in_child(const std::function<std::string()>& prepare, const std::function<std::string()>& scenario) {
   int channel[2];
   if (pipe(channel) != 0) return {failed("pipe"), {}};
   const pid_t child = fork();
   if (child < 0) return {failed("fork"), {}};
   if (child == 0) {
     close(channel[0]);
-    const std::string why = how == ReadOnly::file ? make_file_read_only(target) : make_folder_read_only(target);
+    const std::string why = prepare();
     if (why.empty()) send(channel[1], 'R', scenario());
     else send(channel[1], 'U', why);
     _exit(0);  // no destructors: the parent owns the folder and its files
@@ -114,10 +115,30 @@ ChildOutcome run_read_only(ReadOnly how, const std::filesystem::path& target,
   close(channel[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (how == ReadOnly::file) chmod(target.c_str(), 0644);
   if (message.empty()) return {{}, "the child process ended with status " + std::to_string(status)};
   if (message[0] == 'U') return {message.substr(1), {}};
   return {{}, message.substr(1)};
+}
+
+}  // namespace
+
+ChildOutcome run_read_only(ReadOnly how, const std::filesystem::path& target,
+                           const std::function<std::string()>& scenario) {
+  const ChildOutcome outcome = run_in_child(
+      [&] { return how == ReadOnly::file ? make_file_read_only(target) : make_folder_read_only(target); }, scenario);
+  if (how == ReadOnly::file) chmod(target.c_str(), 0644);
+  return outcome;
+}
+
+ChildOutcome run_with_file_size_limit(uintmax_t bytes, const std::function<std::string()>& scenario) {
+  return run_in_child(
+      [&]() -> std::string {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return failed("setrlimit");
+        return {};
+      },
+      scenario);
 }
 
 }  // namespace torv::test

@@ -9,6 +9,7 @@
 // the outcome says why, so that the test can skip with that reason.
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,5 +24,10 @@ struct ChildOutcome {
 
 ChildOutcome run_read_only(ReadOnly how, const std::filesystem::path& target,
                            const std::function<std::string()>& scenario);
+
+// Runs a scenario in a child process that no file may grow past bytes in,
+// as on a disk that is full from there on: a write past the limit fails
+// with "file too large" (the signal that would end the process is ignored).
+ChildOutcome run_with_file_size_limit(uintmax_t bytes, const std::function<std::string()>& scenario);
 
 }  // namespace torv::test
