@@ -176,5 +176,24 @@ TEST(LoadGraphFile, TheTemporaryGraphFileIsNoInput) {
   EXPECT_EQ(temp_file(m), box(10));
 }
 
+// A picture of every kind of object, kept under a name and read back whole
+// by F4 in the next session, gives the same file byte for byte.
+TEST(LoadGraphFile, WholePictureReadBackIsTheSameFile) {
+  TestMachine m;
+  m.write_file("TORV.FT1", font_fixture(1));
+  m.write_file("TORV.FT4", font_fixture(4));
+  m.write_file("TORV.SYM", library_with({{{"BAR", 12, 8, {"R12D8L12U8"}}}}));
+  const std::string compose =
+      "{F6}1{ENTER}Hi \"you\"{ENTER}W4{ENTER}BOX{ENTER}W{ESC}"  // two text lines
+      "{F7}1{ENTER}1{ENTER}FP{ALT1}W{ESC}{ESC}"                      // a flipped, painted symbol
+      "{F8}D6622RW{ESC}{F8}D622EW{ESC}"                              // a rectangle and an ellipse
+      "{F5}D666D22D{ENTER}FW{ESC}";                                  // flipped lines
+  ASSERT_EQ(m.run(editor + compose + "{ESC}PIC{ENTER}1{ENTER}{F4}PIC{ENTER}999{ENTER}{ESC}"), 3) << m.fatal_report();
+  const std::string picture = m.read_file("PIC.GRF");
+  EXPECT_EQ(m.state().run.object_count, 6);
+  EXPECT_TRUE(has(picture, line("\"BR 12\"") + line("\"BAR       \"")));
+  EXPECT_EQ(temp_file(m), picture);
+}
+
 }  // namespace
 }  // namespace torv::test
