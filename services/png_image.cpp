@@ -23,6 +23,12 @@ bool write_rows(const std::filesystem::path& path, int width, int height, int co
     png_init_io(png, f);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colour_type, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // A page is mostly white paper: the fastest compression packs it nearly
+    // as well, at a fraction of the time.
+    if (colour_type == PNG_COLOR_TYPE_GRAY) {
+      png_set_compression_level(png, 1);
+      png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
     if (pixels_per_inch > 0) {
       const auto per_metre = png_uint_32(pixels_per_inch / 0.0254 + 0.5);
       png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
