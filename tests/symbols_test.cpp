@@ -80,6 +80,8 @@ TEST(SymbolsTool, NumbersOutOfRangeBeepAndAskAgain) {
       {"0{ENTER}7{ENTER}{ENTER}a{ENTER}", 4, "Enter a group number:"},
       {"1{ENTER}3{ENTER}0{ENTER}{ENTER}", 3, "Enter a symbol number:"},
       {"1{ENTER}2{ENTER}{ESC}", 0, "Enter a symbol number:"},  // Esc in the dialog: the list again
+      // The refused 12 is wiped: only the 3 being typed stands there.
+      {"1{ENTER}12{ENTER}3", 1, "Enter a symbol number: 3 "},
   };
   for (const Case& c : cases) {
     TestMachine m;

@@ -236,7 +236,7 @@ TEST(TextTool, PromptAnswers) {
     std::string row3, row5;  // as they stand when the keys are used up
   };
   const std::vector<Case> cases = {
-      {"font out of range", "0{ENTER}6{ENTER}{ENTER}", 3, "Enter a font number (1 - 5):", ""},
+      {"font out of range", "0{ENTER}6{ENTER}{ENTER}", 3, "Enter a font number (1 - 5):  ", ""},
       {"empty text asks again", "1{ENTER}{ENTER}", 0, "Enter a font number (1 - 5): 1", "Enter a line of text:"},
       {"Esc at the text", "1{ENTER}ab{ESC}", 0, "\xE2\x94\x8C", ""},
       {"Esc at the font", "{ESC}", 0, "\xE2\x94\x8C", ""},

@@ -26,8 +26,11 @@ constexpr const char* group_names[group_count] = {
 };
 
 // Reads a number typed at (3, column) until it is 1 to last; 0 on Esc.
+// A refused answer is wiped, so that no digit of it stands beside the next.
 int ask_number(Torv& t, int column, int max_len, int last) {
   for (;;) {
+    t.pc.locate(3, column);
+    t.pc.print_text(std::string(max_len, ' '), false);
     t.pc.locate(3, column);
     line_entry(t, max_len);
     if (t.entry.abort_flag) return 0;

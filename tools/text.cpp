@@ -58,6 +58,9 @@ int ask_font(Torv& t) {
   show_title(t);
   t.pc.print_text("Enter a font number (1 - 5):", true);
   for (;;) {
+    // A refused answer is wiped before the next is typed.
+    t.pc.locate(3, font_prompt_column);
+    t.pc.print_text(" ", false);
     t.pc.locate(3, font_prompt_column);
     line_entry(t, 1);
     if (t.entry.abort_flag) return 0;
