@@ -99,8 +99,10 @@ Leaving leave_editor(Torv& t) {
     line_entry(t, name_length);
     if (t.entry.abort_flag) break;
     const std::string name = t.entry.entry_text;
-    // The temporary file's own name is taken, and can never be replaced.
-    if (name == "TORVT") {
+    // The temporary files' own names are refused: TORVT is the file being
+    // named, and a picture kept as TORVX would be taken for the previous
+    // session's file and deleted by the next object written.
+    if (name == "TORVT" || name == "TORVX") {
       t.pc.beep();
       wipe_name(t);
       continue;

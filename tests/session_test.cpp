@@ -150,13 +150,16 @@ TEST(Session, ABadNameIsRefusedAndEscGoesBackToTheEditorWithTheFileReopened) {
             three_objects + line("\"D\",0,164,104,3,4,0,0,10,0,1,9,0,0,0") + line("\"\"") + line("\"R10\""));
 }
 
-TEST(Session, TheTemporaryFilesOwnNameIsRefused) {
-  TestMachine m;
-  m.write_file("TORVT.GRF", three_objects);
-  EXPECT_EQ(m.run(std::string(recovered) + "{ESC}TORVT{ENTER}{DUMP again}"), 3);
-  EXPECT_EQ(m.beeps(), 1);
-  EXPECT_EQ(m.row(4).substr(0, 44), "or enter a file name to rename it:          ");
-  EXPECT_EQ(m.read_file("TORVT.GRF"), three_objects);
+TEST(Session, TheTemporaryFilesOwnNamesAreRefused) {
+  for (const std::string name : {"TORVT", "torvx"}) {
+    TestMachine m;
+    m.write_file("TORVT.GRF", three_objects);
+    EXPECT_EQ(m.run(std::string(recovered) + "{ESC}" + name + "{ENTER}{DUMP again}"), 3) << name;
+    EXPECT_EQ(m.beeps(), 1) << name;
+    EXPECT_EQ(m.row(4).substr(0, 44), "or enter a file name to rename it:          ") << name;
+    EXPECT_EQ(m.read_file("TORVT.GRF"), three_objects) << name;
+    EXPECT_FALSE(exists(m, "TORVX.GRF")) << name;
+  }
 }
 
 }  // namespace
