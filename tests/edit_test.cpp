@@ -17,6 +17,7 @@
 
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
+#include "tests/support/torv_process.h"
 
 namespace torv::test {
 namespace {
@@ -225,26 +226,6 @@ std::string picture(int objects, bool moved) {
   return moved ? others + first : first + others;
 }
 
-pid_t start_torv(const TempFolder& folder) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(folder.path().c_str()) != 0) _exit(127);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execl(TORV_BINARY, "torv", "--keys", "keys.txt", "--program-dir", ".", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
-}
-
-int wait_for(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
 // A folder holding the previous session's picture, whose run recovers it
 // and moves its first object to the end of the file.
 void prepare(const TestMachine& m, int objects) {
@@ -268,7 +249,7 @@ TEST(EditTool, KilledMoveLeavesTheOldPictureOrTheNewOneWhole) {
     TestMachine whole;
     prepare(whole, objects);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(WEXITSTATUS(wait_for(start_torv(whole))), 3);
+    ASSERT_EQ(WEXITSTATUS(wait_for(start_torv(whole.path()))), 3);
     const auto duration = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(whole.read_file("TORVT.GRF"), picture(objects, true));
     ASSERT_FALSE(std::filesystem::exists(whole.file("TORVX.GRF")));
@@ -276,7 +257,7 @@ TEST(EditTool, KilledMoveLeavesTheOldPictureOrTheNewOneWhole) {
     for (int i = 1; i <= kills; ++i) {
       TestMachine m;
       prepare(m, objects);
-      const pid_t pid = start_torv(m);
+      const pid_t pid = start_torv(m.path());
       std::this_thread::sleep_for(duration * i / (kills + 1));
       kill(pid, SIGKILL);
       wait_for(pid);

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The crash-survival harness at length: 110 kills of the real program in
+# each phase (writing objects, recovering a previous session), 220 in all.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build >/dev/null
+cmake --build build -j"$(nproc)" --target torv torv_tests >/dev/null
+TORV_KILLS=${1:-110} build/tests/torv_tests --gtest_filter='*KillHarness*:EditTool.Killed*'
