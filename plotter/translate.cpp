@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 
 #include "core/constants.h"
 #include "graph/graph_file.h"
@@ -33,6 +34,13 @@ char turned(char k) {
   }
 }
 
+// A letter of the drawing language that the plotter scan does not know (C,
+// S, A, N, X, or a lower-case command from another program's files). Such a
+// command and its argument are left out of what is sent: taken into the
+// argument of the command before it, they would make the plotter refuse
+// that command.
+bool is_other_command(char c) { return std::isalpha(static_cast<unsigned char>(c)) && !is_command_letter(c); }
+
 bool only_blanks(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // Packs commands into strings of at most 128 characters, never splitting one.
@@ -53,7 +61,9 @@ void translate_command_string(Torv& t, CommandSet& set, std::string_view s) {
   auto at = [&](size_t p) { return p >= 1 && p <= length ? s[p - 1] : '\0'; };
   set.string_start(t);
   size_t p = 1;
-  char next = at(1);
+  if (is_other_command(at(1)))
+    while (p <= length && !is_command_letter(at(p))) ++p;
+  char next = at(p);
   while (p <= length) {
     PlotCommand c;
     char k = next;
@@ -62,6 +72,7 @@ void translate_command_string(Torv& t, CommandSet& set, std::string_view s) {
       c.pen_up = true;
     }
     bool scan_on = true;
+    bool skipping = false;
     if (++p > length) {
       c.arg_text = "1";
       scan_on = false;
@@ -69,6 +80,9 @@ void translate_command_string(Torv& t, CommandSet& set, std::string_view s) {
       const char first = at(p);
       if (first == '+' || first == ' ') {
         c.arg_text.clear();
+      } else if (is_other_command(first)) {
+        c.arg_text = "1";
+        skipping = true;
       } else if (is_command_letter(first)) {
         next = first;
         c.arg_text = "1";
@@ -81,7 +95,8 @@ void translate_command_string(Torv& t, CommandSet& set, std::string_view s) {
       if (++p > length) break;
       next = at(p);
       if (is_command_letter(next)) break;
-      c.arg_text += next;
+      skipping = skipping || is_other_command(next);
+      if (!skipping) c.arg_text += next;
     }
     c.letter = vertical ? turned(k) : k;
     c.first_number = only_blanks(c.arg_text) ? 1 : round_int16(leading_value(c.arg_text));

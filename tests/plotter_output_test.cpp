@@ -71,6 +71,10 @@ TEST(PlotterOutput, CommandStringsBecomeTheirLines) {
       {"R", "", "PRPD1,0PU"},
       {"R10BM+3,4", "", "PRPD10,0PU3,-4PU"},
       {"H0", "", "PRPD-0,0PU"},
+      // Commands the plotter scan does not know are left out, arguments and all.
+      {"R10C2D5", "", "PRPD10,0,0,-5PU"},
+      {"C2R10", "", "PRPD10,0PU"},
+      {"RC1D", "", "PRPD1,0,0,-1PU"},
       {"", "", "PRPU"},
       {"R2", "BR 30", "PRPU30,0PU\r" + ready + "PD2,0PU"},
   };
