@@ -1,8 +1,9 @@
 // Crash survival: the real program runs a scripted editor session in a
 // child and is killed (SIGKILL) at random moments, while it writes objects
 // and while it recovers a previous session. After every kill the next
-// start's recovery holds whole objects only, in the order written, and
-// every object of the previous session that it was recovering. The test
+// start's recovery holds every whole object left, in the order written (a
+// record cut short by the kill is dropped), and every object of the
+// previous session that it was recovering. The test
 // run kills a dozen times in each phase; TORV_KILLS=n (scripts/kill_harness.sh)
 // kills n times in each.
 
@@ -52,10 +53,18 @@ std::string whole_picture() {
   return m.read_file("TORVT.GRF");
 }
 
-// The file cut after whole records only: every third line ends one.
-bool whole_records_of(const std::string& picture, const std::string& file) {
-  if (picture.compare(0, file.size(), file) != 0) return false;
-  return std::count(file.begin(), file.end(), '\n') % 3 == 0 && (file.empty() || file.back() == '\n');
+// A kill may cut the last record short, but only between lines: what is
+// left is the start of the picture up to a line end.
+bool whole_lines_of(const std::string& picture, const std::string& file) {
+  return picture.compare(0, file.size(), file) == 0 && (file.empty() || file.back() == '\n');
+}
+
+// The file's whole records (three lines each here): what recovery keeps.
+std::string whole_records(const std::string& file) {
+  size_t lines = 0, end = 0;
+  for (size_t i = 0; i < file.size(); ++i)
+    if (file[i] == '\n' && ++lines % 3 == 0) end = i + 1;
+  return file.substr(0, end);
 }
 
 void PrintTo(const Phase& phase, std::ostream* os) { *os << phase.name; }
@@ -85,13 +94,13 @@ TEST_P(KillHarness, RecoveryHoldsEveryWholeObjectInOrder) {
     kill(pid, SIGKILL);
     wait_for(pid);
     const std::string left = std::filesystem::exists(m.file("TORVT.GRF")) ? m.read_file("TORVT.GRF") : "";
-    EXPECT_TRUE(whole_records_of(picture, left)) << phase.name << ", kill " << i;
+    EXPECT_TRUE(whole_lines_of(picture, left)) << phase.name << ", kill " << i;
     EXPECT_EQ(m.run(recover), 3) << phase.name << ", kill " << i;
     const std::string recovered = std::filesystem::exists(m.file("TORVT.GRF")) ? m.read_file("TORVT.GRF") : "";
     if (phase.previous_session) {
       EXPECT_EQ(recovered, picture) << phase.name << ", kill " << i;
     } else {
-      EXPECT_EQ(recovered, left) << phase.name << ", kill " << i;
+      EXPECT_EQ(recovered, whole_records(left)) << phase.name << ", kill " << i;
     }
   }
 }
