@@ -108,7 +108,9 @@ TEST(Session, LeavingErasesOrRenamesTheTemporaryFile) {
     EXPECT_EQ(dialog.substr(3 * 81, 34), "or enter a file name to rename it:");
     EXPECT_NE(m.read_file("main.txt").find("Select an option"), std::string::npos) << c.keys;
     EXPECT_FALSE(exists(m, "TORVT.GRF")) << c.keys;
-    if (*c.kept) EXPECT_EQ(m.read_file(c.kept), three_objects) << c.keys;
+    if (*c.kept) {
+      EXPECT_EQ(m.read_file(c.kept), three_objects) << c.keys;
+    }
   }
 }
 
