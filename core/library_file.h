@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/services.h"
+#include "machine/services.h"
 
 namespace torv::library {
 

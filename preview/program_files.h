@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/library_file.h"
-#include "services/files/channels.h"
+#include "machine/files/channels.h"
 #include "tools/fonts.h"
 
 namespace torv::program_files {

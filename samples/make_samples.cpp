@@ -14,7 +14,7 @@
 #include "core/constants.h"
 #include "graph/graph_file.h"
 #include "lang/numbers.h"
-#include "services/emulated_pc.h"
+#include "machine/emulated_pc.h"
 #include "shell/configuration.h"
 #include "tools/box.h"
 #include "tools/fonts.h"

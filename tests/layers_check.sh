@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a layer above its own.
-# Layers, bottom to top: lang; services; core; graph and tools; plotter and
-# export; shell. codec stands apart and may include only itself.
+# Layers, bottom to top: lang; machine; frontends; core; graph and tools;
+# plotter and export; shell. codec stands apart and may include only itself.
 set -u
 cd "$(dirname "$0")/.."
 rank() {
   case "$1" in
-    lang) echo 0 ;; services) echo 1 ;; core) echo 2 ;;
-    graph | tools) echo 3 ;; plotter | export) echo 4 ;; shell) echo 5 ;;
+    lang) echo 0 ;; machine) echo 1 ;; frontends) echo 2 ;; core) echo 3 ;;
+    graph | tools) echo 4 ;; plotter | export) echo 5 ;; shell) echo 6 ;;
     *) echo -1 ;;
   esac
 }
 status=0
-for layer in lang services core graph tools plotter export shell codec; do
+for layer in lang machine frontends core graph tools plotter export shell codec; do
   [ -d "$layer" ] || continue
   mine=$(rank "$layer")
   while IFS=: read -r file line text; do
