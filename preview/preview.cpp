@@ -23,7 +23,7 @@
 #include "machine/png_image.h"
 #include "machine/screen/video_memory.h"
 #include "preview/program_files.h"
-#include "tools/fonts.h"
+#include "readers/fonts.h"
 
 namespace pf = torv::program_files;
 using torv::DrawState;

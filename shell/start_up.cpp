@@ -10,10 +10,10 @@
 #include "machine/hardware.h"
 #include "plotter/digitize.h"
 #include "plotter/plot_output.h"
+#include "readers/help_file.h"
 #include "shell/configuration.h"
 #include "shell/editor_menu.h"
 #include "shell/session.h"
-#include "tools/help.h"
 
 namespace torv {
 

@@ -6,6 +6,7 @@
 
 #include "core/error_handler.h"
 #include "machine/screen/screen_dump.h"
+#include "readers/help_file.h"
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
 

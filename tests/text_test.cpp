@@ -10,9 +10,9 @@
 
 #include "lang/command_interpreter.h"
 #include "lang/numbers.h"
+#include "readers/fonts.h"
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
-#include "tools/fonts.h"
 
 namespace torv::test {
 namespace {
