@@ -19,7 +19,6 @@ namespace torv {
 
 namespace {
 
-
 void end_program(Torv& t) {
   t.pc.clear_screen();
   t.pc.close_all();

@@ -134,7 +134,6 @@ TEST(TrimTextLine, Font5EndAllowance) {
   }
 }
 
-
 // The TEXT tool driven through the editor the way a person types, with the
 // temporary graph file checked byte for byte.
 

@@ -1,6 +1,5 @@
 #include "tests/support/test_machine.h"
 
-
 #include "core/error_handler.h"
 #include "machine/screen/screen_dump.h"
 #include "shell/start_up.h"
