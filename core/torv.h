@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/constants.h"
-#include "machine/services.h"
+#include "machine/devices.h"
 
 namespace torv {
 
@@ -177,9 +177,9 @@ struct PlotterState {
 };
 
 struct Torv {
-  explicit Torv(Services& services) : pc(services) {}
+  explicit Torv(const Devices& devices) : pc(devices) {}
 
-  Services& pc;
+  Devices pc;
   RunState run;
   Configuration config;
   LineEntry entry;

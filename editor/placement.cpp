@@ -17,7 +17,7 @@ namespace torv {
 
 namespace {
 
-constexpr int screen_right = 319, screen_bottom = 199;
+constexpr int screen_right = screen_width - 1, screen_bottom = screen_height - 1;
 constexpr int natural_scale = 4;
 constexpr int unlimited_scale = 999;
 constexpr int first_added_line = 11;  // after the colour help
@@ -69,9 +69,9 @@ Box size_block(Torv& t) {
 void take_image(Torv& t, const Box& b) {
   GraphObject& o = t.object;
   PointerState& p = t.pointer;
-  t.pc.clear_screen();
+  t.pc.text.clear_screen();
   clamp_and_render(t);
-  p.pointer_block = t.pc.capture_block(o.x, o.y, o.x + b.w, o.y + b.h);
+  p.pointer_block = t.pc.video.capture_block(o.x, o.y, o.x + b.w, o.y + b.h);
   if (t.run.object_count != 0) {
     restore_saved_screen(t);
     p.ptr_shown = 0;
@@ -127,7 +127,7 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
   if (key == std::string(1, keys::esc)) {
     t.entry.abort_flag = 0;
     if (one_display(t)) {
-      t.pc.clear_screen();
+      t.pc.text.clear_screen();
       if (t.run.object_count != 0) restore_saved_screen(t);
     }
     return Next::end;
@@ -151,7 +151,7 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
   if (entry == Entry::text) return Next::pointer;
   if (key == "P") {
     if (static_cast<int>(o.fills.size()) < GraphObject::max_fill_points) return Next::paint;
-    t.pc.beep();
+    t.pc.text.beep();
     return Next::pointer;
   }
   if (key == "N") {

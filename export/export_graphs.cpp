@@ -52,7 +52,7 @@ class Exporter {
       const bool written = svg ? svg->write(out, name, r_.scale) : write_screen_png(pc_, r_.scale, out);
       if (!written) failed("cannot write " + out.string());
     }
-    t_.pc.clear_screen();
+    t_.pc.text.clear_screen();
   }
 
   void export_list(const std::string& list_name) {
@@ -63,9 +63,9 @@ class Exporter {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir)) return failed("cannot make the folder " + dir.string());
-    t_.pc.open_text(graph_list, "A:" + list_name, FileMode::input);
+    t_.pc.files.open_text(graph_list, "A:" + list_name, FileMode::input);
     while (const std::optional<std::string> name = next_list_name(t_)) export_graph(*name, dir / (*name + ending));
-    t_.pc.close_file(graph_list);
+    t_.pc.files.close_file(graph_list);
   }
 
   int status() const { return status_; }

@@ -62,7 +62,7 @@ class RecordReader {
   bool whole() const { return whole_; }
 
  private:
-  ReadItem next() { return t_.pc.read_items(graph_input); }
+  ReadItem next() { return t_.pc.files.read_items(graph_input); }
   Torv& t_;
   bool whole_ = true;
 };
@@ -133,7 +133,7 @@ void complete_symbol(Torv& t) {
     const auto at = std::find(names.begin(), names.end(), o.symbol_name);
     found = at != names.end();
     if (found) load_symbol(t, static_cast<int>(at - names.begin()));
-    t.pc.close_file(library_file);
+    t.pc.files.close_file(library_file);
   });
   if (found) {
     if (!o.strings[0].empty()) mirror_command_strings(o);
@@ -161,15 +161,15 @@ void write_object(Torv& t) {
     o.last_string = 0;
     replace_all(o.strings[0], '"', stored_quote);
   }
-  t.pc.write_quoted_items(graph_output, {o.kind, static_cast<int>(o.fills.size()), o.x, o.y,
+  t.pc.files.write_quoted_items(graph_output, {o.kind, static_cast<int>(o.fills.size()), o.x, o.y,
                                          s.drawing_colour, o.scale, 0, t.font.loaded_font, o.width,
                                          o.height, o.last_string, s.background_colour, s.palette, 0, 0});
-  for (const FillPoint& f : o.fills) t.pc.write_quoted_items(graph_output, {f.fill_colour, f.dx, f.dy});
+  for (const FillPoint& f : o.fills) t.pc.files.write_quoted_items(graph_output, {f.fill_colour, f.dx, f.dy});
   if (keeps_all_strings(o.kind)) {
-    for (int i = 0; i <= o.last_string; ++i) t.pc.write_quoted_items(graph_output, {o.strings[i]});
+    for (int i = 0; i <= o.last_string; ++i) t.pc.files.write_quoted_items(graph_output, {o.strings[i]});
   } else if (o.symbol_group() != 0) {
-    t.pc.write_quoted_items(graph_output, {o.strings[0]});
-    t.pc.write_quoted_items(graph_output, {o.symbol_name});
+    t.pc.files.write_quoted_items(graph_output, {o.strings[0]});
+    t.pc.files.write_quoted_items(graph_output, {o.symbol_name});
   }
   t.run.picture_changed = 1;
   ++t.run.object_count;
@@ -213,9 +213,9 @@ void reconstitute_object(Torv& t) {
 std::optional<std::string> next_list_name(Torv& t) {
   std::optional<std::string> name;
   while (!name) {
-    if (t.pc.at_end(graph_list)) return std::nullopt;
+    if (t.pc.files.at_end(graph_list)) return std::nullopt;
     const auto ended = attempt(t, Place::reading_graph_list, [&] {
-      ReadItem item = t.pc.read_items(graph_list);
+      ReadItem item = t.pc.files.read_items(graph_list);
       if (!item.text.empty()) name = std::move(item.text);
     });
     if (ended) return std::nullopt;

@@ -98,14 +98,14 @@ class HpglCommands final : public CommandSet {
   }
 
   static void ask_for_pen(Torv& t, int colour) {
-    t.pc.beep();
-    t.pc.locate(10, 1);
-    t.pc.set_text_color(23, 0);
-    t.pc.print_text("Put pen" + num_text(colour) + " in pen holder 2 and press Enter key when ready", false);
+    t.pc.text.beep();
+    t.pc.text.locate(10, 1);
+    t.pc.text.set_text_color(23, 0);
+    t.pc.text.print_text("Put pen" + num_text(colour) + " in pen holder 2 and press Enter key when ready", false);
     line_entry(t, 79);
-    t.pc.set_text_color(7, 0);
-    t.pc.locate(10, 1);
-    t.pc.print_text(std::string(79, ' '), false);
+    t.pc.text.set_text_color(7, 0);
+    t.pc.text.locate(10, 1);
+    t.pc.text.print_text(std::string(79, ' '), false);
   }
 
   static std::string move_text(const Torv& t, const PlotCommand& c) {

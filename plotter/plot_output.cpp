@@ -20,20 +20,20 @@ namespace {
 bool choose_layout(Torv& t) {
   for (;;) {
     show_title(t);
-    t.pc.print_text("Horizontal or Vertical output (H or V): ", false);
+    t.pc.text.print_text("Horizontal or Vertical output (H or V): ", false);
     line_entry(t, 1);
     if (t.entry.abort_flag) return false;
     if (t.entry.entry_text == "H" || t.entry.entry_text == "V") {
       t.plotter.output_layout = t.entry.entry_text == "H" ? 0 : 2;
       return true;
     }
-    t.pc.beep();
+    t.pc.text.beep();
   }
 }
 
 bool ask_second_file(Torv& t) {
-  t.pc.locate(6, 1);
-  t.pc.print_text("Enter second input graph file name (optional): ", false);
+  t.pc.text.locate(6, 1);
+  t.pc.text.print_text("Enter second input graph file name (optional): ", false);
   line_entry(t, 8);
   if (t.entry.abort_flag) return false;
   if (!t.entry.entry_text.empty()) {
@@ -50,15 +50,15 @@ bool ask_velocity(Torv& t) {
   p.max_velocity = t.config.plotter_type == 1 ? 38 : 60;
   if (t.config.plotter_type == 1) p.holder2_colour = 2;
   for (;;) {
-    t.pc.locate(8, 1);
-    t.pc.print_text("Enter pen velocity (max" + num_text(p.max_velocity) + " ) or press the Enter key for default: ",
-                    false);
+    t.pc.text.locate(8, 1);
+    t.pc.text.print_text(
+        "Enter pen velocity (max" + num_text(p.max_velocity) + " ) or press the Enter key for default: ", false);
     line_entry(t, 8);
     if (t.entry.abort_flag) return false;
     const std::string& answer = t.entry.entry_text;
     const double v = answer.empty() ? 0 : std::round(leading_value(answer));
     if (v >= 0 && v <= p.max_velocity) break;
-    t.pc.beep();
+    t.pc.text.beep();
   }
   send_plotter_line(t, "VS" + t.entry.entry_text);
   return true;
@@ -72,14 +72,14 @@ void set_sheet_extents(PlotterState& p) {
 
 bool open_second_graph(Torv& t) {
   t.plotter.output_layout = 3;
-  t.pc.close_file(files::input);
+  t.pc.files.close_file(files::input);
   const std::string name = t.config.data_drive + t.plotter.second_file_name + ".GRF";
-  return !attempt(t, Place::opening_second_graph, [&] { t.pc.open_text(files::input, name, FileMode::input); });
+  return !attempt(t, Place::opening_second_graph, [&] { t.pc.files.open_text(files::input, name, FileMode::input); });
 }
 
 void report_incorrect_record(Torv& t) {
-  t.pc.print_text("Your input graph file has incorrect record", true);
-  t.pc.beep();
+  t.pc.text.print_text("Your input graph file has incorrect record", true);
+  t.pc.text.beep();
   line_entry(t, 0);
 }
 
@@ -89,13 +89,13 @@ void plot_graph_files(Torv& t) {
   if (t.config.plotter_type == 0) return;
   if (!choose_layout(t)) return;
   if (!ask_input_graph_file(t, InputPrompt::plotter)) {
-    t.pc.close_all();
+    t.pc.files.close_all();
     return;
   }
   open_plotter_port(t);
   const bool vertical = t.plotter.output_layout != 0;
   if ((vertical && !ask_second_file(t)) || (t.config.plotter_type != 2 && !ask_velocity(t))) {
-    t.pc.close_all();
+    t.pc.files.close_all();
     return;
   }
   set_sheet_extents(t.plotter);
@@ -104,17 +104,17 @@ void plot_graph_files(Torv& t) {
   for (;;) {
     if (!plot_objects(t, *commands)) {
       report_incorrect_record(t);
-      t.pc.close_all();
+      t.pc.files.close_all();
       return;
     }
     if (t.plotter.output_layout != 1) break;
     if (!open_second_graph(t)) {
-      t.pc.close_all();
+      t.pc.files.close_all();
       return;
     }
   }
   commands->end_of_run(t);
-  t.pc.close_all();
+  t.pc.files.close_all();
 }
 
 }  // namespace torv

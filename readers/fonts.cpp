@@ -27,7 +27,7 @@ constexpr std::array<FontParameters, font_count> parameters = {{
 std::string font_file_name(int n) { return "TORV.FT" + std::to_string(n); }
 
 int read_width(Torv& t, int n, int code) {
-  const ReadItem item = t.pc.read_items(font_file);
+  const ReadItem item = t.pc.files.read_items(font_file);
   const std::optional<int> w = item_number(item);
   if (!w || *w < 0 || *w > widest_text_line)
     throw ServiceError(ErrorKind::other, font_file_name(n) + ": the width of character " +
@@ -51,11 +51,11 @@ void load_font(Torv& t, int n) {
     attempt_or_end(t, Place::loading_font, [&] {
       std::array<int, FontState::glyph_count> widths = f.glyph_width;
       std::vector<std::string> glyphs(FontState::glyph_count);
-      t.pc.open_text(font_file, font_file_name(n), FileMode::input);
+      t.pc.files.open_text(font_file, font_file_name(n), FileMode::input);
       if (font_parameters(n).has_widths)
         for (int i = 1; i < FontState::glyph_count; ++i) widths[i] = read_width(t, n, 32 + i);
-      for (std::string& g : glyphs) g = t.pc.read_items(font_file).text;
-      t.pc.close_file(font_file);
+      for (std::string& g : glyphs) g = t.pc.files.read_items(font_file).text;
+      t.pc.files.close_file(font_file);
       f.glyph_width = widths;
       f.glyph = std::move(glyphs);
       f.loaded_font = n;

@@ -15,7 +15,7 @@ namespace {
 
 }  // namespace
 
-void open_symbol_library(Torv& t, RecordAccess access) { t.pc.open_records(library_file, library_name, access); }
+void open_symbol_library(Torv& t, RecordAccess access) { t.pc.files.open_records(library_file, library_name, access); }
 
 void load_group_directory(Torv& t, int g) {
   if (g < 1 || g > t.config.group_count) refuse("there is no symbol group " + std::to_string(g));
@@ -23,7 +23,8 @@ void load_group_directory(Torv& t, int g) {
   // Reading past the end of the file fails in get_record, so the directory
   // ends short only when it holds too many symbols.
   const library::GroupDirectory dir = library::read_group_directory(
-      base + 1, [&](int n) { return std::optional(t.pc.get_record(library_file, n)); }, SymbolDirectory::max_symbols);
+      base + 1, [&](int n) { return std::optional(t.pc.files.get_record(library_file, n)); },
+      SymbolDirectory::max_symbols);
   if (!dir.complete)
     refuse("symbol group " + std::to_string(g) + " has more than " + std::to_string(SymbolDirectory::max_symbols) +
            " symbols");
@@ -51,7 +52,7 @@ void load_symbol(Torv& t, int s) {
   o.width = d.dir_width[s];
   o.height = d.dir_height[s];
   for (int i = 1; i <= records; ++i) {
-    o.strings[i] = library::data_string(t.pc.get_record(library_file, d.dir_start[s] + i - 1));
+    o.strings[i] = library::data_string(t.pc.files.get_record(library_file, d.dir_start[s] + i - 1));
   }
   o.last_string = records;
 }

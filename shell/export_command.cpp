@@ -36,7 +36,7 @@ int run_export(MachineSetup setup, const ExportRequest& request) {
   setup.drives['A'] = request.in.parent_path().empty() ? std::filesystem::path(".") : request.in.parent_path();
   ExportHost host;
   EmulatedPc pc(setup, host);
-  Torv t(pc);
+  Torv t(pc.devices());
   try {
     if (!start_up(t)) return 1;
     return export_graphs(pc, t, request, std::cerr);

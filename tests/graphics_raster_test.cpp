@@ -366,17 +366,17 @@ namespace {
 TEST(FillRegion, RepeatingAFillOnAnUnchangedScreenCostsNothing) {
   ScriptHost host({}, ".");
   EmulatedPc pc(MachineSetup{}, host);
-  ASSERT_EQ(pc.draw_commands("BM10,10C3R20D20L20U20", nullptr), std::nullopt);
-  pc.fill_region(15, 15, 1, 3);
+  ASSERT_EQ(pc.devices().video.draw_commands("BM10,10C3R20D20L20U20", nullptr), std::nullopt);
+  pc.devices().video.fill_region(15, 15, 1, 3);
   const uint64_t filled = pc.frame_version();
-  pc.fill_region(20, 20, 1, 3);  // the same region, the same colours
+  pc.devices().video.fill_region(20, 20, 1, 3);  // the same region, the same colours
   EXPECT_EQ(pc.frame_version(), filled);
-  pc.fill_region(20, 20, 2, 3);  // another colour repaints it
+  pc.devices().video.fill_region(20, 20, 2, 3);  // another colour repaints it
   EXPECT_GT(pc.frame_version(), filled);
   EXPECT_EQ(pc.video().pixel(20, 20), 2);
-  ASSERT_EQ(pc.draw_commands("BM11,20C3R18", nullptr), std::nullopt);  // splits the region
-  pc.fill_region(15, 15, 1, 3);
-  pc.fill_region(15, 25, 1, 3);  // the other half is no longer the filled region
+  ASSERT_EQ(pc.devices().video.draw_commands("BM11,20C3R18", nullptr), std::nullopt);  // splits the region
+  pc.devices().video.fill_region(15, 15, 1, 3);
+  pc.devices().video.fill_region(15, 25, 1, 3);  // the other half is no longer the filled region
   EXPECT_EQ(pc.video().pixel(15, 15), 1);
   EXPECT_EQ(pc.video().pixel(15, 25), 1);
 }
