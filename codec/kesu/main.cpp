@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -115,6 +116,9 @@ bool encode_file(codec::Console& console, int in_fd, const std::string& in_name,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit then fails the write with EFBIG, which is reported and
+  // keeps the part written, instead of ending the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "--version") {
     auto console = codec::open_console("kesu", false, false);

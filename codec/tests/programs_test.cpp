@@ -46,7 +46,7 @@ struct Outcome {
 struct Start {
   std::string keyboard = "";  // the standard input
   int input_fd = -1;          // instead of the keyboard text, when given
-  off_t file_limit = -1;      // bytes a file may grow to, for a disk that fills up
+  off_t file_limit = -1;      // bytes a file may grow to (RLIMIT_FSIZE), for a disk that fills up
   std::string terminal = "";  // the program's terminal, when it has one
 };
 
@@ -98,8 +98,9 @@ class Programs : public testing::Test {
       dup2(open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 1);
       dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
       if (start.file_limit >= 0) {
-        // A write past the limit then fails with an error instead of ending the program.
-        signal(SIGXFSZ, SIG_IGN);
+        // The signal a write past the limit raises ends a program by default:
+        // each program must ignore it itself, and take the write's error.
+        signal(SIGXFSZ, SIG_DFL);
         struct rlimit limit = {static_cast<rlim_t>(start.file_limit),
                                static_cast<rlim_t>(start.file_limit)};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -630,7 +631,7 @@ TEST_F(Programs, DamagedTextNeverReplacesAnExistingFile) {
   EXPECT_EQ(read("out"), "ABC");
 }
 
-TEST_F(Programs, AFullDiskKeepsThePartAndTheExistingFile) {
+TEST_F(Programs, AFileSizeLimitKeepsThePartAndTheExistingFile) {
   const off_t limit = 100'000;
   write("big", random_file(300'000, 14));
   ASSERT_EQ(kesu({"big", "big.k"}).status, 0);

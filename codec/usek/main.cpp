@@ -10,6 +10,7 @@
 // any other run ends with status 1 and keeps what was decoded as NAME.part.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -88,6 +89,9 @@ bool decode_file(codec::Console& console, codec::ByteSource& in, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit then fails the write with EFBIG, which is reported and
+  // keeps the part written, instead of ending the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string_view first = argc > 1 ? argv[1] : "";
   bool help = first == "--help" || first == "--version";
   auto console = codec::open_console("usek", first == standard_input, false);
