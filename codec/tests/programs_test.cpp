@@ -503,10 +503,17 @@ TEST_F(Programs, UsekReportsAFullDisk) {
 
 TEST_F(Programs, UsekRefusals) {
   const std::string checking = " ===> *** EOF ***\r\n Checking trailer now";
+  // A text cut short or refused left its output incomplete; one whose
+  // trailer disagrees was decoded to the end but did not check good.
+  const std::string incomplete = " *** Incomplete output kept in out.part\r\n";
+  const std::string incomplete_error = "usek: incomplete output kept in out.part\n";
+  const std::string failed = " *** Check FAILED - decoded output kept in out.part\r\n";
+  const std::string failed_error = "usek: file check failed; decoded output kept in out.part\n";
   struct Case {
     std::string body_and_trailer;
     std::string screen_after_decoding;
     std::string written;
+    bool check_failed = false;
   };
   const Case cases[] = {
       {"5sdp=!!z!!!\r\n", "z not on word boundary in decode.\r\n", std::string("ABC\0", 4)},
@@ -518,10 +525,10 @@ TEST_F(Programs, UsekRefusals) {
       {"y\r\n", "Input character out of range in decode.(79)\r\n", ""},
       {"5sdp=\r\nxkesu End N 3 3 E 40 S ca R 397\r\n\n",
        checking + "\r\n *** Byte count or checksum does not match - file check FAILED.\r\n",
-       std::string("ABC\0", 4)},
+       std::string("ABC\0", 4), true},
       {"5sdp=\r\nxkesu End N 3 4 E 40 S ca R 396\r\n\n",
        checking + "\r\n *** Byte count or checksum does not match - file check FAILED.\r\n",
-       std::string("ABC\0", 4)},
+       std::string("ABC\0", 4), true},
       {"5sdp=5s", checking + "\r\n *** Trailer missing or unreadable - file check FAILED.\r\n",
        std::string("ABC\0", 4)},
       {"5sdp=\r\nxkesu End N 3 3 E 40\r\n",
@@ -535,9 +542,8 @@ TEST_F(Programs, UsekRefusals) {
     std::filesystem::remove(work() / "out.part");
     Outcome result = usek({"in"});
     EXPECT_EQ(result.screen, usek_banner + "\r\n Header found ===> File: [out]  ===> Decoding " +
-                                 c.screen_after_decoding +
-                                 " *** Incomplete output kept in out.part\r\n");
-    EXPECT_EQ(result.errors, "usek: incomplete output kept in out.part\n");
+                                 c.screen_after_decoding + (c.check_failed ? failed : incomplete));
+    EXPECT_EQ(result.errors, c.check_failed ? failed_error : incomplete_error);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.screen.find(good), std::string::npos);
     EXPECT_EQ(files(), (std::vector<std::string>{"in", "out.part"}));
@@ -607,21 +613,27 @@ TEST_F(Programs, NamesWithBlanksComeBackWhole) {
 
 TEST_F(Programs, DamagedTextNeverReplacesAnExistingFile) {
   const std::string answer_yes = "y\n";
-  const std::string texts[] = {
-      "xkesu Begin out\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 397\r\n\n",
-      "xkesu Begin out\r\n5sdp=5s",
-      "xkesu Begin out\r\n5sdp=~",
-      "xkesu Begin out\r\n5sdp=!z\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n",
+  const std::string incomplete = " *** Incomplete output kept in out.part\r\n";
+  struct Case {
+    std::string text;
+    std::string kept;  // the line that says where the output is
   };
-  for (const auto& text : texts) {
-    SCOPED_TRACE(text);
-    write("in", text);
+  const Case cases[] = {
+      {"xkesu Begin out\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 397\r\n\n",
+       " *** Check FAILED - decoded output kept in out.part\r\n"},
+      {"xkesu Begin out\r\n5sdp=5s", incomplete},
+      {"xkesu Begin out\r\n5sdp=~", incomplete},
+      {"xkesu Begin out\r\n5sdp=!z\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n", incomplete},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    write("in", c.text);
     write("out", "keep me");
     Outcome result = usek({"in"}, answer_yes);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(read("out"), "keep me");
     EXPECT_EQ(read("out.part"), std::string("ABC\0", 4));
-    EXPECT_NE(result.screen.find(" *** Incomplete output kept in out.part\r\n"), std::string::npos);
+    EXPECT_NE(result.screen.find(c.kept), std::string::npos) << result.screen;
   }
   // A good text then replaces the file and leaves no part behind.
   write("in", "xkesu Begin out\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
@@ -746,15 +758,27 @@ TEST_F(Programs, FailuresToOpenGiveTheSystemsReason) {
             "usek: cannot open dir: Is a directory\nusek: keyboard input ended at a prompt\n");
 }
 
+// The release named in the title line of a manual page: ".TH KESU 1 "date" "torv 1.0.0" ...".
+std::string release_of_manual_page(const std::string& page) {
+  std::string text = contents(fs::path(MANUAL_PAGES) / page);
+  std::size_t release = text.find("\"torv ");
+  if (release == std::string::npos) return "no release in " + page;
+  release += 6;
+  return text.substr(release, text.find('"', release) - release);
+}
+
 TEST_F(Programs, HelpAndVersion) {
-  for (auto [program, banner, usage] :
-       {std::tuple{KESU_BINARY, kesu_banner, kesu_usage},
-        std::tuple{USEK_BINARY, usek_banner, std::string("Usage: usek infile \r\n")}}) {
+  for (auto [program, name, banner, usage] :
+       {std::tuple{KESU_BINARY, "kesu", kesu_banner, kesu_usage},
+        std::tuple{USEK_BINARY, "usek", usek_banner, std::string("Usage: usek infile \r\n")}}) {
+    SCOPED_TRACE(name);
     Outcome help = run({program, "--help"}, Start{});
     EXPECT_EQ(help.screen, banner + usage);
     EXPECT_EQ(help.status, 0);
+    // The version is the manual pages' release, not the banner's old numbers.
     Outcome version = run({program, "--version"}, Start{});
-    EXPECT_EQ(version.screen, banner);
+    EXPECT_EQ(version.screen, std::string(name) + " (torv) " +
+                                  release_of_manual_page(std::string(name) + ".1") + "\r\n");
     EXPECT_EQ(version.status, 0);
   }
   EXPECT_TRUE(files().empty());
