@@ -4,11 +4,12 @@
 // the standard error, the exit status and the files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,9 +80,9 @@ class Programs : public testing::Test {
     return names;
   }
 
-  // Runs the command in the working directory, in a session of its own so
+  // Starts the command in the working directory, in a session of its own so
   // that it has no terminal even when the tests run in one.
-  Outcome run(const std::vector<std::string>& command, const Start& start) {
+  pid_t start(const std::vector<std::string>& command, const Start& start) {
     const std::string keyboard = root_ / "keyboard", screen = root_ / "screen",
                       errors = root_ / "errors", directory = work();
     std::ofstream(keyboard, std::ios::binary) << start.keyboard;
@@ -108,11 +109,18 @@ class Programs : public testing::Test {
       if (chdir(directory.c_str()) == 0) execv(argv[0], argv.data());
       _exit(127);
     }
+    return child;
+  }
+  // Waits for the started command to end.
+  Outcome finish(pid_t child) {
     int status = 0;
     struct rusage usage = {};
     wait4(child, &status, 0, &usage);
-    return {contents(screen), contents(errors), WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            usage.ru_maxrss};
+    return {contents(root_ / "screen"), contents(root_ / "errors"),
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+  }
+  Outcome run(const std::vector<std::string>& command, const Start& how) {
+    return finish(start(command, how));
   }
   Outcome kesu(const std::vector<std::string>& arguments, const std::string& keyboard = "") {
     return kesu(arguments, Start{.keyboard = keyboard});
@@ -916,42 +924,55 @@ TEST_F(Programs, UsekAfterAReadErrorKeepsWhatItDecoded) {
   EXPECT_EQ(files(), std::vector<std::string>{"half.part"});
 }
 
-// A pseudo-terminal whose keyboard input is typed in advance.
+// A pseudo-terminal on which the test answers the questions a program asks:
+// it waits until the program has shown a question, then types the answer.
 class Terminal {
  public:
-  explicit Terminal(const std::string& typed) {
+  Terminal() {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     grantpt(master_);
     unlockpt(master_);
     name_ = ptsname(master_);
-    // Held open, so that what is typed waits for the program.
+    // Held open, so that the terminal stays up while the program opens and closes it.
     keep_ = open(name_.c_str(), O_RDWR | O_NOCTTY);
-    EXPECT_EQ(::write(master_, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   }
   ~Terminal() {
     close(keep_);
     close(master_);
   }
   const std::string& name() const { return name_; }
-  // What the program showed on the terminal, after the echo of the keys typed
-  // in advance, once it holds part. The terminal passes output on to this
-  // end some time after the program wrote it (on a busy machine, long after
-  // the program has ended), so this waits for it, up to 10 s.
-  std::string shown_with(const std::string& part) {
-    std::string text;
-    char block[4096];
-    for (int waits = 0; text.find(part) == std::string::npos && waits < 100; ++waits) {
-      pollfd ready{master_, POLLIN, 0};
-      if (poll(&ready, 1, 100) <= 0) continue;
-      for (ssize_t got; (got = ::read(master_, block, sizeof block)) > 0;) text.append(block, got);
+  // Waits until the program has shown `text` after what was waited for
+  // before, or has ended; returns whether it was shown.
+  bool wait_for(const std::string& text, pid_t program) {
+    // Readable once the program has ended.
+    int ended = static_cast<int>(syscall(SYS_pidfd_open, program, 0));
+    bool shown = false;
+    for (;;) {
+      char block[4096];
+      for (ssize_t got; (got = ::read(master_, block, sizeof block)) > 0;) shown_.append(block, got);
+      std::size_t at = shown_.find(text, seen_);
+      if (at != std::string::npos) {
+        seen_ = at + text.size();
+        shown = true;
+        break;
+      }
+      pollfd events[2] = {{master_, POLLIN, 0}, {ended, POLLIN, 0}};
+      if (poll(events, 2, -1) < 0 || (events[1].revents & POLLIN) != 0) break;
     }
-    return text;
+    close(ended);
+    return shown;
   }
+  void type(const std::string& keys) {
+    EXPECT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  const std::string& shown() const { return shown_; }
 
  private:
   int master_;
   int keep_;
   std::string name_;
+  std::string shown_;     // everything shown on the terminal so far, echoes included
+  std::size_t seen_ = 0;  // where the text last waited for ends
 };
 
 TEST_F(Programs, WithTheFileOnStandardInputQuestionsGoToTheTerminal) {
@@ -959,25 +980,29 @@ TEST_F(Programs, WithTheFileOnStandardInputQuestionsGoToTheTerminal) {
   write("abc.k", abc_text);
   write("ABC.TXT", "keep me");
   int text = open((work() / "abc.k").c_str(), O_RDONLY | O_CLOEXEC);
-  Terminal yes("y\n");
-  Outcome decoded = usek({"-"}, Start{.input_fd = text, .terminal = yes.name()});
+  Terminal terminal;
+  pid_t decoding = start({USEK_BINARY, "-"}, Start{.input_fd = text, .terminal = terminal.name()});
   close(text);
+  EXPECT_TRUE(terminal.wait_for(question, decoding)) << testing::PrintToString(terminal.shown());
+  terminal.type("y\n");
+  Outcome decoded = finish(decoding);
   EXPECT_EQ(decoded.status, 0) << decoded.errors;
   EXPECT_EQ(decoded.screen, usek_banner + "\r\n Header found ===> File: [ABC.TXT] " +
                                 " ===> Decoding  ===> *** EOF ***\r\n Checking trailer now    "
                                 "\r\nFile checksum is good.\r\n");
-  EXPECT_NE(yes.shown_with(question).find(question), std::string::npos);
   EXPECT_EQ(read("ABC.TXT"), "ABC");
 
   int data = open((work() / "ABC.TXT").c_str(), O_RDONLY | O_CLOEXEC);
-  Terminal other_name("n\nnew.k\n");
-  Outcome encoded = kesu({"-", "abc.k"}, Start{.input_fd = data, .terminal = other_name.name()});
+  pid_t encoding =
+      start({KESU_BINARY, "-", "abc.k"}, Start{.input_fd = data, .terminal = terminal.name()});
   close(data);
+  EXPECT_TRUE(terminal.wait_for(question, encoding)) << testing::PrintToString(terminal.shown());
+  terminal.type("n\n");
+  EXPECT_TRUE(terminal.wait_for(" Enter new output filename : ", encoding))
+      << testing::PrintToString(terminal.shown());
+  terminal.type("new.k\n");
+  Outcome encoded = finish(encoding);
   EXPECT_EQ(encoded.status, 0) << encoded.errors;
-  const std::string asked = question + " Enter new output filename : ";
-  const std::string shown = other_name.shown_with(asked);
-  EXPECT_NE(shown.find(asked), std::string::npos)
-      << testing::PrintToString(shown);
   EXPECT_EQ(read("abc.k"), abc_text);
   EXPECT_EQ(read("new.k").substr(0, 14), "xkesu Begin \r\n");
 }
