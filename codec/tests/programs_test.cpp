@@ -587,12 +587,17 @@ std::string random_file(std::size_t size, unsigned seed) {
   return bytes;
 }
 
-TEST_F(Programs, EveryLengthComesBackAsItWasComparedWithCmp) {
+// The programs around the format code: files that end in each length of
+// the last group, or that are empty, begin with "z" groups or end around
+// the encoder's batches of 32 bytes come back as they were, as cmp sees them.
+// Every length at many line lengths goes through the format code itself in
+// format_test.cpp, in one process.
+TEST_F(Programs, EveryKindOfLengthComesBackAsItWasComparedWithCmp) {
   write("all", random_file(400, 11));
   Outcome result = shell(
-      "for n in $(seq 0 400); do head -c $n all > f && \"$KESU\" f f.k > /dev/null && rm f &&"
-      " \"$USEK\" f.k > /dev/null && head -c $n all | cmp - f && rm f f.k || echo \"length $n\";"
-      " done");
+      "for n in 0 1 2 3 4 5 6 7 8 31 32 33 60 63 64 65 400; do head -c $n all > f &&"
+      " \"$KESU\" f f.k > /dev/null && rm f && \"$USEK\" f.k > /dev/null &&"
+      " head -c $n all | cmp - f && rm f f.k || echo \"length $n\"; done");
   EXPECT_EQ(result.screen, "");
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(files(), std::vector<std::string>{"all"});
