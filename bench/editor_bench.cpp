@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/screens.h"
-#include "graph/pointer.h"
+#include "editor/pointer.h"
 #include "graph/render.h"
 #include "graph/store.h"
 #include "lang/numbers.h"

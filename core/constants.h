@@ -9,6 +9,10 @@ namespace torv {
 inline constexpr int int16_min = -32768;
 inline constexpr int int16_max = 32767;
 
+// The symbol groups the symbol library can hold: its group table, in the
+// first record, stops at byte 80.
+inline constexpr int max_symbol_groups = 39;
+
 // Key codes: a character's code, or the scan code of an extended key (the
 // keyboard service returns NUL and the scan code for those).
 namespace keys {

@@ -8,7 +8,6 @@ namespace torv {
 
 namespace {
 
-
 void enter_graphics(Torv& t) {
   t.pc.set_screen_mode(0, true);
   t.pc.set_screen_mode(1, true);

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/library_file.h"
+#include "readers/fonts.h"
+#include "readers/library_file.h"
 #include "services/files/channels.h"
-#include "tools/fonts.h"
 
 namespace torv::program_files {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/instructions.h"
+#include "editor/instructions.h"
 #include "services/screen_dump.h"
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"

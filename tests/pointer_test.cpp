@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "core/screens.h"
-#include "graph/pointer.h"
+#include "editor/pointer.h"
 #include "services/screen_dump.h"
 #include "tests/support/graph_fixtures.h"
 

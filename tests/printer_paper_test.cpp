@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/graph_fixtures.h"
+#include "core/screen_print.h"
 #include "tests/support/golden.h"
-#include "tools/screen_print.h"
+#include "tests/support/graph_fixtures.h"
 
 namespace torv::test {
 namespace {

@@ -208,7 +208,6 @@ TEST(ShowTitle, ObjectCountOnlyWhileCreatingAGraphFile) {
   }
 }
 
-
 // The count stands at column 62 and ends by column 80, so that row 25 never
 // scrolls the title away, however many objects there are.
 TEST(ShowTitle, LargeObjectCountsKeepTheScreenInPlace) {

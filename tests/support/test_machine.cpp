@@ -1,6 +1,5 @@
 #include "tests/support/test_machine.h"
 
-
 #include "services/screen_dump.h"
 #include "tests/support/graph_fixtures.h"
 #include "core/error_handler.h"

@@ -1,4 +1,4 @@
-#include "graph/pointer.h"
+#include "editor/pointer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/constants.h"
-#include "core/instructions.h"
 #include "core/line_entry.h"
 #include "core/screens.h"
+#include "editor/instructions.h"
 #include "lang/numbers.h"
 
 namespace torv {

@@ -1,4 +1,4 @@
-#include "core/instructions.h"
+#include "editor/instructions.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "core/library_file.h"
+#include "readers/library_file.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "tools/fonts.h"
+#include "readers/fonts.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "lang/command_interpreter.h"
-#include "graph/graph_file.h"
 #include "core/error_handler.h"
+#include "lang/command_interpreter.h"
 #include "lang/numbers.h"
+#include "readers/items.h"
 
 namespace torv {
 

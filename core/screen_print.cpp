@@ -1,4 +1,4 @@
-#include "tools/screen_print.h"
+#include "core/screen_print.h"
 
 #include <string>
 #include <tuple>

@@ -1,15 +1,16 @@
-#include "graph/edit.h"
+#include "tools/edit.h"
 
 #include <string>
+#include <tuple>
 
 #include "core/constants.h"
 #include "core/error_handler.h"
-#include "core/instructions.h"
 #include "core/screens.h"
 #include "core/title.h"
+#include "editor/instructions.h"
+#include "editor/placement.h"
+#include "editor/pointer.h"
 #include "graph/graph_file.h"
-#include "graph/placement.h"
-#include "graph/pointer.h"
 #include "graph/render.h"
 #include "graph/store.h"
 

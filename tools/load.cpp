@@ -1,11 +1,11 @@
-#include "graph/load.h"
+#include "tools/load.h"
 
 #include "core/error_handler.h"
 #include "core/line_entry.h"
 #include "core/screens.h"
 #include "core/title.h"
+#include "editor/placement.h"
 #include "graph/graph_file.h"
-#include "graph/placement.h"
 #include "graph/render.h"
 #include "graph/store.h"
 #include "lang/numbers.h"

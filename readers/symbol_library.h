@@ -3,7 +3,7 @@
 // the device configuration and the group table, followed by each group's
 // directory and its symbols' command strings.
 //
-// Its layout is in core/library_file.h. Library contents the program
+// Its layout is in readers/library_file.h. Library contents the program
 // cannot hold (a group of more than 99 symbols, a symbol of more than 20
 // records, a directory without its end) are reported as a failure to read it.
 

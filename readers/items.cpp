@@ -1,4 +1,4 @@
-#include "core/items.h"
+#include "readers/items.h"
 
 #include "core/constants.h"
 

@@ -1,13 +1,13 @@
-#include "graph/placement.h"
+#include "editor/placement.h"
 
 #include <algorithm>
 #include <string>
 
 #include "core/constants.h"
-#include "core/instructions.h"
 #include "core/screens.h"
+#include "editor/instructions.h"
+#include "editor/pointer.h"
 #include "graph/graph_file.h"
-#include "graph/pointer.h"
 #include "graph/render.h"
 #include "graph/store.h"
 #include "lang/command_interpreter.h"

@@ -28,12 +28,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/constants.h"
 #include "services/services.h"
 
 namespace torv::library {
 
 inline constexpr int record_size = static_cast<int>(std::tuple_size_v<Record>);
-inline constexpr int max_groups = 39;
+inline constexpr int max_groups = max_symbol_groups;
 inline constexpr int settings_at = 80;
 inline constexpr int settings_length = 5;
 inline constexpr int entries_per_record = 8;

@@ -1,9 +1,9 @@
-#include "tools/symbol_library.h"
+#include "readers/symbol_library.h"
 
 #include <optional>
 #include <string>
 
-#include "core/library_file.h"
+#include "readers/library_file.h"
 
 namespace torv {
 
