@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "export/export_graphs.h"
-#include "services/emulated_pc.h"
+#include "machine/emulated_pc.h"
 
 namespace torv {
 
