@@ -127,5 +127,19 @@ TEST(ProgramFiles, PerUserCopyKeepsTheDeviceSettings) {
   EXPECT_TRUE(std::filesystem::exists(target / "TORV.HLP"));
 }
 
+// A copy that still holds the devices earlier builds shipped (none) was never
+// set up with choice 5: it takes the devices shipped now. Settings the user
+// made stay, even when they say no device.
+TEST(ProgramFiles, PerUserCopyNeverSetUpTakesTheShippedDevices) {
+  const struct {
+    std::string in_copy, after;
+  } cases[] = {{"ANNN0", "AYNY1"}, {"ANNN3", "ANNN3"}, {"BNNN0", "BNNN0"}};
+  for (const auto& c : cases) {
+    TestMachine shipped(Fixture{"AYNY1"}), user(Fixture{c.in_copy});
+    prepare_program_dir(shipped.path(), user.path());
+    EXPECT_EQ(user.read_file("TORV.SYM").substr(80, 5), c.after) << c.in_copy;
+  }
+}
+
 }  // namespace
 }  // namespace torv::test
