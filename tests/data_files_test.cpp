@@ -184,7 +184,7 @@ TEST_F(LibraryTest, IsAFileOfWholeRecords) {
 TEST_F(LibraryTest, RecordOneHoldsSixGroupsAndTheDefaultDevices) {
   const std::string first = pf::record(lib->bytes, 1);
   EXPECT_EQ(lib->group_start.size(), 6u);
-  EXPECT_EQ(first.substr(80, 5), "ANNN0");
+  EXPECT_EQ(first.substr(80, 5), "AYNY1");
   EXPECT_EQ(first.substr(85), std::string(43, ' '));
 }
 
