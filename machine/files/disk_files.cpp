@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "machine/errors.h"
 
 namespace torv {
@@ -63,6 +65,19 @@ void DiskFiles::rename_file(std::string_view old_name, std::string_view new_name
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
   if (ec) throw ServiceError(ErrorKind::other, from.string() + ": " + ec.message());
+}
+
+std::optional<FileStamp> DiskFiles::file_stamp(std::string_view name) {
+  std::filesystem::path path;
+  try {
+    path = drives_.resolve(name);
+  } catch (const ServiceError&) {
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  return FileStamp{uintmax_t(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 void DiskFiles::open_records(int number, std::string_view name, RecordAccess access) {
