@@ -22,9 +22,9 @@ void enter_graphics(Torv& t) {
 }
 
 void leave_graphics(Torv& t) {
-  if (t.run.picture_changed != 0) {
+  if (t.run.picture_changed) {
     t.screen.saved_screen = t.pc.capture_block(0, 0, 319, 199);
-    t.run.picture_changed = 0;
+    t.run.picture_changed = false;
   }
   t.pc.set_screen_mode(1, true);
   t.pc.set_screen_mode(0, true);

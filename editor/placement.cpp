@@ -74,9 +74,9 @@ void take_image(Torv& t, const Box& b) {
   p.pointer_block = t.pc.capture_block(o.x, o.y, o.x + b.w, o.y + b.h);
   if (t.run.object_count != 0) {
     restore_saved_screen(t);
-    p.ptr_shown = 0;
+    p.ptr_shown = false;
   } else {
-    p.ptr_shown = 1;
+    p.ptr_shown = true;
   }
 }
 
@@ -105,7 +105,7 @@ void paint_mode(Torv& t, const Box& b) {
   for (;;) {
     pick_point(t);
     if (t.entry.last_key == std::string(1, keys::esc)) {
-      t.entry.abort_flag = 0;
+      t.entry.abort_flag = false;
       break;
     }
     if (t.entry.last_key == "0") {
@@ -125,7 +125,7 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
   GraphObject& o = t.object;
   const std::string& key = t.entry.last_key;
   if (key == std::string(1, keys::esc)) {
-    t.entry.abort_flag = 0;
+    t.entry.abort_flag = false;
     if (one_display(t)) {
       t.pc.clear_screen();
       if (t.run.object_count != 0) restore_saved_screen(t);
@@ -184,7 +184,7 @@ bool dialog_round(Torv& t, Entry entry) {
   for (;;) {
     if (next == Next::size) box = size_block(t);
     if (next == Next::size || next == Next::image) take_image(t, box);
-    p.ptr_shape = 0;
+    p.ptr_shape = PointerShape::object_image;
     move_pointer(t);
     next = act_on_key(t, entry, max_scale);
     if (next == Next::end) return false;

@@ -182,7 +182,7 @@ void plot_object(Torv& t, CommandSet& set) {
 
 bool plot_objects(Torv& t, CommandSet& set) {
   for (;;) {
-    t.entry.abort_flag = 0;
+    t.entry.abort_flag = false;
     read_object(t);
     if (t.entry.abort_flag) return false;
     plot_object(t, set);

@@ -47,10 +47,10 @@ TEST(SwitchScreens, OneDisplayChangesTheModeAndKeepsThePicture) {
   switch_screens(m.t);
   EXPECT_EQ(m.pc.video().pixel(12, 10), 0);  // entering graphics clears it
   m.pc.draw_commands("BM 10,10R5", nullptr);
-  m.t.run.picture_changed = 1;
+  m.t.run.picture_changed = true;
   switch_screens(m.t);
   ASSERT_EQ(m.t.screen.saved_screen.size(), 16004u);
-  EXPECT_EQ(m.t.run.picture_changed, 0);
+  EXPECT_FALSE(m.t.run.picture_changed);
   switch_screens(m.t);
   m.pc.draw_commands("BM 50,50R5", nullptr);
   switch_screens(m.t);

@@ -50,8 +50,8 @@ void delete_work_copy(Torv& t) {
 bool read_next(Torv& t) {
   if (t.pc.at_end(graph_input)) return false;
   read_object(t);
-  if (t.entry.abort_flag == 0) return true;
-  t.entry.abort_flag = 0;
+  if (!t.entry.abort_flag) return true;
+  t.entry.abort_flag = false;
   return false;
 }
 

@@ -111,11 +111,11 @@ Figure draw_figure(Torv& t) {
   PointerState& ptr = t.pointer;
   for (;;) {
     // The rubber band shows the line a D would draw.
-    ptr.band_on = 1;
+    ptr.band_on = true;
     ptr.band_x = p.pt_x[p.point_count];
     ptr.band_y = p.pt_y[p.point_count];
     pick_point(t);
-    ptr.band_on = 0;
+    ptr.band_on = false;
     const std::string& key = t.entry.last_key;
     if (key == std::string(1, keys::esc)) return Figure::cancelled;
     if (key == std::string(1, keys::enter)) return p.point_count < 2 ? Figure::cancelled : Figure::finished;
