@@ -13,7 +13,7 @@
 #include "graph/render.h"
 #include "graph/store.h"
 #include "lang/numbers.h"
-#include "services/emulated_pc.h"
+#include "machine/emulated_pc.h"
 #include "tests/support/temp_folder.h"
 
 namespace torv {

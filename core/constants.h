@@ -2,7 +2,7 @@
 // Constants the whole program shares: the keys it tests for, the file
 // numbers fixed by role, and the range of its 16-bit numbers. The machine's
 // own constants (the screen's size, the equipment bits, the 16-colour
-// palette) belong to services/ (VideoMemory, services/hardware.h).
+// palette) belong to machine/ (VideoMemory, machine/hardware.h).
 
 namespace torv {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "services/hardware.h"
+#include "machine/hardware.h"
 
 namespace torv {
 

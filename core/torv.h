@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/constants.h"
-#include "services/services.h"
+#include "machine/services.h"
 
 namespace torv {
 

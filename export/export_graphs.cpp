@@ -9,8 +9,8 @@
 #include "export/svg_export.h"
 #include "graph/display.h"
 #include "graph/graph_file.h"
+#include "machine/files/dos_name.h"
 #include "plotter/hpgl_file.h"
-#include "services/files/dos_name.h"
 
 namespace torv {
 

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "core/torv.h"
-#include "services/emulated_pc.h"
+#include "machine/emulated_pc.h"
 
 namespace torv {
 

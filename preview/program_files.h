@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "machine/files/channels.h"
 #include "readers/fonts.h"
 #include "readers/library_file.h"
-#include "services/files/channels.h"
 
 namespace torv::program_files {
 

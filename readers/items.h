@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "services/services.h"
+#include "machine/services.h"
 
 namespace torv {
 

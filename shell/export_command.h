@@ -4,7 +4,7 @@
 // the graphs of IN written out (export/). Messages go to standard error.
 
 #include "export/export_graphs.h"
-#include "services/emulated_pc.h"
+#include "machine/emulated_pc.h"
 
 namespace torv {
 

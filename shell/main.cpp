@@ -12,10 +12,10 @@
 #include <set>
 #include <string>
 
-#include "services/emulated_pc.h"
-#include "services/headless/script_host.h"
-#include "services/window/sdl_host.h"
 #include "core/error_handler.h"
+#include "frontends/headless/script_host.h"
+#include "frontends/window/sdl_host.h"
+#include "machine/emulated_pc.h"
 #include "shell/export_command.h"
 #include "shell/program_files.h"
 #include "shell/start_up.h"

@@ -17,7 +17,7 @@
 #include <mutex>
 #include <thread>
 
-#include "services/ports/serial_port.h"
+#include "machine/serial/serial_port.h"
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
 

@@ -1,7 +1,7 @@
 // The printed page: what the screen print sends to a printer file is also
 // printed onto a page image beside it, dot for dot.
 
-#include "services/ports/printer_paper.h"
+#include "machine/printer/printer_paper.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "services/headless/script_host.h"
-#include "shell/start_up.h"
 #include "core/title.h"
-#include "services/screen_dump.h"
+#include "frontends/headless/script_host.h"
+#include "machine/screen/screen_dump.h"
+#include "shell/start_up.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_machine.h"
 

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include "services/png_image.h"
+#include "machine/png_image.h"
 
 namespace torv::test {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/torv.h"
+#include "frontends/headless/script_host.h"
+#include "machine/emulated_pc.h"
 #include "readers/library_file.h"
-#include "services/emulated_pc.h"
-#include "services/headless/script_host.h"
 #include "tests/support/temp_folder.h"
 
 namespace torv::test {
