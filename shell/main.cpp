@@ -25,7 +25,7 @@ namespace {
 constexpr const char* usage =
     "usage: torv [--keys FILE] [--two-displays] [--program-dir DIR] [--drive X=DIR]...\n"
     "            [--printer PATH] [--serial DEVICE] [--serial-log FILE] [--digitizer FILE]\n"
-    "       torv --export IN OUT [--scale N] [--program-dir DIR]\n"
+    "       torv --export IN... OUT [--scale N] [-j N] [--program-dir DIR]\n"
     "       torv --help | --version\n"
     "  --keys FILE        run without a window, typing the keys of FILE\n"
     "  --two-displays     a monochrome display for text beside the colour display\n"
@@ -40,21 +40,33 @@ constexpr const char* usage =
     "  --export IN OUT    draw the graph file (.GRF) or graph list (.GFL) IN and write\n"
     "                     it to OUT: .png the picture, .svg its shapes, .hpgl or .plt\n"
     "                     the plotter's HP-GL; for a list OUT is a folder and the\n"
-    "                     format, such as out/.png, and each graph is one file there\n"
+    "                     format, such as out/.png, and each graph is one file there;\n"
+    "                     any other IN is a screen image (F3), written as a .png\n"
+    "  --export IN... OUT several inputs, or a folder (its .GRF files, and .BAS screen\n"
+    "                     images for PNG), into the folder and format OUT names\n"
     "  --scale N          a PNG or SVG N times as large, at the screen's 4:3 shape\n"
+    "  -j N               N exports at a time (default: one per core)\n"
     "  --help, --version  this text; the version\n";
 
 struct Options {
   std::string keys;
   bool help = false, version = false;
   bool exporting = false;
-  torv::ExportRequest request;
+  torv::ExportCommand request;
   torv::MachineSetup setup;
   bool program_dir_given = false;
 };
 
 const std::set<std::string> valued_options = {"--keys", "--program-dir", "--printer", "--serial", "--serial-log", "--digitizer",
-                                              "--drive", "--export", "--scale"};
+                                              "--drive", "--export", "--scale", "-j"};
+
+// A whole number from low to high, or nothing.
+std::optional<int> number_in(const std::string& v, int low, int high) {
+  if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int n = std::atoi(v.c_str());
+  if (n < low || n > high) return std::nullopt;
+  return n;
+}
 
 // The bad part of the command line, or nothing when it is good.
 std::optional<std::string> parse(int argc, char** argv, Options& o) {
@@ -68,17 +80,23 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
       o.version = true;
     } else if (a == "--export" && i + 2 < argc) {
       o.exporting = true;
-      o.request.in = argv[++i];
-      o.request.out = argv[++i];
+      while (i + 1 < argc && argv[i + 1][0] != '-') o.request.inputs.emplace_back(argv[++i]);
+      if (o.request.inputs.size() < 2) return "option --export needs IN and OUT";
+      o.request.out = o.request.inputs.back();
+      o.request.inputs.pop_back();
       const auto format = torv::export_format(o.request.out.string());
       if (!format) return "OUT must end in .png, .svg, .hpgl or .plt: " + o.request.out.string();
-      if (!torv::is_graph_input(o.request.in)) return "IN must be a graph file (.GRF) or graph list (.GFL): " + o.request.in.string();
       o.request.format = *format;
     } else if (a == "--scale" && has_value) {
       const std::string v = argv[++i];
-      o.request.scale = std::atoi(v.c_str());
-      if (v.find_first_not_of("0123456789") != std::string::npos || o.request.scale < 1 || o.request.scale > 20)
-        return "--scale takes a whole number from 1 to 20: " + v;
+      const auto n = number_in(v, 1, 20);
+      if (!n) return "--scale takes a whole number from 1 to 20: " + v;
+      o.request.scale = *n;
+    } else if (a == "-j" && has_value) {
+      const std::string v = argv[++i];
+      const auto n = number_in(v, 1, 1024);
+      if (!n) return "-j takes a whole number from 1 to 1024: " + v;
+      o.request.jobs = *n;
     } else if (a == "--two-displays") {
       o.setup.two_displays = true;
     } else if (a == "--keys" && has_value) {
@@ -106,6 +124,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     }
   }
   if (o.request.scale != 0 && !o.exporting) return "--scale goes with --export";
+  if (o.request.jobs != 0 && !o.exporting) return "-j goes with --export";
+  if (o.exporting) return torv::check_export_command(o.request);
   return std::nullopt;
 }
 
