@@ -6,8 +6,7 @@
 
 namespace torv {
 
-void filter_key(Torv& t) {
-  LineEntry& e = t.entry;
+void filter_key(LineEntry& e) {
   if (e.last_key.size() != 1) return;
   e.key_code = static_cast<unsigned char>(e.last_key[0]);
   if (e.key_code == keys::esc) {
@@ -29,7 +28,7 @@ void line_entry(Torv& t) {
     do {
       e.last_key = t.pc.read_key();
     } while (e.last_key.size() != 1);
-    filter_key(t);
+    filter_key(e);
     if (e.abort_flag) break;
     if (e.entry_max_len == 0) continue;
     if (e.key_code == keys::enter) break;

@@ -57,9 +57,8 @@ void restore_saved_screen(Torv& t) {
   t.pc.place_block(0, 0, t.screen.saved_screen, BlockMode::replace);
 }
 
-void fill_colour_help(Torv& t) {
-  const bool p1 = t.screen.palette != 0;
-  auto& l = t.screen.instr_lines;
+void fill_colour_help(InstructionLines& l, int palette) {
+  const bool p1 = palette != 0;
   l[0] = "        Use the numeric keypad to move the object on the";
   l[1] = "        graphics screen and press the";
   l[2] = "";

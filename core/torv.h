@@ -61,6 +61,9 @@ struct LineEntry {
   int key_code = 0;
 };
 
+// The lines of a tool's instruction page, one screen row each.
+using InstructionLines = std::vector<std::string>;
+
 // The screens and the colour state shared by all tools and objects.
 struct ScreenState {
   DisplayMode display_mode = DisplayMode::two_displays;
@@ -70,7 +73,7 @@ struct ScreenState {
   int screen_background = 0;  // colours last set on the screen
   int screen_palette = 0;
   Block saved_screen;  // the picture while text is shown
-  std::vector<std::string> instr_lines = std::vector<std::string>(24);
+  InstructionLines instr_lines = InstructionLines(24);
   int instr_last_line = 0;
   // A message for row 2 of the next prompt screen, for a failure whose own
   // screen is replaced at once (the editor menu comes back after F2).

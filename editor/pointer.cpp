@@ -161,7 +161,7 @@ Poll poll_devices(Torv& t) {
 }
 
 Poll character_key(Torv& t) {
-  filter_key(t);
+  filter_key(t.entry);
   const int c = t.entry.key_code;
   if (c >= '1' && c <= '9') {
     move_block(t.pointer, digit_codes[c - '1'], fast_step);

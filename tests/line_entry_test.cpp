@@ -96,7 +96,7 @@ TEST(FilterKey, CaseRuleAndEscOnSingleCharacters) {
     t.entry = {};
     t.entry.last_key = c.key;
     t.entry.entry_keep_case = c.keep_case;
-    filter_key(t);
+    filter_key(t.entry);
     EXPECT_EQ(t.entry.last_key, c.after);
     EXPECT_EQ(t.entry.abort_flag, c.abort_flag);
   }

@@ -84,7 +84,7 @@ TEST(FillColourHelp, ColourNamesFollowThePalette) {
        {std::pair{1, std::array{"cyan)", "magenta)", "white)"}}, std::pair{0, std::array{"green)", "red)", "brown)"}}}) {
     Machine m(false);
     m.t.screen.palette = palette;
-    fill_colour_help(m.t);
+    fill_colour_help(m.t.screen.instr_lines, m.t.screen.palette);
     const auto& l = m.t.screen.instr_lines;
     EXPECT_EQ(l[3], "        Alt 0 key to select color 0 (background)");
     for (int c = 1; c <= 3; ++c)

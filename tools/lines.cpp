@@ -68,9 +68,9 @@ bool figure_fits(PointList& p) { return encode_points(p, p.point_count).points =
 
 enum class Figure { finished, cancelled };
 
-void fill_lines_instructions(Torv& t) {
-  auto& l = t.screen.instr_lines;
-  fill_two_point_instructions(t, "end of a line");
+void fill_lines_instructions(ScreenState& s) {
+  InstructionLines& l = s.instr_lines;
+  fill_two_point_instructions(l, "end of a line");
   l[9] = "        D key to draw up to that point";
   l[10] = "        M key to move to that point";
   l[11] = "        U key to undo the previous draw or move";
@@ -79,7 +79,7 @@ void fill_lines_instructions(Torv& t) {
   l[14] = "Step 3: Repeat Step 2 until all lines are drawn, then press the";
   l[15] = "";
   l[16] = "        Enter key";
-  t.screen.instr_last_line = 16;
+  s.instr_last_line = 16;
 }
 
 // The picture as it was before the figure, on the graphics screen.
@@ -137,8 +137,7 @@ void draw_line_point(Torv& t, int n) {
 
 }  // namespace
 
-void fill_two_point_instructions(Torv& t, std::string_view first_point) {
-  auto& l = t.screen.instr_lines;
+void fill_two_point_instructions(InstructionLines& l, std::string_view first_point) {
   l[0] = "Step 1: Use the numeric keypad to move the arrow on the";
   l[1] = "        graphics screen and press the";
   l[2] = "";
@@ -162,7 +161,7 @@ bool pick_first_of_two(Torv& t, Tool tool) {
 void lines_tool(Torv& t) {
   PointList& p = t.points;
   for (;;) {
-    fill_lines_instructions(t);
+    fill_lines_instructions(t.screen);
     if (!pick_first_of_two(t, Tool::lines)) return;
     t.pc.draw_commands("S4");
     p.point_count = 1;
