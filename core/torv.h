@@ -180,6 +180,9 @@ struct PointerState {
   PointerShape ptr_shape = PointerShape::not_drawn;
   Block pointer_block;
   bool ptr_shown = false;  // the block is drawn at the session position
+  // The block's top-left corner from the session position, pixels: 0 but
+  // for a text whose strokes reach left of or above its box.
+  int block_dx = 0, block_dy = 0;
   bool ptr_moved = false;  // the block moved and is not yet redrawn
   int ptr_max_x = 315, ptr_max_y = 195;  // largest block position, pixels
   int ptr_step = 1;   // pixels a keypad move
