@@ -1,8 +1,10 @@
 #include "tests/support/torv_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,14 +13,19 @@
 
 namespace torv::test {
 
-pid_t start_torv(const std::filesystem::path& folder) {
+pid_t start_torv(const std::filesystem::path& folder, const ChildSettings& settings) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);
-    dup2(null, 2);
+    dup2(settings.errors_file.empty() ? null : open(settings.errors_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    if (settings.file_size_limit) {
+      const rlimit limit{*settings.file_size_limit, *settings.file_size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+      signal(SIGXFSZ, SIG_DFL);  // the program must see to the signal itself
+    }
     execl(TORV_BINARY, "torv", "--keys", "keys.txt", "--program-dir", ".", static_cast<char*>(nullptr));
     _exit(127);
   }
