@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace torv::test {
 
@@ -26,7 +28,10 @@ pid_t start_torv(const std::filesystem::path& folder, const ChildSettings& setti
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
       signal(SIGXFSZ, SIG_DFL);  // the program must see to the signal itself
     }
-    execl(TORV_BINARY, "torv", "--keys", "keys.txt", "--program-dir", ".", static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>("torv")};
+    for (const std::string& a : settings.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TORV_BINARY, argv.data());
     _exit(127);
   }
   return pid;
