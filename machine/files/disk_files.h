@@ -4,6 +4,8 @@
 // on the machine's file numbers. EmulatedPc owns one and hands it to the
 // program as its Files.
 
+#include <functional>
+
 #include "machine/files/dos_name.h"
 #include "machine/files/file_numbers.h"
 #include "machine/files/files.h"
@@ -12,7 +14,10 @@ namespace torv {
 
 class DiskFiles final : public Files {
  public:
-  DiskFiles(const Drives& drives, FileNumbers& numbers) : drives_(drives), numbers_(numbers) {}
+  // closed is called after a file number is closed; it throws the failure
+  // a device met in closing (the emulated plotter's sheet).
+  DiskFiles(const Drives& drives, FileNumbers& numbers, std::function<void()> closed)
+      : drives_(drives), numbers_(numbers), closed_(std::move(closed)) {}
 
   void open_text(int number, std::string_view name, FileMode mode) override;
   ReadItem read_items(int number) override { return numbers_.channel(number).read_items(); }
@@ -20,8 +25,14 @@ class DiskFiles final : public Files {
   void write_quoted_items(int number, const std::vector<WriteItem>& items) override;
   bool at_end(int number) override { return numbers_.channel(number).at_end(); }
   void commit_file(int number) override { numbers_.channel(number).commit(); }
-  void close_file(int number) override { numbers_.close(number); }
-  void close_all() override { numbers_.close_all(); }
+  void close_file(int number) override {
+    numbers_.close(number);
+    closed_();
+  }
+  void close_all() override {
+    numbers_.close_all();
+    closed_();
+  }
   void delete_file(std::string_view name) override;
   void rename_file(std::string_view old_name, std::string_view new_name) override;
   std::optional<FileStamp> file_stamp(std::string_view name) override;
@@ -34,6 +45,7 @@ class DiskFiles final : public Files {
  private:
   const Drives& drives_;
   FileNumbers& numbers_;
+  std::function<void()> closed_;
 };
 
 }  // namespace torv

@@ -25,6 +25,11 @@ void ComPort::open_serial(int number, std::string_view options) {
   numbers_.install(number, open_serial_line(std::move(device), setup_.settings, std::move(clock)));
 }
 
+void ComPort::report_sheet_failure() {
+  if (!plotter_) return;
+  if (auto failure = plotter_->take_sheet_failure()) throw *failure;
+}
+
 void ComPort::write_line(int number, std::string_view line) {
   numbers_.channel(number).write(std::string(line) + "\r");
 }

@@ -33,6 +33,10 @@ class ComPort final : public SerialLine {
   std::string read_line(int number) override { return numbers_.channel(number).read_line(); }
   void write_line(int number, std::string_view line) override;
 
+  // Closing the port draws the emulated plotter's sheet; a sheet that could
+  // not be written is thrown here, once every file is closed.
+  void report_sheet_failure();
+
  private:
   FileNumbers& numbers_;
   Clock& clock_;
