@@ -23,7 +23,7 @@ void enter_graphics(Torv& t) {
 
 void leave_graphics(Torv& t) {
   if (t.run.picture_changed) {
-    t.screen.saved_screen = t.pc.video.capture_block(0, 0, 319, 199);
+    t.screen.saved_screen = t.pc.video.capture_block(0, 0, screen_width - 1, screen_height - 1);
     t.run.picture_changed = false;
   }
   t.pc.text.set_screen_mode(ScreenMode::graphics);
