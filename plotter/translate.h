@@ -11,6 +11,7 @@
 // library record) are not sent. Anything in a string other than the ten letters stays in the
 // argument text of the command before it, as the line's bytes show.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,8 @@ std::vector<std::string> ellipse_to_polygon(GraphObject& o);
 void plot_object(Torv& t, CommandSet& set);
 
 // Reads and sends the objects of file 2 to its end; false when a record
-// cannot be read (the objects before it have been sent).
-bool plot_objects(Torv& t, CommandSet& set);
+// cannot be read (the objects before it have been sent). before_object, if
+// given, is called before each object is read.
+bool plot_objects(Torv& t, CommandSet& set, const std::function<void()>& before_object = {});
 
 }  // namespace torv

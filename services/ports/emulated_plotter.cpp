@@ -456,10 +456,17 @@ std::string EmulatedPlotter::receive(std::chrono::milliseconds) { return std::ex
 void EmulatedPlotter::close() {
   if (stream_) std::fclose(stream_);
   stream_ = nullptr;
+  write_sheet(folder_ / "COM1.PNG");
+  write_sheet(folder_ / "COM1.SVG");
+}
+
+bool EmulatedPlotter::write_sheet(const std::filesystem::path& file) const {
   const double unit_mm = type_ == 2 ? step_unit_mm : hpgl_unit_mm;
+  std::string ending = file.extension().string();
+  for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
   // A pixel for every quarter millimetre.
-  sheet_.write_png(folder_ / "COM1.PNG", 0.25 / unit_mm);
-  sheet_.write_svg(folder_ / "COM1.SVG", unit_mm);
+  if (ending == ".png") return sheet_.write_png(file, 0.25 / unit_mm);
+  return ending == ".svg" && sheet_.write_svg(file, unit_mm);
 }
 
 }  // namespace torv

@@ -95,6 +95,9 @@ class EmulatedPlotter final : public SerialDevice {
   void close() override;
 
   const PlotterSheet& sheet() const { return sheet_; }
+  // The sheet as a PNG (4 pixels a millimetre) or an SVG drawing, by the
+  // file's ending (.png or .svg in any case); false when it cannot be written.
+  bool write_sheet(const std::filesystem::path& file) const;
 
  private:
   int type_;
