@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/screens.h"
-#include "graph/pointer.h"
+#include "editor/pointer.h"
 #include "graph/render.h"
 #include "graph/store.h"
 #include "lang/numbers.h"
-#include "services/emulated_pc.h"
+#include "machine/emulated_pc.h"
 #include "tests/support/temp_folder.h"
 
 namespace torv {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lang/command_interpreter.h"
-#include "services/graphics/draw_commands.h"
-#include "services/graphics/raster.h"
+#include "machine/graphics/draw_commands.h"
+#include "machine/graphics/raster.h"
 
 namespace torv {
 namespace {

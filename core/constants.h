@@ -2,12 +2,16 @@
 // Constants the whole program shares: the keys it tests for, the file
 // numbers fixed by role, and the range of its 16-bit numbers. The machine's
 // own constants (the screen's size, the equipment bits, the 16-colour
-// palette) belong to services/ (VideoMemory, services/hardware.h).
+// palette) belong to machine/ (VideoMemory, machine/hardware.h).
 
 namespace torv {
 
 inline constexpr int int16_min = -32768;
 inline constexpr int int16_max = 32767;
+
+// The symbol groups the symbol library can hold: its group table, in the
+// first record, stops at byte 80.
+inline constexpr int max_symbol_groups = 39;
 
 // Key codes: a character's code, or the scan code of an extended key (the
 // keyboard service returns NUL and the scan code for those).

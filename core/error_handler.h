@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/errors.h"
 #include "core/torv.h"
+#include "machine/errors.h"
 
 namespace torv {
 

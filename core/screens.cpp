@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "services/hardware.h"
+#include "machine/hardware.h"
 
 namespace torv {
 
 namespace {
-
 
 void enter_graphics(Torv& t) {
   t.pc.set_screen_mode(0, true);

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/library_file.h"
-#include "services/services.h"
+#include "core/constants.h"
+#include "machine/services.h"
 
 namespace torv {
 
@@ -39,7 +39,7 @@ struct RunState {
 
 // The device configuration (record 1 of the symbol library).
 struct Configuration {
-  static constexpr int max_groups = library::max_groups;
+  static constexpr int max_groups = max_symbol_groups;
   std::string data_drive;  // "A:" … "D:"
   // The record named no drive A-D; data_drive is the default until choice 5.
   bool data_drive_damaged = false;

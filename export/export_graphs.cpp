@@ -1,16 +1,18 @@
 #include "export/export_graphs.h"
 
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <memory>
+#include <system_error>
 
 #include "core/screens.h"
 #include "export/png_export.h"
 #include "export/svg_export.h"
 #include "graph/display.h"
 #include "graph/graph_file.h"
+#include "machine/files/dos_name.h"
 #include "plotter/hpgl_file.h"
-#include "services/files/dos_name.h"
 
 namespace torv {
 
@@ -23,6 +25,11 @@ std::string upper(std::string s) {
 
 bool ends_with(const std::string& s, const std::string& ending) {
   return s.size() >= ending.size() && upper(s.substr(s.size() - ending.size())) == ending;
+}
+
+// Why the last call of the C library failed, for a message.
+std::string last_reason() {
+  return errno != 0 ? std::error_code(errno, std::generic_category()).message() : "the write failed";
 }
 
 // The ending of out that names the format, as it was typed.
@@ -44,15 +51,29 @@ class Exporter {
     if (r_.format == ExportFormat::svg) svg = std::make_unique<SvgPicture>(pc_);
     const GraphDrawn drawn = draw_graph_file(t_, name, svg.get());
     if (drawn.outcome == GraphDrawn::Outcome::not_opened) {
-      failed("cannot read the graph file " + graph_path(name).string());
+      failed("cannot read the graph file " + graph_path(name).string() + ": " +
+             unreadable(name + ".GRF").value_or("it cannot be opened"));
     } else {
       if (drawn.outcome == GraphDrawn::Outcome::incorrect_record)
         warn(name, " after " + std::to_string(drawn.objects) + (drawn.objects == 1 ? " object" : " objects") +
                        "; the picture ends there");
+      errno = 0;
       const bool written = svg ? svg->write(out, name, r_.scale) : write_screen_png(pc_, r_.scale, out);
-      if (!written) failed("cannot write " + out.string());
+      if (!written) failed("cannot write " + out.string() + ": " + last_reason());
     }
     t_.pc.clear_screen();
+  }
+
+  // The screen image file (on drive A:) in the screen memory, written as
+  // the screen's pixels.
+  void export_image(const std::string& file) {
+    try {
+      t_.pc.load_video_memory("A:" + file, 0);
+    } catch (const ServiceError& e) {
+      return failed("cannot read the screen image " + r_.in.string() + ": " + e.what());
+    }
+    errno = 0;
+    if (!write_screen_png(pc_, r_.scale, r_.out)) failed("cannot write " + r_.out.string() + ": " + last_reason());
   }
 
   void export_list(const std::string& list_name) {
@@ -62,7 +83,8 @@ class Exporter {
     const std::filesystem::path dir = folder.empty() ? "." : folder;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir)) return failed("cannot make the folder " + dir.string());
+    if (!std::filesystem::is_directory(dir))
+      return failed("cannot make the folder " + dir.string() + ": " + (ec ? ec.message() : "a file has its name"));
     t_.pc.open_text(graph_list, "A:" + list_name, FileMode::input);
     while (const std::optional<std::string> name = next_list_name(t_)) export_graph(*name, dir / (*name + ending));
     t_.pc.close_file(graph_list);
@@ -70,11 +92,24 @@ class Exporter {
 
   int status() const { return status_; }
 
+  // Why the named file of drive A: (found in any case) cannot be read;
+  // nothing when it can.
+  std::optional<std::string> unreadable(const std::string& file) const {
+    try {
+      errno = 0;
+      if (!std::ifstream(drive_a_.resolve("A:" + file), std::ios::binary)) return last_reason();
+    } catch (const ServiceError& e) {
+      return e.what();
+    }
+    return std::nullopt;
+  }
+
  private:
   // The plotter's HP-GL, as a plain file.
   void export_plot(const std::string& name, const std::filesystem::path& out) {
+    errno = 0;
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    if (!file) return failed("cannot write " + out.string());
+    if (!file) return failed("cannot write " + out.string() + ": " + last_reason());
     bool whole = false;
     try {
       whole = write_hpgl_file(t_, "A:" + name + ".GRF",
@@ -85,15 +120,25 @@ class Exporter {
       return failed("cannot read the graph file " + graph_path(name).string() + " (" + e.what() + ")");
     }
     if (!whole) warn(name, "; the plot ends there");
+    errno = 0;
     file.close();
-    if (!file) failed("cannot write " + out.string());
+    if (!file) failed("cannot write " + out.string() + ": " + last_reason());
   }
 
   // rest follows "incorrect record" and says where the output ends.
   void warn(const std::string& name, const std::string& rest) {
     messages_ << "torv: warning: " << graph_path(name).string() << ": incorrect record" << rest << "\n";
   }
-  std::filesystem::path graph_path(const std::string& name) const { return r_.in.parent_path() / (name + ".GRF"); }
+  // The graph file's name as the folder spells it, once it is there.
+  std::filesystem::path graph_path(const std::string& name) const {
+    std::string file = name + ".GRF";
+    try {
+      file = drive_a_.resolve("A:" + file).filename().string();
+    } catch (const ServiceError&) {
+      // A name the drive refuses is shown as the list gives it.
+    }
+    return r_.in.parent_path() / file;
+  }
   void failed(const std::string& what) {
     messages_ << "torv: " << what << "\n";
     status_ = 1;
@@ -103,6 +148,7 @@ class Exporter {
   Torv& t_;
   const ExportRequest& r_;
   std::ostream& messages_;
+  const Drives drive_a_{".", {{'A', r_.in.parent_path().empty() ? "." : r_.in.parent_path()}}};
   int status_ = 0;
 };
 
@@ -115,22 +161,21 @@ std::optional<ExportFormat> export_format(const std::string& out) {
   return std::nullopt;
 }
 
-bool is_graph_input(const std::filesystem::path& in) {
-  const std::string name = in.filename().string();
-  return ends_with(name, ".GRF") || ends_with(name, ".GFL");
+bool has_ending(const std::filesystem::path& file, const std::string& ending) {
+  return ends_with(file.filename().string(), ending);
 }
+
+bool is_graph_input(const std::filesystem::path& in) { return has_ending(in, ".GRF") || has_ending(in, ".GFL"); }
 
 int export_graphs(EmulatedPc& pc, Torv& t, const ExportRequest& request, std::ostream& messages) {
   const std::string file = request.in.filename().string();
-  if (!std::ifstream(request.in, std::ios::binary)) {
-    messages << "torv: cannot read " << request.in.string() << "\n";
-    return 1;
-  }
+  const bool graph = is_graph_input(request.in);
   try {
     parse_dos_name(file);
   } catch (const ServiceError&) {
     messages << "torv: cannot read " << request.in.string()
-             << ": graph files have DOS names, up to 8 characters and .GRF or .GFL\n";
+             << (graph ? ": graph files have DOS names, up to 8 characters and .GRF or .GFL\n"
+                       : ": screen images have DOS names, up to 8 characters, a dot and up to 3\n");
     return 1;
   }
   t.config.data_drive = "A:";
@@ -138,9 +183,13 @@ int export_graphs(EmulatedPc& pc, Torv& t, const ExportRequest& request, std::os
   t.run.current_tool = Tool::none;
   switch_screens(t);
   Exporter exporter(pc, t, request, messages);
-  const std::string stem = file.substr(0, file.size() - 4);
-  if (ends_with(file, ".GFL")) exporter.export_list(file);
-  else exporter.export_graph(stem, request.out);
+  if (const auto reason = exporter.unreadable(file)) {
+    messages << "torv: cannot read " << request.in.string() << ": " << *reason << "\n";
+    return 1;
+  }
+  if (!graph) exporter.export_image(file);
+  else if (ends_with(file, ".GFL")) exporter.export_list(file);
+  else exporter.export_graph(file.substr(0, file.size() - 4), request.out);
   return exporter.status();
 }
 

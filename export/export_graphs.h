@@ -3,7 +3,8 @@
 // graph display (main menu choice 4) shows, as a PNG of the screen's own
 // pixels or enlarged at the screen's 4:3 shape; the same drawing as SVG
 // strokes, ellipses and fills in the screen's colours; or the plotter's
-// HP-GL for a plain file.
+// HP-GL for a plain file. A screen image (what F3 saves) is loaded into the
+// screen memory as start-up loads the title picture and written as a PNG.
 //
 // Calling sequence: the shell starts the program on an emulated PC whose
 // drive A: is the folder of the input, up to the main menu (so that the
@@ -18,7 +19,7 @@
 #include <string>
 
 #include "core/torv.h"
-#include "services/emulated_pc.h"
+#include "machine/emulated_pc.h"
 
 namespace torv {
 
@@ -28,20 +29,25 @@ enum class ExportFormat { png, svg, hpgl };
 // in any case); nothing for another ending.
 std::optional<ExportFormat> export_format(const std::string& out);
 
-// Whether the input's ending is ".GRF" or ".GFL", in any case.
+// Whether the file's name ends in ending (given in upper case), in any case.
+bool has_ending(const std::filesystem::path& file, const std::string& ending);
+
+// Whether the input's ending is ".GRF" or ".GFL", in any case; every other
+// input is a screen image.
 bool is_graph_input(const std::filesystem::path& in);
 
 struct ExportRequest {
-  std::filesystem::path in;   // a graph file or a graph list
+  std::filesystem::path in;   // a graph file, a graph list or a screen image
   std::filesystem::path out;  // a file, or for a list a folder and the format: out/.png
   ExportFormat format = ExportFormat::png;
   int scale = 0;  // 0: the screen's 320 x 200 pixels; n: n times, at 4:3
 };
 
 // Exports what the request names; t runs on pc, started up to the main
-// menu with drive A: on the input's folder. One line on messages for each
-// file that could not be read or written (status 1) and a warning for each
-// graph that ended at an incorrect record. Returns the exit status, 0 or 1.
+// menu with drive A: on the input's folder, where the input is found in any
+// case. One line on messages for each file that could not be read or
+// written, with the reason (status 1), and a warning for each graph that
+// ended at an incorrect record. Returns the exit status, 0 or 1.
 int export_graphs(EmulatedPc& pc, Torv& t, const ExportRequest& request, std::ostream& messages);
 
 }  // namespace torv

@@ -1,7 +1,7 @@
 #include "export/png_export.h"
 
-#include "services/png_image.h"
-#include "services/screen_dump.h"
+#include "machine/png_image.h"
+#include "machine/screen/screen_dump.h"
 
 namespace torv {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "services/emulated_pc.h"
+#include "machine/emulated_pc.h"
 
 namespace torv {
 

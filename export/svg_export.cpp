@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "services/graphics/raster.h"
+#include "machine/graphics/raster.h"
 
 namespace torv {
 

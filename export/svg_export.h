@@ -20,7 +20,7 @@
 
 #include "graph/render.h"
 #include "lang/command_interpreter.h"
-#include "services/emulated_pc.h"
+#include "machine/emulated_pc.h"
 
 namespace torv {
 

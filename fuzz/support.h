@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "core/torv.h"
-#include "services/emulated_pc.h"
-#include "services/headless/script_host.h"
+#include "frontends/headless/script_host.h"
+#include "machine/emulated_pc.h"
 #include "tests/support/temp_folder.h"
 
 namespace torv::fuzz {

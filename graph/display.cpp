@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "graph/graph_file.h"
-#include "graph/render.h"
 #include "core/constants.h"
 #include "core/error_handler.h"
 #include "core/line_entry.h"
-#include "core/title.h"
-#include "tools/screen_print.h"
+#include "core/screen_print.h"
 #include "core/screens.h"
+#include "core/title.h"
+#include "graph/graph_file.h"
+#include "graph/render.h"
 
 namespace torv {
 

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "lang/mirror.h"
 #include "core/error_handler.h"
-#include "tools/fonts.h"
-#include "tools/symbol_library.h"
+#include "lang/mirror.h"
+#include "readers/fonts.h"
+#include "readers/items.h"
+#include "readers/symbol_library.h"
 
 namespace torv {
 

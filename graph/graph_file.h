@@ -20,7 +20,6 @@
 #include <string>
 
 #include "core/constants.h"
-#include "core/items.h"
 #include "core/torv.h"
 
 namespace torv {

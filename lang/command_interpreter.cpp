@@ -24,7 +24,6 @@
 #include <tuple>
 #include <utility>
 
-
 namespace torv {
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace torv {
 
 // One string mirrored: after an M its next character is replaced by "-"

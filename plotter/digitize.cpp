@@ -8,7 +8,7 @@
 #include "core/line_entry.h"
 #include "core/screens.h"
 #include "core/title.h"
-#include "graph/placement.h"
+#include "editor/placement.h"
 #include "graph/store.h"
 #include "lang/numbers.h"
 #include "plotter/plot_numbers.h"

@@ -7,11 +7,11 @@
 #include "core/error_handler.h"
 #include "core/line_entry.h"
 #include "core/title.h"
-#include "graph/load.h"
 #include "lang/numbers.h"
 #include "plotter/plot_numbers.h"
 #include "plotter/plotter_port.h"
 #include "plotter/translate.h"
+#include "tools/load.h"
 
 namespace torv {
 

@@ -8,7 +8,7 @@
 #include "graph/graph_file.h"
 #include "lang/numbers.h"
 #include "plotter/plot_numbers.h"
-#include "tools/fonts.h"
+#include "readers/fonts.h"
 #include "tools/lines.h"
 
 namespace torv {

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "preview/program_files.h"
 #include "lang/command_interpreter.h"
-#include "services/graphics/draw_commands.h"
-#include "services/png_image.h"
-#include "services/video_memory.h"
-#include "tools/fonts.h"
+#include "machine/graphics/draw_commands.h"
+#include "machine/png_image.h"
+#include "machine/screen/video_memory.h"
+#include "preview/program_files.h"
+#include "readers/fonts.h"
 
 namespace pf = torv::program_files;
 using torv::DrawState;

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/library_file.h"
-#include "services/files/channels.h"
-#include "tools/fonts.h"
+#include "machine/files/channels.h"
+#include "readers/fonts.h"
+#include "readers/library_file.h"
 
 namespace torv::program_files {
 

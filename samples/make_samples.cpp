@@ -14,13 +14,13 @@
 #include "core/constants.h"
 #include "graph/graph_file.h"
 #include "lang/numbers.h"
-#include "services/emulated_pc.h"
+#include "machine/emulated_pc.h"
+#include "readers/fonts.h"
+#include "readers/symbol_library.h"
 #include "shell/configuration.h"
 #include "tools/box.h"
-#include "tools/fonts.h"
 #include "tools/geom.h"
 #include "tools/lines.h"
-#include "tools/symbol_library.h"
 #include "tools/text.h"
 
 namespace torv {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/error_handler.h"
-#include "core/library_file.h"
 #include "core/line_entry.h"
 #include "core/title.h"
-#include "tools/symbol_library.h"
+#include "readers/library_file.h"
+#include "readers/symbol_library.h"
 
 namespace torv {
 

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "core/constants.h"
+#include "core/screen_print.h"
 #include "core/title.h"
-#include "graph/edit.h"
-#include "graph/load.h"
 #include "shell/session.h"
 #include "tools/box.h"
+#include "tools/edit.h"
 #include "tools/geom.h"
 #include "tools/help.h"
 #include "tools/lines.h"
-#include "tools/screen_print.h"
+#include "tools/load.h"
 #include "tools/screen_save.h"
 #include "tools/symbols.h"
 #include "tools/text.h"

@@ -1,6 +1,14 @@
 #include "shell/export_command.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
 
 #include "core/error_handler.h"
 #include "shell/start_up.h"
@@ -29,24 +37,174 @@ class ExportHost final : public Host {
   std::chrono::milliseconds now_{0};
 };
 
-}  // namespace
+enum class Ran { exported, failed, not_started };
 
-int run_export(MachineSetup setup, const ExportRequest& request) {
+// One export on a machine of its own, started up to the main menu.
+Ran export_one(MachineSetup setup, const ExportRequest& request, std::ostream& messages) {
   setup.two_displays = false;
   setup.drives['A'] = request.in.parent_path().empty() ? std::filesystem::path(".") : request.in.parent_path();
   ExportHost host;
   EmulatedPc pc(setup, host);
   Torv t(pc);
   try {
-    if (!start_up(t)) return 1;
-    return export_graphs(pc, t, request, std::cerr);
+    if (!start_up(t)) return Ran::not_started;
+    return export_graphs(pc, t, request, messages) == 0 ? Ran::exported : Ran::failed;
   } catch (const KeyWanted&) {
-    std::cerr << "torv: cannot start: the program files (TORV.SYM, TORV.PIC, the fonts) are not in "
-              << setup.program_dir.string() << "\n";
+    messages << "torv: cannot start: the program files (TORV.SYM, TORV.PIC, the fonts) are not in "
+             << setup.program_dir.string() << "\n";
+    return Ran::not_started;
   } catch (const FatalError& e) {
-    std::cerr << e.report() << "\n";
+    messages << e.report() << "\n";
   }
-  return 1;
+  return Ran::failed;
+}
+
+bool several(const ExportCommand& c) { return c.inputs.size() > 1 || std::filesystem::is_directory(c.inputs.front()); }
+
+// Tenths below 10 seconds, whole seconds up to a minute, then minutes.
+std::string seconds_text(std::chrono::milliseconds t) {
+  const long tenths = long((t.count() + 50) / 100), s = long((t.count() + 500) / 1000);
+  if (tenths < 100) return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+  return s < 60 ? std::to_string(s) + " s" : std::to_string(s / 60) + " min " + std::to_string(s % 60) + " s";
+}
+
+// Several inputs exported side by side into one folder.
+class Batch {
+ public:
+  Batch(const MachineSetup& setup, const ExportCommand& c)
+      : setup_(setup), c_(c), terminal_(isatty(STDERR_FILENO) == 1) {}
+
+  int run() {
+    const std::filesystem::path dir = c_.out.parent_path().empty() ? "." : c_.out.parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir)) {
+      std::cerr << "torv: cannot make the folder " << dir.string() << ": "
+                << (ec ? ec.message() : "a file has its name") << "\n";
+      return 1;
+    }
+    for (const auto& in : c_.inputs) plan(in, dir);
+    total_ = int(jobs_.size()) + failed_;
+    unsigned threads = c_.jobs > 0 ? unsigned(c_.jobs) : std::max(1u, std::thread::hardware_concurrency());
+    threads = std::min<unsigned>(threads, std::max<size_t>(jobs_.size(), 1));
+    {
+      std::vector<std::jthread> workers;
+      for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this] { work(); });
+    }
+    if (shown_) std::cerr << "\r\x1b[K";
+    std::cerr << "torv: " << exported_ << " of " << total_ << " exported, " << (total_ - exported_) << " failed, in "
+              << seconds_text(elapsed()) << "\n";
+    return exported_ == total_ ? 0 : 1;
+  }
+
+ private:
+  // The jobs of one input: itself, or a folder's graph files (and for PNG
+  // its screen images), each into dir under the input's name.
+  void plan(const std::filesystem::path& in, const std::filesystem::path& dir) {
+    if (!std::filesystem::is_directory(in)) return add(in, dir);
+    std::vector<std::filesystem::path> files;
+    std::error_code ec, entry_ec;
+    for (const auto& e : std::filesystem::directory_iterator(in, ec)) {
+      const bool image = has_ending(e.path(), ".BAS") && c_.format == ExportFormat::png;
+      if (e.is_regular_file(entry_ec) && (has_ending(e.path(), ".GRF") || image))
+        files.push_back(e.path());
+    }
+    if (ec) return refuse("cannot read the folder " + in.string() + ": " + ec.message());
+    if (files.empty())
+      return refuse(in.string() + (c_.format == ExportFormat::png ? " holds no graph files (.GRF) or screen images (.BAS)"
+                                                                  : " holds no graph files (.GRF)"));
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) add(f, dir);
+  }
+
+  void add(const std::filesystem::path& in, const std::filesystem::path& dir) {
+    if (has_ending(in, ".GFL")) {
+      jobs_.push_back({in, c_.out, c_.format, c_.scale});
+      return;
+    }
+    const std::filesystem::path out = dir / (in.stem().string() + c_.out.filename().string());
+    const auto [taken, fresh] = writers_.emplace(out, in);
+    if (!fresh)
+      return refuse("not exporting " + in.string() + ": " + out.string() + " is the export of " + taken->second.string());
+    jobs_.push_back({in, out, c_.format, c_.scale});
+  }
+
+  void refuse(const std::string& why) {
+    std::cerr << "torv: " << why << "\n";
+    ++failed_;
+  }
+
+  void work() {
+    for (size_t i; (i = next_++) < jobs_.size();) {
+      if (stopped_) return;
+      std::ostringstream messages;
+      const Ran ran = export_one(setup_, jobs_[i], messages);
+      finished(ran, messages.str());
+    }
+  }
+
+  void finished(Ran ran, const std::string& messages) {
+    const std::lock_guard lock(mutex_);
+    if (stopped_) return;
+    stopped_ = ran == Ran::not_started;
+    if (!messages.empty()) {
+      if (shown_) std::cerr << "\r\x1b[K";
+      shown_ = false;
+      std::cerr << messages;
+    }
+    ++(ran == Ran::exported ? exported_ : failed_);
+    const auto now = std::chrono::steady_clock::now();
+    if (!terminal_ || stopped_ || (shown_ && now - last_shown_ < std::chrono::milliseconds(100))) return;
+    std::cerr << "\r" << export_progress(exported_ + failed_, total_, failed_, elapsed()) << "\x1b[K" << std::flush;
+    shown_ = true;
+    last_shown_ = now;
+  }
+
+  std::chrono::milliseconds elapsed() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+  }
+
+  const MachineSetup& setup_;
+  const ExportCommand& c_;
+  const bool terminal_;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::vector<ExportRequest> jobs_;
+  std::map<std::filesystem::path, std::filesystem::path> writers_;  // each output and its input
+  std::atomic<size_t> next_ = 0;
+  std::atomic<bool> stopped_ = false;  // the program could not start: no use trying the rest
+  std::mutex mutex_;                   // guards what follows, and standard error
+  int total_ = 0, exported_ = 0, failed_ = 0;
+  bool shown_ = false;  // the progress line stands on standard error
+  std::chrono::steady_clock::time_point last_shown_;
+};
+
+}  // namespace
+
+std::optional<std::string> check_export_command(const ExportCommand& c) {
+  if (!several(c)) {
+    if (!is_graph_input(c.inputs.front()) && c.format != ExportFormat::png)
+      return "a screen image (an IN not ending in .GRF or .GFL) is exported as a .png: " + c.out.string();
+    return std::nullopt;
+  }
+  const std::string name = c.out.filename().string();
+  if (name.empty() || name[0] != '.' || name.find('.', 1) != std::string::npos)
+    return "with several inputs or a folder, OUT is a folder and the format, such as out/.png: " + c.out.string();
+  for (const auto& in : c.inputs)
+    if (!std::filesystem::is_directory(in) && !is_graph_input(in) && c.format != ExportFormat::png)
+      return "a screen image (an IN not ending in .GRF or .GFL) is exported as a .png: " + in.string();
+  return std::nullopt;
+}
+
+int run_export(const MachineSetup& setup, const ExportCommand& c) {
+  if (several(c)) return Batch(setup, c).run();
+  return export_one(setup, {c.inputs.front(), c.out, c.format, c.scale}, std::cerr) == Ran::exported ? 0 : 1;
+}
+
+std::string export_progress(int done, int total, int failed, std::chrono::milliseconds elapsed) {
+  std::string line = "torv: " + std::to_string(done) + " of " + std::to_string(total) + " done, " +
+                     std::to_string(failed) + " failed";
+  if (done > 0 && done < total) line += ", about " + seconds_text(elapsed * (total - done) / done) + " left";
+  return line;
 }
 
 }  // namespace torv

@@ -12,10 +12,10 @@
 #include <set>
 #include <string>
 
-#include "services/emulated_pc.h"
-#include "services/headless/script_host.h"
-#include "services/window/sdl_host.h"
 #include "core/error_handler.h"
+#include "frontends/headless/script_host.h"
+#include "frontends/window/sdl_host.h"
+#include "machine/emulated_pc.h"
 #include "shell/export_command.h"
 #include "shell/plot_command.h"
 #include "shell/program_files.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr const char* usage =
     "usage: torv [--keys FILE] [--two-displays] [--program-dir DIR] [--drive X=DIR]...\n"
     "            [--printer PATH] [--serial DEVICE] [--serial-log FILE] [--digitizer FILE]\n"
-    "       torv --export IN OUT [--scale N] [--program-dir DIR]\n"
+    "       torv --export IN... OUT [--scale N] [-j N] [--program-dir DIR]\n"
     "       torv --plot IN... [--serial DEVICE] [--plotter 1|2|3] [--velocity N] [--from N]\n"
     "            [--pens keep] [--sheet OUT.png|.svg] [--serial-log FILE] [--program-dir DIR]\n"
     "       torv --help | --version\n"
@@ -43,8 +43,12 @@ constexpr const char* usage =
     "  --export IN OUT    draw the graph file (.GRF) or graph list (.GFL) IN and write\n"
     "                     it to OUT: .png the picture, .svg its shapes, .hpgl or .plt\n"
     "                     the plotter's HP-GL; for a list OUT is a folder and the\n"
-    "                     format, such as out/.png, and each graph is one file there\n"
+    "                     format, such as out/.png, and each graph is one file there;\n"
+    "                     any other IN is a screen image (F3), written as a .png\n"
+    "  --export IN... OUT several inputs, or a folder (its .GRF files, and .BAS screen\n"
+    "                     images for PNG), into the folder and format OUT names\n"
     "  --scale N          a PNG or SVG N times as large, at the screen's 4:3 shape\n"
+    "  -j N               N exports at a time (default: one per core)\n"
     "  --plot IN...       send graph files (.GRF), graph lists (.GFL) and HP-GL files\n"
     "                     (.hpgl, .plt) to the plotter, with its flow control; Ctrl+C\n"
     "                     lifts the pen and parks it\n"
@@ -59,14 +63,22 @@ struct Options {
   std::string keys;
   bool help = false, version = false;
   bool exporting = false;
-  torv::ExportRequest request;
+  torv::ExportCommand request;
   torv::MachineSetup setup;
   bool program_dir_given = false;
   torv::PlotRequest plot;
 };
 
 const std::set<std::string> valued_options = {"--keys", "--program-dir", "--printer", "--serial", "--serial-log", "--digitizer",
-                                              "--drive", "--export", "--scale"};
+                                              "--drive", "--export", "--scale", "-j"};
+
+// A whole number from low to high, or nothing.
+std::optional<int> number_in(const std::string& v, int low, int high) {
+  if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int n = std::atoi(v.c_str());
+  if (n < low || n > high) return std::nullopt;
+  return n;
+}
 
 // The bad part of the command line, or nothing when it is good.
 std::optional<std::string> parse(int argc, char** argv, Options& o) {
@@ -80,17 +92,23 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
       o.version = true;
     } else if (a == "--export" && i + 2 < argc) {
       o.exporting = true;
-      o.request.in = argv[++i];
-      o.request.out = argv[++i];
+      while (i + 1 < argc && argv[i + 1][0] != '-') o.request.inputs.emplace_back(argv[++i]);
+      if (o.request.inputs.size() < 2) return "option --export needs IN and OUT";
+      o.request.out = o.request.inputs.back();
+      o.request.inputs.pop_back();
       const auto format = torv::export_format(o.request.out.string());
       if (!format) return "OUT must end in .png, .svg, .hpgl or .plt: " + o.request.out.string();
-      if (!torv::is_graph_input(o.request.in)) return "IN must be a graph file (.GRF) or graph list (.GFL): " + o.request.in.string();
       o.request.format = *format;
     } else if (a == "--scale" && has_value) {
       const std::string v = argv[++i];
-      o.request.scale = std::atoi(v.c_str());
-      if (v.find_first_not_of("0123456789") != std::string::npos || o.request.scale < 1 || o.request.scale > 20)
-        return "--scale takes a whole number from 1 to 20: " + v;
+      const auto n = number_in(v, 1, 20);
+      if (!n) return "--scale takes a whole number from 1 to 20: " + v;
+      o.request.scale = *n;
+    } else if (a == "-j" && has_value) {
+      const std::string v = argv[++i];
+      const auto n = number_in(v, 1, 1024);
+      if (!n) return "-j takes a whole number from 1 to 1024: " + v;
+      o.request.jobs = *n;
     } else if (torv::is_plot_option(a)) {
       if (const auto bad = torv::take_plot_option(argc, argv, i, o.plot)) return bad;
     } else if (a == "--two-displays") {
@@ -120,7 +138,9 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     }
   }
   if (o.request.scale != 0 && !o.exporting) return "--scale goes with --export";
+  if (o.request.jobs != 0 && !o.exporting) return "-j goes with --export";
   if (o.plot.active && o.exporting) return "--plot and --export go one at a time";
+  if (o.exporting) return torv::check_export_command(o.request);
   return torv::check_plot_request(o.plot, o.setup);
 }
 

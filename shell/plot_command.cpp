@@ -14,7 +14,7 @@
 #include "plotter/hpgl_sender.h"
 #include "plotter/plot_output.h"
 #include "plotter/plotter_port.h"
-#include "services/files/dos_name.h"
+#include "machine/files/dos_name.h"
 #include "shell/plot_machine.h"
 #include "shell/plot_progress.h"
 

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/emulated_pc.h"
+#include "machine/emulated_pc.h"
 
 namespace torv {
 

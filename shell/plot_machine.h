@@ -13,7 +13,7 @@
 
 #include "core/torv.h"
 #include "plotter/hpgl_sender.h"
-#include "services/emulated_pc.h"
+#include "machine/emulated_pc.h"
 #include "shell/plot_progress.h"
 
 namespace torv {

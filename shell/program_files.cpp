@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/library_file.h"
+#include "readers/library_file.h"
 
 namespace torv {
 

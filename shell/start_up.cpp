@@ -1,24 +1,23 @@
 #include "shell/start_up.h"
 
-#include "graph/display.h"
-#include "plotter/digitize.h"
-#include "plotter/plot_output.h"
-#include "shell/configuration.h"
-#include "shell/editor_menu.h"
-#include "shell/session.h"
 #include "core/constants.h"
 #include "core/error_handler.h"
 #include "core/line_entry.h"
-#include "lang/numbers.h"
 #include "core/screens.h"
 #include "core/title.h"
-#include "services/hardware.h"
-#include "tools/help.h"
+#include "graph/display.h"
+#include "lang/numbers.h"
+#include "machine/hardware.h"
+#include "plotter/digitize.h"
+#include "plotter/plot_output.h"
+#include "readers/help_file.h"
+#include "shell/configuration.h"
+#include "shell/editor_menu.h"
+#include "shell/session.h"
 
 namespace torv {
 
 namespace {
-
 
 void end_program(Torv& t) {
   t.pc.clear_screen();

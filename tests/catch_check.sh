@@ -5,7 +5,7 @@
 set -u
 cd "$(dirname "$0")/.."
 layers=()
-for d in lang services core graph tools plotter export shell; do [ -d "$d" ] && layers+=("$d"); done
+for d in lang machine frontends core readers graph editor tools plotter export shell; do [ -d "$d" ] && layers+=("$d"); done
 if grep -rn -E 'catch[[:space:]]*\([[:space:]]*\.\.\.[[:space:]]*\)' "${layers[@]}" --include='*.h' --include='*.cpp'; then
   echo "program code must not catch everything"
   exit 1

@@ -3,7 +3,7 @@
 
 #include "lang/command_interpreter.h"
 
-#include "services/graphics/draw_commands.h"
+#include "machine/graphics/draw_commands.h"
 
 #include <gtest/gtest.h>
 

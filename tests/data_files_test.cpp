@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "preview/program_files.h"
 #include "lang/command_interpreter.h"
-#include "tools/fonts.h"
+#include "preview/program_files.h"
+#include "readers/fonts.h"
 
 namespace torv {
 namespace {

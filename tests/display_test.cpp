@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "services/headless/script_host.h"
+#include "frontends/headless/script_host.h"
 #include "shell/start_up.h"
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"

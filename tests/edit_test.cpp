@@ -1,7 +1,7 @@
 // F10 EDIT: the box hit test, and moving and copying objects of the
 // temporary graph file.
 
-#include "graph/edit.h"
+#include "tools/edit.h"
 
 #include <gtest/gtest.h>
 

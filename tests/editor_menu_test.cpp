@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/instructions.h"
-#include "services/screen_dump.h"
+#include "editor/instructions.h"
+#include "machine/screen/screen_dump.h"
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
 

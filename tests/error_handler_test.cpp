@@ -10,9 +10,9 @@
 #include <type_traits>
 
 #include "core/error_handler.h"
-#include "services/emulated_pc.h"
-#include "services/headless/script_host.h"
-#include "services/window/sdl_host.h"
+#include "frontends/headless/script_host.h"
+#include "frontends/window/sdl_host.h"
+#include "machine/emulated_pc.h"
 #include "tests/support/graph_fixtures.h"
 
 namespace torv::test {

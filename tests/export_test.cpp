@@ -223,14 +223,20 @@ TEST(Export, StatusesAndMessages) {
     std::string in_errors;  // a piece of standard error; the usage for status 2
   };
   const Case cases[] = {
-      {"--export NONE.GRF x.png", 1, "NONE.GRF"},
+      {"--export NONE.GRF x.png", 1, "NONE.GRF: No such file or directory"},
       {"--export 'long name.grf' x.png", 1, "long name.grf"},
+      {"--export all.grf x.png", 0, ""},
       {"--export ALL.GRF x.gif", 2, "usage:"},
-      {"--export ALL.TXT x.png", 2, "usage:"},
+      {"--export ALL.TXT x.png", 1, "ALL.TXT: No such file or directory"},
+      {"--export TORV.HLP x.png", 1, "not a screen image"},
+      {"--export ALL.TXT x.svg", 2, "usage:"},
       {"--export ALL.GRF", 2, "--export"},
       {"--export ALL.GRF x.png --scale 0", 2, "--scale"},
+      {"--export ALL.GRF ALL.GRF x.png", 2, "out/.png"},
+      {"--export ALL.GRF x.png -j 0", 2, "-j"},
       {"--frobnicate", 2, "unknown option --frobnicate"},
-      {"--export ALL.GRF nofolder/x.png", 1, "nofolder/x.png"},
+      {"--export ALL.GRF nofolder/x.png", 1, "nofolder/x.png: No such file or directory"},
+      {"--export ALL.GRF ALL.GRF/.png", 1, "ALL.GRF"},
   };
   for (const Case& c : cases) {
     const Outcome o = torv(f, c.arguments + " --program-dir .");
@@ -245,6 +251,22 @@ TEST(Export, StatusesAndMessages) {
   }
 }
 
+// What F3 saved, exported, is the picture of the objects drawn, as choice
+// 4 shows the graph file they were kept in; the name is found in any case.
+TEST(Export, AScreenImageIsThePictureF3Saved) {
+  ProgramFolder f;
+  f.write_file("keys.txt", "x1{ENTER}" "{F5}D666D{ENTER}W{ESC}" "{F3}PIC{ENTER}" "{ESC}FIRST{ENTER}"
+                           "4{ENTER}FIRST{ENTER}{DUMP shown}{ENTER}{ESC}");
+  ASSERT_EQ(torv(f, "--keys keys.txt --program-dir .").status, 0);
+  ASSERT_EQ(f.read_file("PIC.BAS").size(), 16391u);
+  for (const char* in : {"PIC.BAS", "pic.bas"}) {
+    const Outcome o = torv(f, std::string("--export ") + in + " pic.png --program-dir .");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(o.errors, "");
+    EXPECT_TRUE(f.read_file("pic.png") == f.read_file("shown.png")) << in;
+  }
+}
+
 TEST(Export, ADamagedRecordEndsThePictureWithAWarning) {
   ProgramFolder f;
   f.write_file("CUT.GRF", line("\"E\",0,10,10,1,4,0,0,30,20,0,9,1,0,0") + line("\"D\",2,1,1,3,4,0,0,5,5,1,9,1,0,0") +
@@ -253,6 +275,72 @@ TEST(Export, ADamagedRecordEndsThePictureWithAWarning) {
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.errors, "torv: warning: CUT.GRF: incorrect record after 1 object; the picture ends there\n");
   EXPECT_GT(read_png_picture(f.file("cut.png")).width, 0);
+}
+
+// Graph number i of a folder: objects in colours, backgrounds and fonts
+// that differ from file to file; now and then an empty file, which shows
+// the colours the program starts with, or a damaged one.
+std::string numbered_graph(int i) {
+  if (i % 7 == 3) return "";
+  const std::string n = std::to_string(i);
+  std::string g = line("\"E\",1," + n + ",10,1,4,0,0,30,20,0," + std::to_string(i % 16) + "," +
+                       std::to_string(i % 2) + ",0,0") +
+                  line(std::to_string(i % 4) + ",15,10");
+  g += line("\"W\",0,5,60," + std::to_string(i % 3 + 1) + ",4,0," + std::to_string(i % 5 + 1) + ",150,12,0," +
+            std::to_string((i + 5) % 16) + ",1,0,0") +
+       line("\"File " + n + "\"");
+  if (i % 7 == 5) g += line("\"D\",2,1,1,3,4,0,0,5,5,1,9,1,0,0");
+  return g;
+}
+
+// Many graph files and a screen image in one folder, exported in one
+// command on several threads: every output is the file's export alone, in
+// each format; an input that cannot be read is named, and the others
+// still come out.
+TEST(Export, AFolderExportsEveryFileAsItsExportAlone) {
+  ProgramFolder f;
+  std::filesystem::create_directory(f.file("many"));
+  std::vector<std::string> graphs;
+  constexpr int count = 21;
+  for (int i = 0; i < count; ++i) {
+    graphs.push_back((i % 4 == 1 ? "g" : "G") + std::to_string(i));
+    f.write_file("many/" + graphs.back() + (i % 4 == 1 ? ".grf" : ".GRF"), numbered_graph(i));
+  }
+  std::filesystem::copy_file(f.file("TORV.PIC"), f.file("many/TITLE.BAS"));
+  f.write_file("many/NOTES.TXT", "not a picture");
+  for (const std::string ending : {".png", ".svg", ".hpgl"}) {
+    const bool images = ending == ".png";
+    const int inputs = count + (images ? 1 : 0) + 1;
+    const Outcome o = torv(f, "--export many NONE.GRF out/" + ending + " -j 4 --program-dir .");
+    EXPECT_EQ(o.status, 1) << ending;
+    EXPECT_NE(o.errors.find("torv: cannot read NONE.GRF: No such file or directory\n"), std::string::npos) << o.errors;
+    EXPECT_NE(o.errors.find("torv: " + std::to_string(inputs - 1) + " of " + std::to_string(inputs) +
+                            " exported, 1 failed, in "),
+              std::string::npos)
+        << o.errors;
+    std::vector<std::string> names = graphs;
+    if (images) names.push_back("TITLE");
+    for (const std::string& name : names) {
+      const std::string in = name + (name == "TITLE" ? ".BAS" : name[0] == 'g' ? ".grf" : ".GRF");
+      ASSERT_EQ(torv(f, "--export many/" + in + " alone" + ending + " --program-dir .").status, 0) << in;
+      const std::string alone = f.read_file("alone" + ending);
+      ASSERT_FALSE(alone.empty()) << in;
+      EXPECT_TRUE(f.read_file("out/" + name + ending) == alone) << in << " to " << ending;
+    }
+    EXPECT_FALSE(std::filesystem::exists(f.file("out/NOTES" + ending)));
+    std::filesystem::remove_all(f.file("out"));
+  }
+}
+
+// On a terminal standard error shows how far the exports are.
+TEST(Export, ManyInputsShowTheirProgressOnATerminal) {
+  ProgramFolder f;
+  for (int i = 0; i < 12; ++i) f.write_file("G" + std::to_string(i) + ".GRF", numbered_graph(i));
+  const Outcome o = torv(f, "--export G*.GRF out/.png --program-dir . </dev/null 2>&1 | cat >progress.txt; script -qec \"'" TORV_BINARY
+                            "' --export G1.GRF G2.GRF G3.GRF G4.GRF out/.png -j 1 --program-dir .\" /dev/null");
+  EXPECT_EQ(f.read_file("progress.txt").find('\r'), std::string::npos) << "a progress line on a pipe";
+  EXPECT_NE(o.out.find("\rtorv: 1 of 4 done, 0 failed, about "), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("torv: 4 of 4 exported, 0 failed, in "), std::string::npos) << o.out;
 }
 
 std::vector<std::string> sample_graphs() {

@@ -1,14 +1,14 @@
 // Loading the font files and building the glyph strings of text lines.
 
-#include "tools/fonts.h"
+#include "readers/fonts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "lang/command_interpreter.h"
 #include "core/error_handler.h"
+#include "lang/command_interpreter.h"
 #include "tests/support/graph_fixtures.h"
 
 namespace torv::test {

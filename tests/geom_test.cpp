@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <sstream>
 
-
 #include "tools/lines.h"
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"

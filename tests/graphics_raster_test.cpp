@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "services/graphics/raster.h"
-#include "services/emulated_pc.h"
-#include "services/headless/script_host.h"
+#include "frontends/headless/script_host.h"
+#include "machine/emulated_pc.h"
+#include "machine/graphics/raster.h"
 
 namespace torv {
 namespace {

@@ -17,7 +17,8 @@ int run(const std::string& command) { return WEXITSTATUS(std::system(command.c_s
 class Installed : public TempFolder {
  public:
   Installed() {
-    installed_ = run("cmake --install '" TORV_BUILD_DIR "' --prefix '" + prefix().string() + "' >install.txt 2>&1") == 0;
+    installed_ = run("cmake --install '" TORV_BUILD_DIR "' --prefix '" + prefix().string() + "' >'" +
+                     (path() / "install.txt").string() + "' 2>&1") == 0;
   }
   std::filesystem::path prefix() const { return path() / "prefix"; }
   bool installed() const { return installed_; }

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "services/emulated_pc.h"
-#include "services/headless/key_script.h"
-#include "services/headless/script_host.h"
+#include "frontends/headless/key_script.h"
+#include "frontends/headless/script_host.h"
+#include "machine/emulated_pc.h"
 
 namespace torv::test {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "services/emulated_pc.h"
-#include "services/headless/script_host.h"
 #include "core/line_entry.h"
+#include "frontends/headless/script_host.h"
+#include "machine/emulated_pc.h"
 
 namespace torv::test {
 namespace {

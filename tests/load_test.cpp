@@ -2,7 +2,7 @@
 // temporary graph file and drawn, the last of each batch placed, skipped
 // objects dropped, and the file's end or an incorrect record reported.
 
-#include "graph/load.h"
+#include "tools/load.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include "core/constants.h"
 #include "core/screens.h"
+#include "editor/placement.h"
 #include "graph/graph_file.h"
-#include "graph/placement.h"
 #include "tests/support/graph_fixtures.h"
 
 namespace torv::test {

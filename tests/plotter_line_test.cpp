@@ -13,7 +13,7 @@
 #include <functional>
 #include <thread>
 
-#include "services/ports/serial_port.h"
+#include "machine/serial/serial_port.h"
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_plotter.h"
 #include "tests/support/test_machine.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "core/screens.h"
-#include "graph/pointer.h"
-#include "services/screen_dump.h"
+#include "editor/pointer.h"
+#include "machine/screen/screen_dump.h"
 #include "tests/support/graph_fixtures.h"
 
 namespace torv::test {

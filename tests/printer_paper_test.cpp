@@ -1,13 +1,13 @@
 // The printed page: what the screen print sends to a printer file is also
 // printed onto a page image beside it, dot for dot.
 
-#include "services/ports/printer_paper.h"
+#include "machine/printer/printer_paper.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/support/graph_fixtures.h"
+#include "core/screen_print.h"
 #include "tests/support/golden.h"
-#include "tools/screen_print.h"
+#include "tests/support/graph_fixtures.h"
 
 namespace torv::test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "services/emulated_pc.h"
-#include "services/headless/script_host.h"
+#include "frontends/headless/script_host.h"
+#include "machine/emulated_pc.h"
 #include "tests/support/temp_folder.h"
 
 namespace torv::test {

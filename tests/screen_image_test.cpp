@@ -1,7 +1,7 @@
 // Screen image files: the header, the round trip, and files that are not
 // complete images.
 
-#include "services/graphics/screen_image.h"
+#include "machine/graphics/screen_image.h"
 
 #include <gtest/gtest.h>
 

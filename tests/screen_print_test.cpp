@@ -1,16 +1,16 @@
 // The screen print: the bytes sent to the printer, the editor's entry and
 // a printer that is not ready.
 
-#include "tools/screen_print.h"
+#include "core/screen_print.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "tests/support/graph_fixtures.h"
-#include "tests/support/test_machine.h"
 #include "core/screens.h"
 #include "core/title.h"
+#include "tests/support/graph_fixtures.h"
+#include "tests/support/test_machine.h"
 
 namespace torv::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "services/emulated_pc.h"
-#include "services/headless/script_host.h"
-#include "services/ports/serial_port.h"
+#include "frontends/headless/script_host.h"
+#include "machine/emulated_pc.h"
+#include "machine/serial/serial_port.h"
 #include "tests/support/temp_folder.h"
 
 namespace torv::test {

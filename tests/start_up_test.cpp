@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "services/headless/script_host.h"
-#include "shell/start_up.h"
 #include "core/title.h"
-#include "services/screen_dump.h"
+#include "frontends/headless/script_host.h"
+#include "machine/screen/screen_dump.h"
+#include "shell/start_up.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_machine.h"
 
@@ -207,7 +207,6 @@ TEST(ShowTitle, ObjectCountOnlyWhileCreatingAGraphFile) {
     EXPECT_EQ(pc.colour_text().cell(1, 42).fg, 2);
   }
 }
-
 
 // The count stands at column 62 and ends by column 80, so that row 25 never
 // scrolls the title away, however many objects there are.

@@ -1,6 +1,6 @@
 // Group directories and symbol data read from the symbol library.
 
-#include "tools/symbol_library.h"
+#include "readers/symbol_library.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 
 #include "lang/command_interpreter.h"
 #include "lang/numbers.h"
+#include "readers/fonts.h"
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
-#include "tools/fonts.h"
 
 namespace torv::test {
 namespace {
@@ -133,7 +133,6 @@ TEST(TrimTextLine, Font5EndAllowance) {
     EXPECT_EQ(l.calls, calls_of(c.text)) << c.name;
   }
 }
-
 
 // The TEXT tool driven through the editor the way a person types, with the
 // temporary graph file checked byte for byte.

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "services/window/sdl_host.h"
+#include "frontends/window/sdl_host.h"
 
 namespace torv::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "core/constants.h"
 #include "core/screens.h"
-#include "graph/placement.h"
-#include "graph/pointer.h"
+#include "editor/placement.h"
+#include "editor/pointer.h"
 #include "lang/numbers.h"
 #include "tools/lines.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/line_entry.h"
 #include "core/title.h"
-#include "graph/placement.h"
+#include "editor/placement.h"
 #include "lang/numbers.h"
 #include "tools/lines.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/error_handler.h"
 #include "core/line_entry.h"
-#include "core/title.h"
+#include "readers/help_file.h"
 
 namespace torv {
 
@@ -11,11 +11,6 @@ namespace {
 constexpr int editor_pages = 2;
 
 }  // namespace
-
-void show_help_page(Torv& t) {
-  show_title(t);
-  for (int i = 0; i < help_page_items; ++i) t.pc.print_text(t.pc.read_items(help_file).text, true);
-}
 
 void show_help(Torv& t) {
   attempt_or_end(t, Place::editor_help, [&] {

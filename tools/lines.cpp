@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/constants.h"
-#include "core/instructions.h"
 #include "core/screens.h"
-#include "graph/placement.h"
-#include "graph/pointer.h"
+#include "editor/instructions.h"
+#include "editor/placement.h"
+#include "editor/pointer.h"
 #include "lang/numbers.h"
 
 namespace torv {

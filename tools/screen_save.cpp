@@ -6,7 +6,7 @@
 #include "core/line_entry.h"
 #include "core/screens.h"
 #include "core/title.h"
-#include "services/video_memory.h"
+#include "machine/screen/video_memory.h"
 
 namespace torv {
 

@@ -3,9 +3,9 @@
 #include "core/error_handler.h"
 #include "core/line_entry.h"
 #include "core/title.h"
-#include "graph/placement.h"
+#include "editor/placement.h"
 #include "lang/numbers.h"
-#include "tools/symbol_library.h"
+#include "readers/symbol_library.h"
 
 namespace torv {
 

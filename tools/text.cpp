@@ -3,9 +3,9 @@
 #include "core/line_entry.h"
 #include "core/screens.h"
 #include "core/title.h"
-#include "graph/placement.h"
+#include "editor/placement.h"
 #include "lang/numbers.h"
-#include "tools/fonts.h"
+#include "readers/fonts.h"
 
 namespace torv {
 

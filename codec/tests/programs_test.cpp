@@ -562,7 +562,6 @@ TEST_F(Programs, RoundTripThroughBothPrograms) {
   }
 }
 
-
 // Random bytes with runs of zeros, so that "z" groups come up too.
 std::string random_file(std::size_t size, unsigned seed) {
   std::mt19937 generator(seed);

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "fuzz/support.h"
-#include "services/errors.h"
-#include "services/files/dos_name.h"
+#include "machine/errors.h"
+#include "machine/files/dos_name.h"
 
 namespace {
 

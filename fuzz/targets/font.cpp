@@ -4,7 +4,7 @@
 #include "core/error_handler.h"
 #include "fuzz/support.h"
 #include "graph/render.h"
-#include "tools/fonts.h"
+#include "readers/fonts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace torv;

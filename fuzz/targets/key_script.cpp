@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "core/error_handler.h"
+#include "frontends/headless/key_script.h"
 #include "fuzz/support.h"
-#include "services/headless/key_script.h"
 #include "shell/start_up.h"
 
 namespace {

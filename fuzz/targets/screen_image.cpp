@@ -2,7 +2,7 @@
 // also give an offset for loading the same bytes straight into the screen
 // memory.
 #include "fuzz/support.h"
-#include "services/graphics/screen_image.h"
+#include "machine/graphics/screen_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace torv;

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include "services/png_image.h"
+#include "machine/png_image.h"
 
 namespace torv::test {
 
@@ -30,8 +30,13 @@ std::string compare_with_golden(const std::filesystem::path& dir, const std::str
     return "no reference " + reference.string() + " yet: it has been written; look at it and commit it";
   }
   const Picture expected = read_png_picture(reference);
-  if (expected == picture) return {};
   const auto actual = dir / (name + "-ACTUAL.png");
+  if (expected == picture) {
+    // The picture of an earlier failure would only mislead now.
+    std::error_code ignored;
+    std::filesystem::remove(actual, ignored);
+    return {};
+  }
   write_png(actual, picture.width, picture.height, picture.pixels);
   if (expected.width != picture.width || expected.height != picture.height)
     return name + ": " + std::to_string(picture.width) + " x " + std::to_string(picture.height) + " instead of " +

@@ -2,7 +2,8 @@
 // Pictures checked against reference images kept in tests/golden/. A
 // reference that is missing is written from the picture and the check
 // fails, so that a person looks at it before committing it; a picture that
-// differs from its reference is written beside it as NAME-ACTUAL.png.
+// differs from its reference is written beside it as NAME-ACTUAL.png, and
+// removed again once the picture matches.
 
 #include <cstdint>
 #include <filesystem>

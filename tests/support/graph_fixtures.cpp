@@ -1,6 +1,6 @@
 #include "tests/support/graph_fixtures.h"
 
-#include "core/library_file.h"
+#include "readers/library_file.h"
 #include "shell/configuration.h"
 #include "tests/support/test_machine.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "services/emulated_pc.h"
-#include "services/headless/script_host.h"
-#include "core/library_file.h"
 #include "core/torv.h"
+#include "frontends/headless/script_host.h"
+#include "machine/emulated_pc.h"
+#include "readers/library_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace torv::test {

@@ -1,10 +1,9 @@
 #include "tests/support/test_machine.h"
 
-
-#include "services/screen_dump.h"
-#include "tests/support/graph_fixtures.h"
 #include "core/error_handler.h"
+#include "machine/screen/screen_dump.h"
 #include "shell/start_up.h"
+#include "tests/support/graph_fixtures.h"
 
 namespace torv::test {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "services/emulated_pc.h"
-#include "services/headless/script_host.h"
 #include "core/torv.h"
+#include "frontends/headless/script_host.h"
+#include "machine/emulated_pc.h"
 #include "tests/support/temp_folder.h"
 
 namespace torv::test {
@@ -56,7 +56,7 @@ class TestMachine : public TempFolder {
 std::string help_fixture(int items);
 std::string picture_fixture();
 
-// A text screen dump (services/screen_dump.h) split into its rows.
+// A text screen dump (machine/screen/screen_dump.h) split into its rows.
 std::vector<std::string> rows_of(const std::string& dump);
 
 }  // namespace torv::test

@@ -1,0 +1,60 @@
+#include "core/screen_print.h"
+
+#include <string>
+#include <tuple>
+
+#include "core/error_handler.h"
+#include "core/screens.h"
+
+namespace torv {
+
+namespace {
+
+constexpr int bands = 80;            // byte columns of the screen memory
+constexpr int row_pairs = 100;       // screen rows two at a time
+constexpr int last_even_row = 7920;  // offset of screen row 198
+constexpr int odd_bank = 0x2000;
+constexpr int row_pair_bytes = 80;
+
+const std::string set_up = {27, 'A', 8, 27, '2', 27, 'D', 5, 0};
+const std::string band_start = {9, 27, 'K', static_cast<char>(144), 1};
+const std::string band_end = "\r\n";
+const std::string page_end = "\r\f";
+
+std::string band(Torv& t, int column) {
+  std::string bytes = band_start;
+  bytes.reserve(band_start.size() + 4 * row_pairs + band_end.size());
+  for (int a = last_even_row + column, j = 0; j < row_pairs; ++j, a -= row_pair_bytes) {
+    const char even = static_cast<char>(t.pc.read_video_byte(a));
+    const char odd = static_cast<char>(t.pc.read_video_byte(a + odd_bank));
+    bytes += {odd, odd, even, even};
+  }
+  return bytes + band_end;
+}
+
+}  // namespace
+
+void print_screen(Torv& t) {
+  if (t.config.printer_present == 0 || t.run.object_count == 0) return;
+  if (t.screen.display_mode != DisplayMode::two_displays) {
+    switch_screens(t);
+    restore_saved_screen(t);
+  }
+  dump_screen_to_printer(t);
+}
+
+void dump_screen_to_printer(Torv& t) {
+  // A printer that is not ready goes on with the closing step below, as
+  // every print does.
+  const bool from_display = t.run.menu_option == MenuChoice::display;
+  std::ignore = attempt(t, from_display ? Place::printing_shown_graph : Place::printing_screen, [&] {
+    t.pc.open_printer(printer_file);
+    t.pc.write_bytes(printer_file, set_up);
+    for (int i = 0; i < bands; ++i) t.pc.write_bytes(printer_file, band(t, i));
+    t.pc.write_bytes(printer_file, page_end);
+  });
+  t.pc.close_file(printer_file);
+  if (t.run.menu_option != MenuChoice::display && t.screen.display_mode != DisplayMode::two_displays) switch_screens(t);
+}
+
+}  // namespace torv

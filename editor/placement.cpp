@@ -1,0 +1,230 @@
+#include "editor/placement.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/constants.h"
+#include "core/screens.h"
+#include "editor/instructions.h"
+#include "editor/pointer.h"
+#include "graph/graph_file.h"
+#include "graph/render.h"
+#include "graph/store.h"
+#include "lang/command_interpreter.h"
+#include "lang/numbers.h"
+
+namespace torv {
+
+namespace {
+
+constexpr int screen_right = 319, screen_bottom = 199;
+constexpr int natural_scale = 4;
+constexpr int unlimited_scale = 999;
+constexpr int first_added_line = 11;  // after the colour help
+constexpr int object_word = 43, object_word_length = 6;  // "object" in line 0
+constexpr const char* write_line = "        W key to write the object onto your temporary graph file";
+
+enum class Entry { object, text };
+
+void add_instructions(Torv& t, Entry entry) {
+  auto& l = t.screen.instr_lines;
+  int i = first_added_line;
+  if (entry == Entry::object) {
+    fill_colour_help(t);
+    if (t.run.current_tool != Tool::box) l[i++] = "        F key to flip";
+    l[i++] = "        P key to paint";
+    l[i++] = "        N key to unpaint";
+  }
+  l[i] = write_line;
+  t.screen.instr_last_line = i;
+}
+
+// The largest scale at which the box still fits the screen (in quarter
+// units: 1276 = 4 x 319, 796 = 4 x 199), and which the command language can
+// draw, so that the record written reads back.
+int largest_scale(const GraphObject& o) {
+  const int by_width = o.width == 0 ? unlimited_scale : 4 * screen_right / o.width;
+  const int by_height = o.height == 0 ? unlimited_scale : 4 * screen_bottom / o.height;
+  return std::min({by_width, by_height, max_draw_scale});
+}
+
+// The object's box in pixels at its scale.
+struct Box {
+  int k = 1, w = 0, h = 0;
+};
+
+Box size_block(Torv& t) {
+  const GraphObject& o = t.object;
+  Box b;
+  b.k = magnification(o.scale);
+  b.w = o.width * b.k;
+  b.h = o.height * b.k;
+  t.pointer.ptr_max_x = screen_right - b.w;
+  t.pointer.ptr_max_y = screen_bottom - b.h;
+  return b;
+}
+
+// The object drawn alone and captured as the pointer's block, then the
+// picture put back under it.
+void take_image(Torv& t, const Box& b) {
+  GraphObject& o = t.object;
+  PointerState& p = t.pointer;
+  t.pc.clear_screen();
+  clamp_and_render(t);
+  p.pointer_block = t.pc.capture_block(o.x, o.y, o.x + b.w, o.y + b.h);
+  if (t.run.object_count != 0) {
+    restore_saved_screen(t);
+    p.ptr_shown = 0;
+  } else {
+    p.ptr_shown = 1;
+  }
+}
+
+bool one_display(const Torv& t) { return t.screen.display_mode != DisplayMode::two_displays; }
+
+// Adds one fill point where the user points with the arrow and presses an
+// Alt key (or 0) for its colour; Esc adds none.
+void paint_mode(Torv& t, const Box& b) {
+  GraphObject& o = t.object;
+  PointerState& p = t.pointer;
+  auto& l = t.screen.instr_lines;
+  if (l[0].size() >= object_word + object_word_length) l[0].replace(object_word, object_word_length, "arrow ");
+  l[1] = "        graphics screen so that it is inside the object, press the";
+  l[7] = "";
+  l[8] = "";
+  t.screen.instr_last_line = 6;
+  if (one_display(t)) {
+    switch_screens(t);
+    switch_screens(t);
+    if (t.run.object_count != 0) restore_saved_screen(t);
+  }
+  clamp_and_render(t);
+  p.ptr_bx = o.x + b.w / 2;
+  p.ptr_by = o.y + b.h / 2;
+  const int saved_x = o.x, saved_y = o.y, colour = t.screen.drawing_colour;
+  for (;;) {
+    pick_point(t);
+    if (t.entry.last_key == std::string(1, keys::esc)) {
+      t.entry.abort_flag = 0;
+      break;
+    }
+    if (t.entry.last_key == "0") {
+      o.fills.push_back({t.screen.drawing_colour, (o.x - saved_x) / b.k, (o.y - saved_y) / b.k});
+      t.screen.drawing_colour = colour;
+      break;
+    }
+  }
+  o.x = saved_x;
+  o.y = saved_y;
+  switch_screens(t);
+}
+
+enum class Next { size, image, pointer, paint, end };
+
+Next act_on_key(Torv& t, Entry entry, int max_scale) {
+  GraphObject& o = t.object;
+  const std::string& key = t.entry.last_key;
+  if (key == std::string(1, keys::esc)) {
+    t.entry.abort_flag = 0;
+    if (one_display(t)) {
+      t.pc.clear_screen();
+      if (t.run.object_count != 0) restore_saved_screen(t);
+    }
+    return Next::end;
+  }
+  if (key == "0") return Next::image;
+  if (key == "U") {
+    if (o.scale + natural_scale > max_scale) return Next::pointer;
+    o.scale += natural_scale;
+    return Next::size;
+  }
+  if (key == "D") {
+    if (o.scale <= natural_scale) return Next::pointer;
+    o.scale -= natural_scale;
+    return Next::size;
+  }
+  if (key == "W") {
+    store_object(t);
+    o.y += o.height;
+    return Next::end;
+  }
+  if (entry == Entry::text) return Next::pointer;
+  if (key == "P") {
+    if (static_cast<int>(o.fills.size()) < GraphObject::max_fill_points) return Next::paint;
+    t.pc.beep();
+    return Next::pointer;
+  }
+  if (key == "N") {
+    if (o.fills.empty()) return Next::pointer;
+    o.fills.pop_back();
+    return Next::image;
+  }
+  if (key == "F" && t.run.current_tool != Tool::box) {
+    flip_object(o);
+    return Next::image;
+  }
+  return Next::pointer;
+}
+
+// The dialog from its first step; true when paint mode asks for it to
+// start again.
+bool dialog_round(Torv& t, Entry entry) {
+  GraphObject& o = t.object;
+  PointerState& p = t.pointer;
+  add_instructions(t, entry);
+  show_instructions_if_two_displays(t);
+  switch_screens(t);
+  p.ptr_bx = o.x;
+  p.ptr_by = o.y;
+  const int max_scale = largest_scale(o);
+  // A box larger than the screen at its scale comes down to one that fits.
+  if (o.scale > max_scale && o.scale > natural_scale) o.scale = std::max(natural_scale, max_scale / 4 * 4);
+  Next next = Next::size;
+  Box box;
+  for (;;) {
+    if (next == Next::size) box = size_block(t);
+    if (next == Next::size || next == Next::image) take_image(t, box);
+    p.ptr_shape = 0;
+    move_pointer(t);
+    next = act_on_key(t, entry, max_scale);
+    if (next == Next::end) return false;
+    if (next == Next::paint) {
+      paint_mode(t, box);
+      return true;
+    }
+  }
+}
+
+void run_dialog(Torv& t, Entry entry) {
+  while (dialog_round(t, entry)) {
+  }
+  finish_tool(t);
+}
+
+}  // namespace
+
+void place_object(Torv& t) { run_dialog(t, Entry::object); }
+
+void place_text_object(Torv& t) { run_dialog(t, Entry::text); }
+
+void finish_tool(Torv& t) {
+  switch_screens(t);
+  t.entry.last_key.clear();
+  t.object.fills.clear();
+}
+
+void clamp_and_render(Torv& t) {
+  GraphObject& o = t.object;
+  const PointerState& p = t.pointer;
+  o.x = std::max(0, std::min(o.x, p.ptr_max_x));
+  o.y = std::max(0, std::min(o.y, p.ptr_max_y));
+  render_object(t);
+}
+
+void flip_object(GraphObject& o) {
+  o.strings[0] = o.strings[0].empty() ? "BR" + num_text(o.width) : "";
+  for (FillPoint& f : o.fills) f.dx = o.width - f.dx;
+  mirror_command_strings(o);
+}
+
+}  // namespace torv

@@ -1,0 +1,271 @@
+#include "editor/pointer.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "core/constants.h"
+#include "core/line_entry.h"
+#include "core/screens.h"
+#include "editor/instructions.h"
+#include "lang/numbers.h"
+
+namespace torv {
+
+namespace {
+
+constexpr int object_image = 0, up_left = 1, up_right = 2, down_left = 3, down_right = 4, first_arrow = 5;
+constexpr int arrow_max_x = 319 - (arrow_size - 1), arrow_max_y = 199 - (arrow_size - 1);
+constexpr int tip_offset = arrow_size - 1;
+constexpr int fast_step = 10;
+constexpr int stick_units_a_pixel = 5;
+// The pause after each joystick step, so that a small deflection creeps and
+// a full one (20 pixels a step) still crosses the screen in a second.
+constexpr std::chrono::milliseconds stick_pause{40};
+constexpr int alt0 = 129, alt1 = 120, alt2 = 121, alt3 = 122;
+
+// The arrows row by row, "X" for a pixel of colour 3.
+using ArrowRows = std::array<const char*, arrow_size>;
+constexpr std::array<ArrowRows, 4> arrow_rows = {{
+    {"XXXX.", "XX...", "X.X..", "X..X.", "....X"},
+    {".XXXX", "...XX", "..X.X", ".X..X", "X...."},
+    {"....X", "X..X.", "X.X..", "XX...", "XXXX."},
+    {"X....", ".X..X", "..X.X", "...XX", ".XXXX"},
+}};
+
+bool points_left(int shape) { return shape == up_left || shape == down_left; }
+bool points_up(int shape) { return shape == up_left || shape == up_right; }
+
+struct Step {
+  int dx, dy;
+};
+
+// The keypad's moves by scan code, Home (71) to PgDn (81).
+constexpr int first_keypad_code = 71, last_keypad_code = 81;
+constexpr std::array<Step, 11> keypad_moves = {{
+    {-1, -1}, {0, -1}, {1, -1}, {0, 0}, {-1, 0}, {0, 0}, {1, 0}, {0, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+// The scan code of the keypad key that carries each digit, "1" to "9".
+constexpr std::array<int, 9> digit_codes = {79, 80, 81, 75, 76, 77, 71, 72, 73};
+
+void move_block(PointerState& p, int code, int step) {
+  const Step s = keypad_moves[code - first_keypad_code];
+  p.ptr_step = step;
+  p.ptr_bx += s.dx * step;
+  p.ptr_by += s.dy * step;
+  p.ptr_moved = 1;
+}
+
+struct Point {
+  int x, y;
+};
+
+Point arrow_tip(const PointerState& p) {
+  const bool left = points_left(p.ptr_shape), up = points_up(p.ptr_shape);
+  return {p.ptr_bx + (left ? 0 : tip_offset), p.ptr_by + (up ? 0 : tip_offset)};
+}
+
+// Turns the arrow so that its body stays on the screen, keeping the tip.
+void turn_arrow(PointerState& p) {
+  const Point tip = arrow_tip(p);
+  const int tx = tip.x - tip_offset, ty = tip.y - tip_offset;
+  const int shape = ty < 0 ? (tx < 0 ? up_left : up_right) : (tx < 0 ? down_left : down_right);
+  if (points_left(shape) != points_left(p.ptr_shape)) p.ptr_bx += points_left(shape) ? tip_offset : -tip_offset;
+  if (points_up(shape) != points_up(p.ptr_shape)) p.ptr_by += points_up(shape) ? tip_offset : -tip_offset;
+  if (shape == p.ptr_shape) return;
+  p.ptr_shape = shape;
+  p.pointer_block = arrow_block(shape);
+}
+
+void draw_band(Torv& t) {
+  PointerState& p = t.pointer;
+  const Point tip = arrow_tip(p);
+  p.band_left = std::min(p.band_x, tip.x);
+  p.band_top = std::min(p.band_y, tip.y);
+  p.band_under = t.pc.capture_block(p.band_x, p.band_y, tip.x, tip.y);
+  t.pc.draw_commands("BM" + num_text(p.band_x) + "," + num_text(p.band_y) + "M" + num_text(tip.x) + "," +
+                     num_text(tip.y));
+}
+
+// Takes the block (and the rubber band) off the screen.
+void erase_block(Torv& t) {
+  PointerState& p = t.pointer;
+  t.pc.place_block(t.object.x, t.object.y, p.pointer_block, BlockMode::exclusive_or);
+  if (!p.band_under.empty()) t.pc.place_block(p.band_left, p.band_top, p.band_under, BlockMode::replace);
+  p.band_under.clear();
+}
+
+void draw_block(Torv& t) {
+  PointerState& p = t.pointer;
+  if (p.band_on && p.ptr_shape != object_image) draw_band(t);
+  t.pc.place_block(p.ptr_bx, p.ptr_by, p.pointer_block, BlockMode::exclusive_or);
+  p.ptr_shown = 1;
+  t.object.x = p.ptr_bx;
+  t.object.y = p.ptr_by;
+  p.ptr_moved = 0;
+}
+
+// Erases the block where it was and draws it at its new place.
+void redraw(Torv& t) {
+  PointerState& p = t.pointer;
+  if (p.ptr_shown) erase_block(t);
+  if (p.ptr_shape != object_image) turn_arrow(p);
+  p.ptr_bx = std::max(0, std::min(p.ptr_bx, p.ptr_max_x));
+  p.ptr_by = std::max(0, std::min(p.ptr_by, p.ptr_max_y));
+  draw_block(t);
+}
+
+// The instruction page on the only display, until Esc; the picture (with
+// the block on it) comes back as it was.
+void instructions_on_one_display(Torv& t) {
+  const Block screen = t.pc.capture_block(0, 0, 319, 199);
+  switch_screens(t);
+  show_instructions(t);
+  while (t.pc.read_key() != std::string(1, keys::esc)) {
+  }
+  switch_screens(t);
+  t.pc.place_block(0, 0, screen, BlockMode::replace);
+  t.pc.draw_commands("C" + num_text(t.screen.drawing_colour));
+}
+
+void show_colours(Torv& t) {
+  ScreenState& s = t.screen;
+  t.pc.set_background(s.background_colour);
+  t.pc.set_palette(s.palette);
+  s.screen_background = s.background_colour;
+  s.screen_palette = s.palette;
+}
+
+enum class Poll { again, redraw, ended };
+
+// No key: a pending move, the light pen, then the joystick.
+Poll poll_devices(Torv& t) {
+  PointerState& p = t.pointer;
+  if (p.ptr_moved) return Poll::redraw;
+  if (t.config.lightpen_present && t.pc.pen_read(0) != 0) {
+    p.ptr_bx = t.pc.pen_read(1);
+    p.ptr_by = t.pc.pen_read(2);
+    if (p.ptr_bx != t.object.x || p.ptr_by != t.object.y) return Poll::redraw;
+  }
+  if (t.config.joystick_present) {
+    const int jx = (t.pc.joystick_axis(0) - t.run.stick_rest_x) / stick_units_a_pixel;
+    const int jy = (t.pc.joystick_axis(1) - t.run.stick_rest_y) / stick_units_a_pixel;
+    if (jx != 0 || jy != 0) {
+      p.ptr_bx += jx;
+      p.ptr_by += jy;
+      t.pc.sleep(stick_pause);
+      return Poll::redraw;
+    }
+  }
+  return Poll::again;
+}
+
+Poll character_key(Torv& t) {
+  filter_key(t);
+  const int c = t.entry.key_code;
+  if (c >= '1' && c <= '9') {
+    move_block(t.pointer, digit_codes[c - '1'], fast_step);
+    return Poll::again;
+  }
+  if (c == 'A' || c == 'B') {
+    ScreenState& s = t.screen;
+    if (c == 'A') s.palette = 1 - s.palette;
+    else s.background_colour = (s.background_colour + 1) % 16;
+    show_colours(t);
+    return Poll::again;
+  }
+  return Poll::ended;
+}
+
+Poll extended_key(Torv& t, int code) {
+  if (code == keys::f1 && t.screen.display_mode != DisplayMode::two_displays) {
+    instructions_on_one_display(t);
+    return Poll::redraw;
+  }
+  if (code >= first_keypad_code && code <= last_keypad_code) {
+    move_block(t.pointer, code, 1);
+    return Poll::again;
+  }
+  const std::array<int, 4> alt_codes = {alt0, alt1, alt2, alt3};
+  const auto alt = std::find(alt_codes.begin(), alt_codes.end(), code);
+  if (alt == alt_codes.end()) return Poll::again;
+  t.screen.drawing_colour = static_cast<int>(alt - alt_codes.begin());
+  t.entry.last_key = "0";
+  return Poll::ended;
+}
+
+Poll poll(Torv& t) {
+  std::string& key = t.entry.last_key;
+  key = t.pc.read_key();
+  if (key.empty()) return poll_devices(t);
+  if (key.size() == 1) return character_key(t);
+  return extended_key(t, static_cast<unsigned char>(key[1]));
+}
+
+}  // namespace
+
+Block arrow_block(int shape) {
+  constexpr int row_bytes = (2 * arrow_size + 7) / 8;
+  Block b = {2 * arrow_size, 0, arrow_size, 0};
+  const ArrowRows& rows = arrow_rows[std::clamp(shape, up_left, down_right) - 1];
+  for (const char* row : rows) {
+    std::array<uint8_t, row_bytes> bytes{};
+    for (int col = 0; col < arrow_size; ++col)
+      if (row[col] == 'X') bytes[col / 4] |= static_cast<uint8_t>(arrow_colour << (6 - 2 * (col % 4)));
+    b.insert(b.end(), bytes.begin(), bytes.end());
+  }
+  return b;
+}
+
+void move_pointer(Torv& t) {
+  for (;;) {
+    redraw(t);
+    Poll p = Poll::again;
+    while (p == Poll::again) p = poll(t);
+    if (p == Poll::ended) return;
+  }
+}
+
+void pick_point(Torv& t) {
+  PointerState& p = t.pointer;
+  p.ptr_max_x = arrow_max_x;
+  p.ptr_max_y = arrow_max_y;
+  p.ptr_shape = first_arrow;
+  p.ptr_shown = 0;
+  p.band_under.clear();
+  move_pointer(t);
+  erase_block(t);
+  p.ptr_shown = 0;
+  const int shape = p.ptr_shape;
+  if (!points_up(shape)) t.object.y += tip_offset;
+  if (!points_left(shape)) t.object.x += tip_offset;
+  if (points_up(shape)) p.ptr_by -= tip_offset;
+  if (points_left(shape)) p.ptr_bx -= tip_offset;
+}
+
+void pick_first_point(Torv& t) {
+  PointerState& p = t.pointer;
+  switch_screens(t);
+  p.ptr_bx = 160;
+  p.ptr_by = 100;
+  if (t.run.object_count != 0) restore_saved_screen(t);
+  for (;;) {
+    pick_point(t);
+    const std::string& key = t.entry.last_key;
+    if (key == std::string(1, keys::esc)) return;
+    if (t.run.current_tool == Tool::edit) {
+      if (key == "M" || key == "C") return;
+    } else if (key == "D") {
+      toggle_dot(t);
+      p.ptr_shown = 0;
+      return;
+    }
+  }
+}
+
+void toggle_dot(Torv& t) {
+  const Block dot = {2, 0, 1, 0, arrow_colour << 6};
+  t.pc.place_block(t.object.x, t.object.y, dot, BlockMode::exclusive_or);
+}
+
+}  // namespace torv

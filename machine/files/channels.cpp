@@ -1,0 +1,256 @@
+#include "machine/files/channels.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace torv {
+
+namespace {
+
+constexpr char end_of_file_mark = 0x1A;
+
+[[noreturn]] void wrong_mode() {
+  throw ServiceError(ErrorKind::other, "bad file mode");
+}
+
+ErrorKind kind_of_errno(int err) {
+  switch (err) {
+    case ENOENT: return ErrorKind::file_not_found;
+    case EMFILE: case ENFILE: return ErrorKind::too_many_files;
+    case ENAMETOOLONG: return ErrorKind::bad_file_name;
+    // No room left on the disk, or a file larger than the system allows.
+    case ENOSPC: case EFBIG: case EDQUOT: return ErrorKind::disk_full;
+    default: return ErrorKind::other;
+  }
+}
+
+[[noreturn]] void host_failure(const std::filesystem::path& path, int err) {
+  throw ServiceError(kind_of_errno(err), path.string() + ": " + std::strerror(err));
+}
+
+class TextInput final : public Channel {
+ public:
+  explicit TextInput(std::filesystem::path path) : in_(path, std::ios::binary), reader_(in_), path_(std::move(path)) {}
+  bool opened() const { return in_.is_open(); }
+  ReadItem read_items() override { return reader_.next(); }
+  bool at_end() override { return reader_.at_end(); }
+  std::filesystem::path path() const override { return path_; }
+
+ private:
+  std::ifstream in_;
+  ItemReader reader_;
+  std::filesystem::path path_;
+};
+
+// Every line is written at once, so that what was written survives a crash.
+enum class Output { file, printer };
+
+// A printer's driver says "no space" when it is out of paper; every other
+// failure of a printer is a device fault. A file that cannot be written is a
+// full or failing disk.
+ErrorKind write_failure(Output output, int err) {
+  if (output == Output::file) return kind_of_errno(err);
+  return err == ENOSPC ? ErrorKind::out_of_paper : ErrorKind::device_fault;
+}
+
+// A file is written unbuffered, a line at a time. A line the disk takes only
+// in part is taken back, so that the file always ends with the last whole
+// line: the records before it stay readable, and no cut line is read as a
+// shorter item.
+class StreamOutput : public Channel {
+ public:
+  StreamOutput(std::FILE* f, std::filesystem::path path, Output output)
+      : file_(f), path_(std::move(path)), output_(output) {
+    if (output_ == Output::file) std::setvbuf(file_, nullptr, _IONBF, 0);
+  }
+  bool writes_text() const override { return output_ == Output::file; }
+  ~StreamOutput() override { std::fclose(file_); }
+  void write(std::string_view bytes) override {
+    struct stat before {};
+    const bool sized = output_ == Output::file && ::fstat(fileno(file_), &before) == 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && std::fflush(file_) == 0) return;
+    const int err = errno;
+    if (sized && ::ftruncate(fileno(file_), before.st_size) == 0) std::clearerr(file_);
+    throw ServiceError(write_failure(output_, err), path_.string() + ": " + std::strerror(err));
+  }
+  // The first commit also makes the file's directory entry lasting.
+  void commit() override {
+    if (output_ != Output::file) return;
+    if (::fsync(fileno(file_)) != 0 || (!directory_synced_ && !sync_directory()))
+      host_failure(path_, errno);
+    directory_synced_ = true;
+  }
+  bool at_end() override { return true; }
+  std::filesystem::path path() const override { return path_; }
+
+ private:
+  bool sync_directory() const {
+    const int dir = ::open(path_.parent_path().empty() ? "." : path_.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir < 0) return false;
+    const bool synced = ::fsync(dir) == 0;
+    ::close(dir);
+    return synced;
+  }
+
+  std::FILE* file_;
+  std::filesystem::path path_;
+  Output output_;
+  bool directory_synced_ = false;
+};
+
+class RecordFile final : public Channel {
+ public:
+  RecordFile(std::FILE* f, std::filesystem::path path, RecordAccess access)
+      : file_(f), path_(std::move(path)), access_(access) {}
+  ~RecordFile() override { std::fclose(file_); }
+  Record get_record(int record) override {
+    Record r{};
+    const off_t at = off_t(record - 1) * off_t(r.size());
+    if (record < 1 || !holds(at))
+      throw ServiceError(ErrorKind::input_past_end,
+                         path_.filename().string() + " has no record " + std::to_string(record));
+    std::copy_n(&block_[size_t(at - block_at_)], r.size(), r.begin());
+    return r;
+  }
+  void put_record(int record, const Record& data) override {
+    if (access_ == RecordAccess::read) wrong_mode();
+    block_.clear();
+    if (record < 1 || std::fseek(file_, long(record - 1) * 128, SEEK_SET) != 0 ||
+        std::fwrite(data.data(), 1, data.size(), file_) != data.size() || std::fflush(file_) != 0)
+      host_failure(path_, errno);
+  }
+  std::filesystem::path path() const override { return path_; }
+
+ private:
+  // Records are read a block at a time, past the stream's buffer (every
+  // record written has been flushed): a symbol's directory and data lie
+  // together, so reading a symbol costs one system call, not one a record.
+  static constexpr off_t block_size = 8192;
+  bool holds(off_t at) {
+    const off_t end = at + off_t(sizeof(Record));
+    if (!block_.empty() && at >= block_at_ && end <= block_at_ + off_t(block_.size())) return true;
+    block_at_ = at - at % block_size;
+    block_.resize(size_t(end - block_at_ + block_size));
+    const ssize_t got = pread(fileno(file_), block_.data(), block_.size(), block_at_);
+    block_.resize(got > 0 ? size_t(got) : 0);
+    return end <= block_at_ + off_t(block_.size());
+  }
+
+  std::FILE* file_;
+  std::filesystem::path path_;
+  RecordAccess access_;
+  std::vector<uint8_t> block_;
+  off_t block_at_ = 0;
+};
+
+}  // namespace
+
+ReadItem Channel::read_items() { wrong_mode(); }
+std::string Channel::read_line() { wrong_mode(); }
+bool Channel::at_end() { wrong_mode(); }
+void Channel::write(std::string_view) { wrong_mode(); }
+Record Channel::get_record(int) { wrong_mode(); }
+void Channel::put_record(int, const Record&) { wrong_mode(); }
+
+bool ItemReader::at_end() {
+  const int c = peek();
+  return c == std::char_traits<char>::eof() || c == end_of_file_mark;
+}
+
+void ItemReader::skip_blanks() {
+  while (peek() == ' ' || (line_ends_ == LineEnds::serial && peek() == '\n')) get();
+}
+
+// After an item: blanks, then a comma or a line end, are consumed.
+void ItemReader::skip_terminator() {
+  skip_blanks();
+  const int c = peek();
+  if (c == ',' || c == '\n') {
+    get();
+  } else if (c == '\r') {
+    get();
+    if (line_ends_ == LineEnds::file && peek() == '\n') get();
+  }
+}
+
+// No item the program writes is longer than 255 characters; a longer one is
+// kept only to one character past that, so that readers refuse it by its
+// length, and the rest is passed over without holding it.
+void ItemReader::keep(ReadItem& item, int c) {
+  if (item.text.size() <= longest_item) item.text += static_cast<char>(c);
+}
+
+ReadItem ItemReader::next() {
+  skip_blanks();
+  if (at_end()) throw ServiceError(ErrorKind::input_past_end, "input past end");
+  ReadItem item;
+  const bool line_feed_ends = line_ends_ == LineEnds::file;
+  auto ends_item = [&](int c) {
+    return c == ',' || c == '\r' || (c == '\n' && line_feed_ends) || c == std::char_traits<char>::eof();
+  };
+  if (peek() == '"') {
+    item.quoted = true;
+    get();
+    for (int c; (c = get()) != std::char_traits<char>::eof() && c != '"';) keep(item, c);
+    // Anything between the closing quote and the terminator is dropped.
+    while (!ends_item(peek())) get();
+  } else {
+    while (!ends_item(peek())) {
+      const int c = get();
+      if (c != '\n') keep(item, c);
+    }
+    while (!item.text.empty() && item.text.back() == ' ') item.text.pop_back();
+  }
+  skip_terminator();
+  return item;
+}
+
+std::unique_ptr<Channel> open_text_input(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) host_failure(path, ENOENT);
+  auto channel = std::make_unique<TextInput>(path);
+  if (!channel->opened()) host_failure(path, EACCES);
+  return channel;
+}
+
+std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, FileMode mode) {
+  std::FILE* f = std::fopen(path.c_str(), mode == FileMode::append ? "ab" : "wb");
+  if (!f) host_failure(path, errno);
+  return std::make_unique<StreamOutput>(f, path, Output::file);
+}
+
+void write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path part = path.string() + ".part";
+  std::FILE* f = std::fopen(part.c_str(), "wb");
+  if (!f) host_failure(path, errno);
+  int err = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) err = errno;
+  if (std::fclose(f) != 0 && err == 0) err = errno;
+  if (err == 0 && std::rename(part.c_str(), path.c_str()) != 0) err = errno;
+  if (err == 0) return;
+  std::error_code ec;
+  std::filesystem::remove(part, ec);
+  host_failure(path, err);
+}
+
+std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path, RecordAccess access) {
+  std::FILE* f = std::fopen(path.c_str(), access == RecordAccess::update ? "r+b" : "rb");
+  if (!f) host_failure(path, errno);
+  return std::make_unique<RecordFile>(f, path, access);
+}
+
+std::unique_ptr<Channel> open_printer_channel(const std::filesystem::path& path) {
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) throw ServiceError(ErrorKind::device_fault, path.string() + ": " + std::strerror(errno));
+  return std::make_unique<StreamOutput>(f, path, Output::printer);
+}
+
+}  // namespace torv

@@ -1,0 +1,76 @@
+#pragma once
+// What an open file number stands for: a text file read item by item or
+// written line by line, a file of 128-byte records, or the printer. Each
+// channel throws ServiceError for what it cannot do.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "machine/services.h"
+
+namespace torv {
+
+class Channel {
+ public:
+  virtual ~Channel() = default;
+  virtual ReadItem read_items();
+  virtual std::string read_line();
+  virtual bool at_end();
+  virtual void write(std::string_view bytes);
+  // Makes what was written lasting; nothing to do for a file being read.
+  virtual void commit() {}
+  virtual Record get_record(int record);
+  virtual void put_record(int record, const Record& data);
+  // The host file behind the channel, if any (an open file cannot be
+  // deleted or renamed).
+  virtual std::filesystem::path path() const { return {}; }
+  // Whether the channel writes its file as a text file, which then cannot
+  // be opened for reading: what is read would grow while it is read.
+  virtual bool writes_text() const { return false; }
+};
+
+// Items follow the quoted-item rules.
+std::unique_ptr<Channel> open_text_input(const std::filesystem::path& path);
+std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, FileMode mode);
+// Writes a whole file, such as a screen image: beside its name first, which
+// it takes only once every byte is on the disk, so that a full disk keeps
+// the file that had the name.
+void write_whole_file(const std::filesystem::path& path, std::string_view bytes);
+std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path, RecordAccess access);
+// Failures to open or to write are reported as a device fault.
+std::unique_ptr<Channel> open_printer_channel(const std::filesystem::path& path);
+
+// The item reader on its own, for any stream of text: items are read as
+// they are needed, so a file of any size (or a device) can be read.
+//
+// A file's line ends are CR LF (or LF alone). On a serial line a carriage
+// return alone ends a reply, and a line feed that a device sends after it
+// is passed over, so the reader never waits for a byte after the return.
+enum class LineEnds { file, serial };
+
+class ItemReader {
+ public:
+  explicit ItemReader(std::istream& in, LineEnds line_ends = LineEnds::file)
+      : in_(*in.rdbuf()), line_ends_(line_ends) {}
+  static constexpr size_t longest_item = 255;  // characters kept of an item, plus one
+  ReadItem next();  // throws input past end
+  bool at_end();
+
+ private:
+  // Straight from the stream's buffer: a byte at a time through the stream
+  // itself costs more than the rest of reading a graph file.
+  int peek() { return in_.sgetc(); }
+  int get() { return in_.sbumpc(); }
+  void skip_blanks();
+  void skip_terminator();
+  static void keep(ReadItem& item, int c);
+  std::streambuf& in_;
+  LineEnds line_ends_;
+};
+
+}  // namespace torv

@@ -1,0 +1,82 @@
+// Straight lines on the screen memory.
+//
+// The line is stepped along its major axis (the one with the larger extent):
+// pixel i, 0 <= i <= major length, lies i steps from the start on that axis
+// and round(i * minor / major) steps on the other, halves rounded away from
+// the start. Only the steps that fall inside the screen on the major axis
+// are walked, so a line between far-off points costs no more than one across
+// the screen, and the pixels drawn are exactly those the whole line would
+// put on the screen. All arithmetic is 64-bit, so any pair of int points
+// works.
+
+#include <cstdint>
+
+#include "machine/graphics/raster.h"
+
+namespace torv {
+namespace {
+
+struct Axis {
+  int64_t start;    // pixels
+  int64_t step;     // +1 or -1
+  uint64_t length;  // pixels from start to end
+  int64_t limit;    // screen size along this axis, pixels
+};
+
+Axis make_axis(int from, int to, int limit) {
+  const int64_t delta = int64_t{to} - from;
+  return {from, delta < 0 ? -1 : 1, static_cast<uint64_t>(delta < 0 ? -delta : delta), limit};
+}
+
+// First and last step index whose coordinate on this axis is on the screen,
+// within 0..major.length; first > last when there is none.
+void visible_steps(const Axis& major, int64_t& first, int64_t& last) {
+  if (major.step > 0) {
+    first = -major.start;
+    last = major.limit - 1 - major.start;
+  } else {
+    first = major.start - (major.limit - 1);
+    last = major.start;
+  }
+  if (first < 0) first = 0;
+  if (last > static_cast<int64_t>(major.length)) last = static_cast<int64_t>(major.length);
+}
+
+}  // namespace
+
+void draw_line(VideoMemory& vm, int x1, int y1, int x2, int y2, uint8_t colour) {
+  const Axis ax = make_axis(x1, x2, VideoMemory::width);
+  const Axis ay = make_axis(y1, y2, VideoMemory::height);
+  const bool x_major = ax.length >= ay.length;
+  const Axis& major = x_major ? ax : ay;
+  const Axis& minor = x_major ? ay : ax;
+
+  int64_t first = 0, last = 0;
+  visible_steps(major, first, last);
+  if (first > last) return;
+
+  // minor.length * i = quotient * major.length + remainder, kept exactly
+  // as i advances; the product fits since both factors are below 2^32.
+  const uint64_t denominator = major.length == 0 ? 1 : major.length;
+  const uint64_t product = minor.length * static_cast<uint64_t>(first);
+  uint64_t quotient = product / denominator;
+  uint64_t remainder = product % denominator;
+
+  for (int64_t i = first; i <= last; ++i) {
+    const int64_t offset = static_cast<int64_t>(quotient + (2 * remainder >= denominator ? 1 : 0));
+    const int64_t a = major.start + major.step * i;
+    const int64_t b = minor.start + minor.step * offset;
+    if (b >= 0 && b < minor.limit) {
+      const int px = static_cast<int>(x_major ? a : b);
+      const int py = static_cast<int>(x_major ? b : a);
+      vm.set_pixel(px, py, colour);
+    }
+    remainder += minor.length;
+    if (remainder >= denominator) {
+      remainder -= denominator;
+      ++quotient;
+    }
+  }
+}
+
+}  // namespace torv

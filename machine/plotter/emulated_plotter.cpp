@@ -1,0 +1,69 @@
+#include "machine/plotter/emulated_plotter.h"
+
+#include <cctype>
+
+#include <cstdio>
+#include <utility>
+
+#include "machine/errors.h"
+#include "machine/plotter/hpgl_reader.h"
+#include "machine/plotter/step_reader.h"
+
+namespace torv {
+
+namespace {
+
+constexpr double hpgl_sheet_width = 10900, hpgl_sheet_height = 7650;  // A4, 0.025 mm units
+constexpr double step_sheet_width = 4200, step_sheet_height = 2970;  // A3, 0.1 mm steps
+constexpr double hpgl_unit_mm = 0.025, step_unit_mm = 0.1;
+
+}  // namespace
+
+PlotterSheet sheet_of(int plotter_type) {
+  if (plotter_type == 2) return PlotterSheet(step_sheet_width, step_sheet_height);
+  return PlotterSheet(hpgl_sheet_width, hpgl_sheet_height);
+}
+
+EmulatedPlotter::EmulatedPlotter(int plotter_type, std::filesystem::path folder, std::filesystem::path digitizer_file)
+    : type_(plotter_type), folder_(std::move(folder)), sheet_(sheet_of(plotter_type)),
+      digitizer_(std::move(digitizer_file)),
+      reader_(plotter_type == 2 ? make_step_reader(sheet_, replies_, digitizer_)
+                                : make_hpgl_reader(plotter_type, sheet_, replies_, digitizer_)) {}
+
+EmulatedPlotter::~EmulatedPlotter() {
+  if (stream_) std::fclose(stream_);
+}
+
+void EmulatedPlotter::open() {
+  if (stream_) return;
+  const auto path = folder_ / "COM1.PLT";
+  stream_ = std::fopen(path.c_str(), stream_begun_ ? "ab" : "wb");
+  if (!stream_) throw ServiceError(ErrorKind::device_io_error, path.string() + ": the plotter's stream cannot be kept");
+  stream_begun_ = true;
+}
+
+void EmulatedPlotter::send(std::string_view bytes, const SerialClock&) {
+  if (stream_ && (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size() || std::fflush(stream_) != 0))
+    throw ServiceError(ErrorKind::device_io_error, (folder_ / "COM1.PLT").string() + ": cannot be written");
+  reader_->feed(bytes);
+}
+
+std::string EmulatedPlotter::receive(std::chrono::milliseconds) { return std::exchange(replies_, {}); }
+
+void EmulatedPlotter::close() {
+  if (stream_) std::fclose(stream_);
+  stream_ = nullptr;
+  write_sheet(folder_ / "COM1.PNG");
+  write_sheet(folder_ / "COM1.SVG");
+}
+
+bool EmulatedPlotter::write_sheet(const std::filesystem::path& file) const {
+  const double unit_mm = type_ == 2 ? step_unit_mm : hpgl_unit_mm;
+  std::string ending = file.extension().string();
+  for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
+  // A pixel for every quarter millimetre.
+  if (ending == ".png") return sheet_.write_png(file, 0.25 / unit_mm);
+  return ending == ".svg" && sheet_.write_svg(file, unit_mm);
+}
+
+}  // namespace torv

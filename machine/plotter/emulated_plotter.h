@@ -1,0 +1,64 @@
+#pragma once
+// The plotter that the emulated PC keeps on its first serial port when no
+// real device is given: one of the three configured types, answering as
+// that plotter does.
+//
+//   type 1 (HP 7470A) and 3 (HP 7580, IBM 7374): HP-GL on an A4 sheet
+//     (hpgl_reader.h);
+//   type 2 (IBM XY/749, XY/750): the step language on an A3 sheet
+//     (step_reader.h).
+//
+// Digitized points come from a text file (digitizer.h).
+//
+// Every byte received is kept in the stream file (COM1.PLT); when the port
+// is closed the sheet, with everything drawn since the program started, is
+// written as a PNG picture and an SVG drawing beside it.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "machine/plotter/digitizer.h"
+#include "machine/plotter/plotter_reader.h"
+#include "machine/plotter/plotter_sheet.h"
+#include "machine/serial/serial_device.h"
+
+namespace torv {
+
+// The sheet of a plotter type, empty.
+PlotterSheet sheet_of(int plotter_type);
+
+class EmulatedPlotter final : public SerialDevice {
+ public:
+  // plotter_type 1-3; the stream and the sheet go to folder.
+  EmulatedPlotter(int plotter_type, std::filesystem::path folder, std::filesystem::path digitizer_file);
+  ~EmulatedPlotter() override;
+  EmulatedPlotter(const EmulatedPlotter&) = delete;
+  EmulatedPlotter& operator=(const EmulatedPlotter&) = delete;
+  int plotter_type() const { return type_; }
+
+  // The port is opened: the stream file is begun with the first opening.
+  void open();
+  void send(std::string_view bytes, const SerialClock& clock) override;
+  std::string receive(std::chrono::milliseconds wait) override;
+  void close() override;
+
+  const PlotterSheet& sheet() const { return sheet_; }
+  // The sheet as a PNG (4 pixels a millimetre) or an SVG drawing, by the
+  // file's ending (.png or .svg in any case); false when it cannot be written.
+  bool write_sheet(const std::filesystem::path& file) const;
+
+ private:
+  int type_;
+  std::filesystem::path folder_;
+  PlotterSheet sheet_;
+  Digitizer digitizer_;
+  std::string replies_;
+  std::unique_ptr<PlotterReader> reader_;
+  std::FILE* stream_ = nullptr;
+  bool stream_begun_ = false;
+};
+
+}  // namespace torv

@@ -1,0 +1,27 @@
+#pragma once
+// The HP-GL reader of plotter types 1 (HP 7470A) and 3 (HP 7580, IBM 7374),
+// in plotter units of 0.025 mm. The escape sequences set the handshake
+// (ESC.I: block size, enquiry character, acknowledgement) and ask for
+// buffer space and status; the enquiry character is answered with the
+// acknowledgement at once, since the buffer never fills. Type 3 answers
+// character 7 with a carriage return from the start, as it must be set up
+// to do; type 1 only once ESC.I has named its enquiry character.
+// Drawn: IN DF IP SC PA PR PU PD SP; answered: OD OA OC OS OI OE OP; DP
+// waits for a digitized point, DC clears it; the rest is read over.
+//
+// The emulated plotter feeds it every byte it receives; the fuzz target
+// feeds it directly.
+
+#include <memory>
+#include <string>
+
+#include "machine/plotter/digitizer.h"
+#include "machine/plotter/plotter_reader.h"
+#include "machine/plotter/plotter_sheet.h"
+
+namespace torv {
+
+std::unique_ptr<PlotterReader> make_hpgl_reader(int plotter_type, PlotterSheet& sheet, std::string& replies,
+                                                Digitizer& digitizer);
+
+}  // namespace torv

@@ -1,0 +1,60 @@
+#include "machine/plotter/plotter_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "machine/png_image.h"
+
+namespace torv {
+
+uint32_t PlotterSheet::pen_colour(int pen) {
+  static constexpr uint32_t colours[] = {0x000000, 0xD01010, 0x108020, 0x1030D0,
+                                         0x00A0B0, 0xB000B0, 0xC0A000, 0xE07000};
+  return colours[size_t(std::clamp(pen, 1, 8) - 1)];
+}
+
+bool PlotterSheet::write_png(const std::filesystem::path& path, double units_per_pixel) const {
+  const int w = std::max(1, int(std::lround(width_ / units_per_pixel)));
+  const int h = std::max(1, int(std::lround(height_ / units_per_pixel)));
+  std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFFFFFF);
+  auto plot = [&](long x, long y, uint32_t c) {
+    if (x >= 0 && x < w && y >= 0 && y < h) pixels[size_t(y) * size_t(w) + size_t(x)] = c;
+  };
+  for (const Stroke& s : strokes_) {
+    const uint32_t c = pen_colour(s.pen);
+    // Sheet y runs up, picture rows down.
+    const double x1 = s.x1 / units_per_pixel, y1 = h - 1 - s.y1 / units_per_pixel;
+    const double x2 = s.x2 / units_per_pixel, y2 = h - 1 - s.y2 / units_per_pixel;
+    const double length = std::max(std::fabs(x2 - x1), std::fabs(y2 - y1));
+    if (!std::isfinite(length)) continue;
+    // Strokes far off the sheet are clipped to a sensible number of steps.
+    const long steps = std::min(long(std::ceil(length)), long(4 * (w + h)));
+    for (long i = 0; i <= steps; ++i) {
+      const double f = steps == 0 ? 0 : double(i) / double(steps);
+      plot(std::lround(x1 + (x2 - x1) * f), std::lround(y1 + (y2 - y1) * f), c);
+    }
+  }
+  return torv::write_png(path, w, h, pixels);
+}
+
+bool PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) const {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fprintf(f,
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.1fmm\" height=\"%.1fmm\" viewBox=\"0 0 %g %g\">\n"
+               "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n"
+               "<g transform=\"translate(0 %g) scale(1 -1)\" fill=\"none\" stroke-width=\"%g\" "
+               "stroke-linecap=\"round\">\n",
+               width_ * unit_mm, height_ * unit_mm, width_, height_, height_, 0.3 / unit_mm);
+  for (const Stroke& s : strokes_) {
+    if (!std::isfinite(s.x1 + s.y1 + s.x2 + s.y2)) continue;
+    std::fprintf(f, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#%06X\"/>\n", s.x1, s.y1, s.x2,
+                 s.y2, unsigned(pen_colour(s.pen)));
+  }
+  std::fprintf(f, "</g>\n</svg>\n");
+  return std::fclose(f) == 0;
+}
+
+}  // namespace torv

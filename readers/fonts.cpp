@@ -1,0 +1,96 @@
+#include "readers/fonts.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/error_handler.h"
+#include "lang/command_interpreter.h"
+#include "lang/numbers.h"
+#include "readers/items.h"
+
+namespace torv {
+
+namespace {
+
+// The call of glyph i in a text line's string.
+std::string glyph_call(int i) { return "X" + string_reference(static_cast<uint16_t>(i)); }
+
+constexpr std::array<FontParameters, font_count> parameters = {{
+    {40, 8, 9, 6, false},
+    {20, 16, 18, 14, false},
+    {32, 0, 20, 16, true},
+    {32, 0, 32, 25, true},
+    {39, 0, 37, 25, true},
+}};
+
+std::string font_file_name(int n) { return "TORV.FT" + std::to_string(n); }
+
+int read_width(Torv& t, int n, int code) {
+  const ReadItem item = t.pc.read_items(font_file);
+  const std::optional<int> w = item_number(item);
+  if (!w || *w < 0 || *w > widest_text_line)
+    throw ServiceError(ErrorKind::other, font_file_name(n) + ": the width of character " +
+                                             std::to_string(code) + " is \"" + excerpt(item.text) + "\"");
+  return *w;
+}
+
+// The glyph index of a character: code - 32, or the blank outside the table.
+int glyph_index(unsigned char c) {
+  const int i = c - 32;
+  return i >= 0 && i < FontState::glyph_count ? i : 0;
+}
+
+}  // namespace
+
+const FontParameters& font_parameters(int n) { return parameters.at(n - 1); }
+
+void load_font(Torv& t, int n) {
+  FontState& f = t.font;
+  if (n != f.loaded_font) {
+    attempt_or_end(t, Place::loading_font, [&] {
+      std::array<int, FontState::glyph_count> widths = f.glyph_width;
+      std::vector<std::string> glyphs(FontState::glyph_count);
+      t.pc.open_text(font_file, font_file_name(n), FileMode::input);
+      if (font_parameters(n).has_widths)
+        for (int i = 1; i < FontState::glyph_count; ++i) widths[i] = read_width(t, n, 32 + i);
+      for (std::string& g : glyphs) g = t.pc.read_items(font_file).text;
+      t.pc.close_file(font_file);
+      f.glyph_width = widths;
+      f.glyph = std::move(glyphs);
+      f.loaded_font = n;
+    });
+  }
+  set_baseline_drop(t, n);
+}
+
+void set_baseline_drop(Torv& t, int n) { t.font.baseline_drop = font_parameters(n).baseline_drop; }
+
+void build_text_strings(Torv& t) {
+  GraphObject& o = t.object;
+  FontState& f = t.font;
+  load_font(t, f.requested_font);
+  set_baseline_drop(t, f.requested_font);
+  o.strings[1] = "BD" + num_text(f.baseline_drop);
+  o.last_string = 1;
+  f.placed = 0;
+  const bool fit_to_screen = f.loaded_font > 2 && t.run.current_tool == Tool::text;
+  for (const char c : o.strings[0]) {
+    const int i = glyph_index(static_cast<unsigned char>(c));
+    if (fit_to_screen) {
+      const int w = f.glyph_width[i] + o.width;
+      if (w > widest_text_line) break;
+      o.width = w;
+    }
+    o.strings[1] += glyph_call(i);
+    f.last_glyph = i;
+    ++f.placed;
+  }
+}
+
+void drop_last_glyph_call(Torv& t) {
+  std::string& s = t.object.strings[1];
+  s.resize(s.size() - glyph_call(0).size());
+}
+
+}  // namespace torv

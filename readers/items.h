@@ -1,0 +1,14 @@
+#pragma once
+// Items read from the program's text files where a number belongs.
+
+#include <optional>
+
+#include "machine/services.h"
+
+namespace torv {
+
+// The value of an item read where a number belongs: an unquoted optional
+// sign and digits within the 16-bit signed range, or nothing.
+std::optional<int> item_number(const ReadItem& item);
+
+}  // namespace torv

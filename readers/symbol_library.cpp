@@ -1,0 +1,59 @@
+#include "readers/symbol_library.h"
+
+#include <optional>
+#include <string>
+
+#include "readers/library_file.h"
+
+namespace torv {
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& what) {
+  throw ServiceError(ErrorKind::other, std::string(library_name) + ": " + what);
+}
+
+}  // namespace
+
+void open_symbol_library(Torv& t, RecordAccess access) { t.pc.open_records(library_file, library_name, access); }
+
+void load_group_directory(Torv& t, int g) {
+  if (g < 1 || g > t.config.group_count) refuse("there is no symbol group " + std::to_string(g));
+  const int base = t.config.group_start_record[g] - 1;
+  // Reading past the end of the file fails in get_record, so the directory
+  // ends short only when it holds too many symbols.
+  const library::GroupDirectory dir = library::read_group_directory(
+      base + 1, [&](int n) { return std::optional(t.pc.get_record(library_file, n)); }, SymbolDirectory::max_symbols);
+  if (!dir.complete)
+    refuse("symbol group " + std::to_string(g) + " has more than " + std::to_string(SymbolDirectory::max_symbols) +
+           " symbols");
+  SymbolDirectory& d = t.symbols;
+  d.dir_name.clear();
+  d.dir_start.clear();
+  d.dir_width.clear();
+  d.dir_height.clear();
+  for (const library::DirectoryEntry& e : dir.symbols) {
+    d.dir_name.push_back(e.name);
+    d.dir_start.push_back(e.start + base);
+    d.dir_width.push_back(e.width);
+    d.dir_height.push_back(e.height);
+  }
+  d.dir_start.push_back(dir.end + base);
+  d.count = static_cast<int>(dir.symbols.size());
+}
+
+void load_symbol(Torv& t, int s) {
+  const SymbolDirectory& d = t.symbols;
+  GraphObject& o = t.object;
+  const int records = d.dir_start[s + 1] - d.dir_start[s];
+  if (records < 0 || records > SymbolDirectory::max_records)
+    refuse("symbol \"" + excerpt(d.dir_name[s]) + "\" has " + std::to_string(records) + " data records");
+  o.width = d.dir_width[s];
+  o.height = d.dir_height[s];
+  for (int i = 1; i <= records; ++i) {
+    o.strings[i] = library::data_string(t.pc.get_record(library_file, d.dir_start[s] + i - 1));
+  }
+  o.last_string = records;
+}
+
+}  // namespace torv

@@ -1,0 +1,29 @@
+#pragma once
+// The symbol library TORV.SYM: a file of 128-byte records whose record 1 is
+// the device configuration and the group table, followed by each group's
+// directory and its symbols' command strings.
+//
+// Its layout is in readers/library_file.h. Library contents the program
+// cannot hold (a group of more than 99 symbols, a symbol of more than 20
+// records, a directory without its end) are reported as a failure to read it.
+
+#include "core/constants.h"
+#include "core/torv.h"
+
+namespace torv {
+
+inline constexpr int library_file = files::program;
+inline constexpr const char* library_name = "TORV.SYM";
+
+// Opens TORV.SYM as file 3 with 128-byte records; for reading alone unless
+// the record is to be written back.
+void open_symbol_library(Torv& t, RecordAccess access = RecordAccess::read);
+
+// Reads the directory of group g from the open library.
+void load_group_directory(Torv& t, int g);
+
+// Makes symbol s (0-based) of the loaded directory the current object's
+// size and command strings 1 to last_string.
+void load_symbol(Torv& t, int s);
+
+}  // namespace torv
