@@ -62,7 +62,13 @@ class RecordReader {
   bool whole() const { return whole_; }
 
  private:
-  ReadItem next() { return t_.pc.read_items(graph_input); }
+  // A string cut short by the end of the file, or NUL bytes, make the
+  // record incorrect: what a crash or a power loss leaves of the last one.
+  ReadItem next() {
+    ReadItem item = t_.pc.read_items(graph_input);
+    if (item.damaged) whole_ = false;
+    return item;
+  }
   Torv& t_;
   bool whole_ = true;
 };

@@ -38,6 +38,10 @@ using WriteItem = std::variant<std::string, int>;
 struct ReadItem {
   std::string text;
   bool quoted = false;
+  // The item is not as it was written: its quotes ran to the end of the
+  // input (a file cut short), or it held a NUL byte (what a power loss can
+  // leave in place of a file's last blocks).
+  bool damaged = false;
 };
 
 using Record = std::array<uint8_t, 128>;

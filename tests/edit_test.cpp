@@ -10,10 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <limits>
 
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
@@ -246,19 +245,22 @@ TEST(EditTool, KilledMoveLeavesTheOldPictureOrTheNewOneWhole) {
   // Many objects make a long rewrite; the only object moved is written as
   // the first of a new file while the work copy is the whole picture.
   for (const int objects : {20, 1}) {
+    // The unkilled run's changes to its folder are the steps the kills fall between.
     TestMachine whole;
     prepare(whole, objects);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(WEXITSTATUS(wait_for(start_torv(whole.path()))), 3);
-    const auto duration = std::chrono::steady_clock::now() - start;
+    FolderWatch whole_run(whole.path());
+    const pid_t whole_pid = start_torv(whole.path());
+    whole_run.wait_for_changes(whole_pid, std::numeric_limits<long>::max());
+    ASSERT_EQ(WEXITSTATUS(wait_for(whole_pid)), 3);
     ASSERT_EQ(whole.read_file("TORVT.GRF"), picture(objects, true));
     ASSERT_FALSE(std::filesystem::exists(whole.file("TORVX.GRF")));
 
     for (int i = 1; i <= kills; ++i) {
       TestMachine m;
       prepare(m, objects);
+      FolderWatch watch(m.path());
       const pid_t pid = start_torv(m.path());
-      std::this_thread::sleep_for(duration * i / (kills + 1));
+      watch.wait_for_changes(pid, whole_run.changes() * i / (kills + 1));
       kill(pid, SIGKILL);
       wait_for(pid);
       const std::string found = recovered(m);

@@ -160,9 +160,17 @@ void Channel::write(std::string_view) { wrong_mode(); }
 Record Channel::get_record(int) { wrong_mode(); }
 void Channel::put_record(int, const Record&) { wrong_mode(); }
 
-bool ItemReader::at_end() {
+bool ItemReader::at_eof() {
   const int c = peek();
   return c == std::char_traits<char>::eof() || c == end_of_file_mark;
+}
+
+// Line ends after the last item of a file are no item; they are passed
+// over, so that a file with empty lines at its end reads as ended.
+bool ItemReader::at_end() {
+  if (line_ends_ == LineEnds::file)
+    while (peek() == '\r' || peek() == '\n') get();
+  return at_eof();
 }
 
 void ItemReader::skip_blanks() {
@@ -185,12 +193,13 @@ void ItemReader::skip_terminator() {
 // kept only to one character past that, so that readers refuse it by its
 // length, and the rest is passed over without holding it.
 void ItemReader::keep(ReadItem& item, int c) {
+  if (c == 0) item.damaged = true;
   if (item.text.size() <= longest_item) item.text += static_cast<char>(c);
 }
 
 ReadItem ItemReader::next() {
   skip_blanks();
-  if (at_end()) throw ServiceError(ErrorKind::input_past_end, "input past end");
+  if (at_eof()) throw ServiceError(ErrorKind::input_past_end, "input past end");
   ReadItem item;
   const bool line_feed_ends = line_ends_ == LineEnds::file;
   auto ends_item = [&](int c) {
@@ -199,9 +208,12 @@ ReadItem ItemReader::next() {
   if (peek() == '"') {
     item.quoted = true;
     get();
-    for (int c; (c = get()) != std::char_traits<char>::eof() && c != '"';) keep(item, c);
+    int c;
+    while ((c = get()) != std::char_traits<char>::eof() && c != '"') keep(item, c);
+    if (c != '"') item.damaged = true;
     // Anything between the closing quote and the terminator is dropped.
-    while (!ends_item(peek())) get();
+    while (!ends_item(peek()))
+      if (get() == 0) item.damaged = true;
   } else {
     while (!ends_item(peek())) {
       const int c = get();

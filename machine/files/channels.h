@@ -59,6 +59,7 @@ class ItemReader {
       : in_(*in.rdbuf()), line_ends_(line_ends) {}
   static constexpr size_t longest_item = 255;  // characters kept of an item, plus one
   ReadItem next();  // throws input past end
+  // The end of the input, line ends at the end of a file passed over.
   bool at_end();
 
  private:
@@ -66,6 +67,7 @@ class ItemReader {
   // itself costs more than the rest of reading a graph file.
   int peek() { return in_.sgetc(); }
   int get() { return in_.sbumpc(); }
+  bool at_eof();
   void skip_blanks();
   void skip_terminator();
   static void keep(ReadItem& item, int c);

@@ -1,8 +1,13 @@
 #include "tests/support/torv_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <array>
 
 namespace torv::test {
 
@@ -42,6 +47,39 @@ int wait_for(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   return status;
+}
+
+FolderWatch::FolderWatch(const std::filesystem::path& folder) : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+  inotify_add_watch(watch_, folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_DELETE);
+}
+
+FolderWatch::~FolderWatch() { close(watch_); }
+
+void FolderWatch::take_events() {
+  alignas(inotify_event) std::array<char, 8192> buffer;
+  for (ssize_t got; (got = read(watch_, buffer.data(), buffer.size())) > 0;) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+      ++changes_;
+      at += ssize_t(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+// The child's end is seen through its process descriptor, so the wait
+// needs no time-out of its own.
+bool FolderWatch::wait_for_changes(pid_t child, long n) {
+  const int ended = int(syscall(SYS_pidfd_open, child, 0));
+  bool running = true;
+  take_events();
+  while (changes_ < n && running) {
+    std::array<pollfd, 2> p{{{watch_, POLLIN, 0}, {ended, POLLIN, 0}}};
+    poll(p.data(), p.size(), -1);
+    take_events();
+    running = (p[1].revents & POLLIN) == 0;
+  }
+  close(ended);
+  return changes_ >= n;
 }
 
 }  // namespace torv::test

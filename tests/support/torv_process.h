@@ -1,7 +1,8 @@
 #pragma once
 // The torv program itself in a child process, typing the keys of keys.txt
 // in a folder that is its program folder, working directory and drives,
-// with its standard streams on /dev/null: for tests that kill it.
+// with its standard streams on /dev/null: for tests that kill it, or run
+// two of it side by side.
 
 #include <sys/types.h>
 
@@ -19,5 +20,27 @@ pid_t start_torv_with(const std::filesystem::path& folder, const std::vector<std
 
 // Waits for the child; its status as waitpid gives it.
 int wait_for(pid_t pid);
+
+// The changes the program makes to the files of a folder (a file made,
+// written, renamed or deleted), counted from the moment the watch begins:
+// a test waits for them instead of for the clock, so that it meets the
+// program at the same step on a fast machine and on a loaded one.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const std::filesystem::path& folder);
+  ~FolderWatch();
+  FolderWatch(const FolderWatch&) = delete;
+  FolderWatch& operator=(const FolderWatch&) = delete;
+
+  // Waits until the folder has changed n times, or the child has ended;
+  // false when the child ended first (its status is left for wait_for).
+  bool wait_for_changes(pid_t child, long n);
+  long changes() const { return changes_; }
+
+ private:
+  void take_events();
+  int watch_;
+  long changes_ = 0;
+};
 
 }  // namespace torv::test
