@@ -93,9 +93,14 @@ bool close_files(Console& console, const ByteSource& in, const std::string& in_n
   return !in.read_failed() && write_error == 0;
 }
 
-bool finish_output(Console& console, const OutputFile& file, bool complete) {
-  if (file.part.empty()) return complete;
-  if (complete) {
+bool finish_output(Console& console, const OutputFile& file, Written written) {
+  if (file.part.empty()) return written == Written::complete;
+  if (written == Written::check_failed) {
+    show(console, " *** Check FAILED - decoded output kept in " + file.part + "\r\n");
+    complain(console, "file check failed; decoded output kept in " + file.part);
+    return false;
+  }
+  if (written == Written::complete) {
     if (std::rename(file.part.c_str(), file.target.c_str()) == 0) return true;
     complain(console, "cannot rename " + file.part + " to " + failure_reason(file.target, errno));
   }

@@ -41,8 +41,15 @@ OutputFile standard_output();
 bool close_files(Console& console, const ByteSource& in, const std::string& in_name, ByteSink& out,
                  const OutputFile& file);
 
-// Gives a complete output its name; keeps an incomplete one as NAME.part and
-// says so. Returns whether the output is now complete under its name.
-bool finish_output(Console& console, const OutputFile& file, bool complete);
+// How a run left its output.
+enum class Written {
+  complete,      // every byte, and for usek a file that checks good
+  incomplete,    // cut short by a failed file, a refused character or a missing trailer
+  check_failed,  // decoded to the end, but the trailer's count or checksums disagree
+};
+
+// Gives a complete output its name; keeps any other as NAME.part and says
+// so, and why. Returns whether the output is now complete under its name.
+bool finish_output(Console& console, const OutputFile& file, Written written);
 
 }  // namespace codec

@@ -6,6 +6,8 @@
 // Numbers are ints holding 16-bit values; text is code page 437 bytes.
 
 #include <array>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,9 +121,25 @@ struct PointList {
   int point_count = 0;
 };
 
-// The loaded stroke font.
+// A font file as it was read: the widths of codes 33-132 (index 1-100,
+// none for fonts 1 and 2) and the glyph strings of codes 32-132.
+struct FontFile {
+  static constexpr int glyph_count = 101;
+  std::array<int, glyph_count> widths{};
+  StringTable glyphs = StringTable(glyph_count);
+};
+
+// A program file's contents kept for the rest of the run, with the stamp
+// its file had when they were read: read again only once the file changed.
+template <class Contents>
+struct KeptFile {
+  std::optional<FileStamp> stamp;
+  Contents contents;
+};
+
+// The loaded stroke font, and every font file read so far.
 struct FontState {
-  static constexpr int glyph_count = 101;  // codes 32-132
+  static constexpr int glyph_count = FontFile::glyph_count;  // codes 32-132
   int loaded_font = 0;
   int requested_font = 0;
   std::vector<std::string> glyph = std::vector<std::string>(glyph_count);
@@ -129,6 +147,7 @@ struct FontState {
   int baseline_drop = 0;
   int last_glyph = 0;
   int placed = 0;
+  std::array<KeptFile<FontFile>, 6> kept;  // index 1-5
 };
 
 // The loaded directory of one symbol group.
@@ -140,6 +159,11 @@ struct SymbolDirectory {
   std::vector<int> dir_width, dir_height;
   int count = 0;
   std::string remembered_group = " ";
+  // The library's records read so far, by number, and how file 3 is come
+  // by: opened by the caller, or by the object reader only for a record it
+  // does not hold.
+  KeptFile<std::map<int, Record>> kept;
+  enum class Opening { by_caller, on_demand, opened_on_demand } opening = Opening::by_caller;
 };
 
 // The pointer engine: the block it moves over the graphics screen (the

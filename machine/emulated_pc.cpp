@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 #include "machine/graphics/draw_commands.h"
 #include "machine/graphics/screen_image.h"
 #include "machine/hardware.h"
@@ -356,6 +358,19 @@ void EmulatedPc::rename_file(std::string_view old_name, std::string_view new_nam
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
   if (ec) throw ServiceError(ErrorKind::other, from.string() + ": " + ec.message());
+}
+
+std::optional<FileStamp> EmulatedPc::file_stamp(std::string_view name) {
+  std::filesystem::path path;
+  try {
+    path = drives_.resolve(name);
+  } catch (const ServiceError&) {
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  return FileStamp{uintmax_t(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 void EmulatedPc::open_records(int number, std::string_view name, RecordAccess access) {

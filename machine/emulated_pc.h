@@ -104,6 +104,7 @@ class EmulatedPc final : public Services {
   void close_all() override;
   void delete_file(std::string_view name) override;
   void rename_file(std::string_view old_name, std::string_view new_name) override;
+  std::optional<FileStamp> file_stamp(std::string_view name) override;
   void open_records(int number, std::string_view name, RecordAccess access) override;
   Record get_record(int number, int record) override;
   void put_record(int number, int record, const Record& data) override;

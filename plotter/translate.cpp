@@ -162,9 +162,7 @@ void plot_object(Torv& t, CommandSet& set) {
     set.baseline_move(t);
     load_font(t, std::clamp(o.font, 1, font_count));
     for (unsigned char ch : std::string(o.strings[0])) {
-      int g = ch - 32;
-      if (g < 0 || g > 100) g = 0;
-      const std::string& glyph = t.font.glyph[size_t(g)];
+      const std::string& glyph = t.font.glyph[size_t(glyph_index(ch))];
       if (!glyph.empty()) translate_command_string(t, set, glyph);
     }
     return;

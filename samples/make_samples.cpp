@@ -148,9 +148,9 @@ void fonts(Torv& t) {
   store(t);
   text(t, 3, "Font 3: Proportional", 5, 75, 4, 3, dark);
   store(t);
-  text(t, 4, "Font 4: Script, too", 5, 110, 4, 1, dark);
+  text(t, 4, "Font 4: Gothic", 5, 110, 4, 1, dark);
   store(t);
-  text(t, 5, "Font 5: Bold", 5, 145, 4, 2, dark);
+  text(t, 5, "Font 5: Script", 5, 145, 4, 2, dark);
   store(t);
   text(t, 1, "x2", 250, 150, 8, 3, dark);
   store(t);

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Installs what building and starting torv needs, when missing, builds torv
-# alone (no tests) and starts it in a window.
+# Installs what building and starting torv needs, when missing, builds the
+# programs (torv, kesu, usek; no tests) and starts torv in a window, in the
+# drawings folder: $TORV_HOME, or ~/torv, made on the first run with the
+# samples (scripts/drawings_folder.sh). torv's options follow; relative
+# paths in them are taken in the drawings folder.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(cd "$(dirname "$0")/.." && pwd)"
+folder="$(realpath -m "${TORV_HOME:-$HOME/torv}")"
+"$root/scripts/drawings_folder.sh" "$folder"
+cd "$root"
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORV_TESTS=OFF
-cmake --build build -j"$(nproc)" --target torv
-exec build/torv "$@"
+cmake --build build -j"$(nproc)" --target torv kesu usek
+cd "$folder"
+exec "$root/build/torv" "$@"

@@ -29,29 +29,35 @@ void write_all(const std::filesystem::path& p, const std::string& data) {
   std::filesystem::rename(temp, p);
 }
 
-}  // namespace
+// Whether the device settings of the user's copy of TORV.SYM are the user's
+// own. Earlier releases shipped "ANNN0" (no printer, joystick, light pen or
+// plotter); a copy still holding exactly that was never set up with choice
+// 5, so it takes the devices shipped now.
+bool set_up_by_user(const std::string& library) {
+  const std::string former_default = "ANNN0" + std::string(record_size - settings_at - 5, ' ');
+  return library.compare(settings_at, record_size - settings_at, former_default) != 0;
+}
 
-namespace {
-
-// folder under the installation's prefix when this torv is installed there
-// (it runs from prefix/bin and folder holds marker), otherwise built_from.
-std::filesystem::path installed_or(const std::filesystem::path& folder, const char* marker,
-                                   const std::filesystem::path& built_from) {
+// The folder at from_bin, relative to the folder this torv runs from, when
+// this torv is installed (the folder holds marker), otherwise built_from.
+// The relative path makes an installation work under any prefix, and a
+// package unpacked anywhere.
+std::filesystem::path installed_or(const char* from_bin, const char* marker, const std::filesystem::path& built_from) {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return built_from;
-  const auto installed = exe.parent_path().parent_path() / folder;
+  const auto installed = (exe.parent_path() / from_bin).lexically_normal();
   return std::filesystem::exists(installed / marker, ec) ? installed : built_from;
 }
 
 }  // namespace
 
 std::filesystem::path shipped_program_dir(const std::filesystem::path& built_from) {
-  return installed_or("share/torv", "TORV.SYM", built_from);
+  return installed_or(TORV_DATA_FROM_BIN, "TORV.SYM", built_from);
 }
 
 std::filesystem::path samples_dir(const std::filesystem::path& built_from) {
-  return installed_or("share/doc/torv/samples", "GALLERY.GFL", built_from);
+  return installed_or(TORV_SAMPLES_FROM_BIN, "GALLERY.GFL", built_from);
 }
 
 std::filesystem::path default_user_dir() {
@@ -70,7 +76,7 @@ std::filesystem::path prepare_program_dir(const std::filesystem::path& shipped,
     const auto target = user_dir / name;
     std::string fresh = read_all(entry.path());
     const std::string old = std::filesystem::exists(target) ? read_all(target) : std::string();
-    if (name == "TORV.SYM" && old.size() >= record_size && fresh.size() >= record_size)
+    if (name == "TORV.SYM" && old.size() >= record_size && fresh.size() >= record_size && set_up_by_user(old))
       fresh.replace(settings_at, record_size - settings_at, old, settings_at, record_size - settings_at);
     if (fresh != old) write_all(target, fresh);
   }

@@ -12,20 +12,11 @@
 
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/golden.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/temp_folder.h"
 
 namespace torv::test {
 namespace {
-
-// The shipped program files in a fresh folder, which is also drive A:.
-class ProgramFolder : public TempFolder {
- public:
-  ProgramFolder() {
-    for (const auto& e : std::filesystem::directory_iterator(TORV_DATA_DIR))
-      if (e.path().filename().string().rfind("TORV.", 0) == 0)
-        std::filesystem::copy_file(e.path(), file(e.path().filename().string()));
-  }
-};
 
 struct Outcome {
   int status;

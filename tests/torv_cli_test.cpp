@@ -10,6 +10,7 @@
 #include "shell/program_files.h"
 #include "tests/support/golden.h"
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -125,6 +126,56 @@ TEST(ProgramFiles, PerUserCopyKeepsTheDeviceSettings) {
   EXPECT_EQ(merged.substr(80, 5), "CYYN3");
   EXPECT_EQ(merged[200], 'Q');
   EXPECT_TRUE(std::filesystem::exists(target / "TORV.HLP"));
+}
+
+// A copy that still holds the devices earlier builds shipped (none) was never
+// set up with choice 5: it takes the devices shipped now. Settings the user
+// made stay, even when they say no device.
+TEST(ProgramFiles, PerUserCopyNeverSetUpTakesTheShippedDevices) {
+  const struct {
+    std::string in_copy, after;
+  } cases[] = {{"ANNN0", "AYNY1"}, {"ANNN3", "ANNN3"}, {"BNNN0", "BNNN0"}};
+  for (const auto& c : cases) {
+    TestMachine shipped(Fixture{"AYNY1"}), user(Fixture{c.in_copy});
+    prepare_program_dir(shipped.path(), user.path());
+    EXPECT_EQ(user.read_file("TORV.SYM").substr(80, 5), c.after) << c.in_copy;
+  }
+}
+
+// The drawings folder the start command runs torv in: made on its first use
+// with the samples, so that GALLERY at choice 4 shows them in the first
+// session as their export draws them; a folder already there is the user's
+// and stays as it is.
+TEST(DrawingsFolder, FirstUseBringsTheGalleryLaterUsesLeaveTheFolderAlone) {
+  TempFolder t;
+  const auto folder = t.file("drawings");
+  const std::string make = "'" TORV_SOURCE_DIR "/scripts/drawings_folder.sh' '" + folder.string() + "' >said.txt";
+  const auto in_folder = [&](const std::string& command) {
+    return WEXITSTATUS(std::system(("cd '" + folder.string() + "' && HOME='" + t.file("home").string() +
+                                    "' XDG_DATA_HOME= " + command + " </dev/null >/dev/null 2>&1").c_str()));
+  };
+  ASSERT_EQ(WEXITSTATUS(std::system(("cd '" + t.path().string() + "' && " + make).c_str())), 0);
+  EXPECT_EQ(t.read_file("said.txt"),
+            "torv runs in " + folder.string() + ", made now with the samples (TORV_HOME names another folder)\n");
+
+  t.write_file("drawings/keys.txt", "x4{ENTER}GALLERY{ENTER}{DUMP HOUSE}{ENTER}{DUMP FONTS}{ENTER}{DUMP SYMBOLS}{ENTER}"
+                                    "{DUMP CURVES}{ENTER}{DUMP menu}{ESC}");
+  ASSERT_EQ(in_folder("'" TORV_BINARY "' --keys keys.txt"), 0);
+  ASSERT_EQ(in_folder("mkdir exported && '" TORV_BINARY "' --export GALLERY.GFL exported/.png"), 0);
+  for (const char* graph : {"HOUSE", "FONTS", "SYMBOLS", "CURVES"}) {
+    const Picture shown = read_png_picture(folder / (std::string(graph) + ".png"));
+    EXPECT_GT(shown.width, 0) << graph;
+    EXPECT_EQ(shown, read_png_picture(folder / "exported" / (std::string(graph) + ".png"))) << graph;
+  }
+  EXPECT_EQ(rows_of(t.read_file("drawings/menu.txt")).at(2).substr(0, 26), "Select an option (1 to 6):");
+
+  // The user changes one sample and deletes another: the next run keeps both.
+  t.write_file("drawings/HOUSE.GRF", "mine");
+  std::filesystem::remove(folder / "CURVES.GRF");
+  ASSERT_EQ(WEXITSTATUS(std::system(("cd '" + t.path().string() + "' && " + make).c_str())), 0);
+  EXPECT_EQ(t.read_file("said.txt"), "torv runs in " + folder.string() + " (TORV_HOME names another folder)\n");
+  EXPECT_EQ(t.read_file("drawings/HOUSE.GRF"), "mine");
+  EXPECT_FALSE(std::filesystem::exists(folder / "CURVES.GRF"));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 //
 // Each input is used twice: as encoded text, read the way usek reads it
 // (header, body, trailer), and as a file, encoded the way kesu writes it and
-// decoded again, which must give back exactly the bytes and a good trailer. Built
+// decoded again, which must give exactly the text of the byte-by-byte
+// definition and give back exactly the bytes and a good trailer. Built
 // with libFuzzer by run_fuzzer.sh; the tests replay the corpus without it.
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +13,7 @@
 #include <string>
 
 #include "codec/format.h"
-#include "codec/tests/reference_checksums.h"
+#include "codec/tests/reference.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void round_trip(std::span<const std::uint8_t> file) {
     codec::encode_bytes(encoder, file.subspan(half), out);
     codec::finish_encoding(encoder, out);
   }
+  require(text == codec::reference_text(file, encoder.line_length, "fuzz.bin"));
   codec::ByteSource in(bytes_of(text));
   require(codec::scan_header(in) == "fuzz.bin");
   std::string decoded;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -115,11 +116,14 @@ bool encode_file(codec::Console& console, int in_fd, const std::string& in_name,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit then fails the write with EFBIG, which is reported and
+  // keeps the part written, instead of ending the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "--version") {
     auto console = codec::open_console("kesu", false, false);
-    show(console, banner);
-    if (first == "--help") show(console, usage_text);
+    show(console, first == "--help" ? std::string(banner) + std::string(usage_text)
+                                    : "kesu (torv) " CODEC_VERSION "\r\n");
     return EXIT_SUCCESS;
   }
   int next = 1;
@@ -158,7 +162,9 @@ int main(int argc, char** argv) {
   }
   show(console, " encoding file: " + in_name + " ===> " + out_name);
   bool written = encode_file(console, in_fd, in_name, *file, encoder);
-  if (!codec::finish_output(console, *file, written)) return codec::file_failed_status;
+  if (!codec::finish_output(console, *file,
+                            written ? codec::Written::complete : codec::Written::incomplete))
+    return codec::file_failed_status;
   show(console, "\r\n ===> *** EOF *** ===> checksum written\r\n " +
                     std::to_string(encoder.sums.count) + " bytes read, " +
                     std::to_string(encoder.encoded_count) + " bytes encoded\r\n");

@@ -1,7 +1,7 @@
 // The encoded text format: the encoder's exact output, the decoder's
 // acceptance and refusals, header and trailer reading, and round trips.
 #include "codec/format.h"
-#include "codec/tests/reference_checksums.h"
+#include "codec/tests/reference.h"
 
 #include <gtest/gtest.h>
 
@@ -233,12 +233,22 @@ void expect_round_trip(const Bytes& file, int line_length) {
   EXPECT_EQ(decoded.bytes, text_of(file));
 }
 
+// Every length up to 400 bytes, at line lengths around the batches the
+// encoder works in, gives exactly the defined text and comes back whole.
 TEST(RoundTrip, EveryLengthUpToFourHundred) {
   Bytes all = random_bytes(400, 5);
+  // Zero groups at several places, so that "z" falls at every point of a batch.
   for (std::size_t i = 40; i < 60; ++i) all[i] = 0;
-  for (std::size_t length = 0; length <= all.size(); ++length) {
-    SCOPED_TRACE(length);
-    expect_round_trip(Bytes(all.begin(), all.begin() + length), default_line_length);
+  for (std::size_t i = 101; i < 109; ++i) all[i] = 0;
+  for (std::size_t i = 204; i < 208; ++i) all[i] = 0;
+  for (std::size_t i = 333; i < 341; ++i) all[i] = 0;
+  for (int line_length : {4, 5, 6, 7, 9, 16, 39, 40, 41, 60, 78, 79, 80, 81, 159, 250, 251}) {
+    for (std::size_t length = 0; length <= all.size(); ++length) {
+      SCOPED_TRACE(testing::Message() << length << " bytes, line length " << line_length);
+      Bytes file(all.begin(), all.begin() + length);
+      ASSERT_EQ(encode(file, line_length).text, reference_text(file, line_length, "f"));
+      expect_round_trip(file, line_length);
+    }
   }
 }
 

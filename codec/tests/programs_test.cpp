@@ -4,11 +4,12 @@
 // the standard error, the exit status and the files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +47,7 @@ struct Outcome {
 struct Start {
   std::string keyboard = "";  // the standard input
   int input_fd = -1;          // instead of the keyboard text, when given
-  off_t file_limit = -1;      // bytes a file may grow to, for a disk that fills up
+  off_t file_limit = -1;      // bytes a file may grow to (RLIMIT_FSIZE), for a disk that fills up
   std::string terminal = "";  // the program's terminal, when it has one
 };
 
@@ -79,9 +80,9 @@ class Programs : public testing::Test {
     return names;
   }
 
-  // Runs the command in the working directory, in a session of its own so
+  // Starts the command in the working directory, in a session of its own so
   // that it has no terminal even when the tests run in one.
-  Outcome run(const std::vector<std::string>& command, const Start& start) {
+  pid_t start(const std::vector<std::string>& command, const Start& start) {
     const std::string keyboard = root_ / "keyboard", screen = root_ / "screen",
                       errors = root_ / "errors", directory = work();
     std::ofstream(keyboard, std::ios::binary) << start.keyboard;
@@ -98,8 +99,9 @@ class Programs : public testing::Test {
       dup2(open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 1);
       dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
       if (start.file_limit >= 0) {
-        // A write past the limit then fails with an error instead of ending the program.
-        signal(SIGXFSZ, SIG_IGN);
+        // The signal a write past the limit raises ends a program by default:
+        // each program must ignore it itself, and take the write's error.
+        signal(SIGXFSZ, SIG_DFL);
         struct rlimit limit = {static_cast<rlim_t>(start.file_limit),
                                static_cast<rlim_t>(start.file_limit)};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -107,11 +109,18 @@ class Programs : public testing::Test {
       if (chdir(directory.c_str()) == 0) execv(argv[0], argv.data());
       _exit(127);
     }
+    return child;
+  }
+  // Waits for the started command to end.
+  Outcome finish(pid_t child) {
     int status = 0;
     struct rusage usage = {};
     wait4(child, &status, 0, &usage);
-    return {contents(screen), contents(errors), WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            usage.ru_maxrss};
+    return {contents(root_ / "screen"), contents(root_ / "errors"),
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+  }
+  Outcome run(const std::vector<std::string>& command, const Start& how) {
+    return finish(start(command, how));
   }
   Outcome kesu(const std::vector<std::string>& arguments, const std::string& keyboard = "") {
     return kesu(arguments, Start{.keyboard = keyboard});
@@ -502,10 +511,17 @@ TEST_F(Programs, UsekReportsAFullDisk) {
 
 TEST_F(Programs, UsekRefusals) {
   const std::string checking = " ===> *** EOF ***\r\n Checking trailer now";
+  // A text cut short or refused left its output incomplete; one whose
+  // trailer disagrees was decoded to the end but did not check good.
+  const std::string incomplete = " *** Incomplete output kept in out.part\r\n";
+  const std::string incomplete_error = "usek: incomplete output kept in out.part\n";
+  const std::string failed = " *** Check FAILED - decoded output kept in out.part\r\n";
+  const std::string failed_error = "usek: file check failed; decoded output kept in out.part\n";
   struct Case {
     std::string body_and_trailer;
     std::string screen_after_decoding;
     std::string written;
+    bool check_failed = false;
   };
   const Case cases[] = {
       {"5sdp=!!z!!!\r\n", "z not on word boundary in decode.\r\n", std::string("ABC\0", 4)},
@@ -517,10 +533,10 @@ TEST_F(Programs, UsekRefusals) {
       {"y\r\n", "Input character out of range in decode.(79)\r\n", ""},
       {"5sdp=\r\nxkesu End N 3 3 E 40 S ca R 397\r\n\n",
        checking + "\r\n *** Byte count or checksum does not match - file check FAILED.\r\n",
-       std::string("ABC\0", 4)},
+       std::string("ABC\0", 4), true},
       {"5sdp=\r\nxkesu End N 3 4 E 40 S ca R 396\r\n\n",
        checking + "\r\n *** Byte count or checksum does not match - file check FAILED.\r\n",
-       std::string("ABC\0", 4)},
+       std::string("ABC\0", 4), true},
       {"5sdp=5s", checking + "\r\n *** Trailer missing or unreadable - file check FAILED.\r\n",
        std::string("ABC\0", 4)},
       {"5sdp=\r\nxkesu End N 3 3 E 40\r\n",
@@ -534,9 +550,8 @@ TEST_F(Programs, UsekRefusals) {
     std::filesystem::remove(work() / "out.part");
     Outcome result = usek({"in"});
     EXPECT_EQ(result.screen, usek_banner + "\r\n Header found ===> File: [out]  ===> Decoding " +
-                                 c.screen_after_decoding +
-                                 " *** Incomplete output kept in out.part\r\n");
-    EXPECT_EQ(result.errors, "usek: incomplete output kept in out.part\n");
+                                 c.screen_after_decoding + (c.check_failed ? failed : incomplete));
+    EXPECT_EQ(result.errors, c.check_failed ? failed_error : incomplete_error);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.screen.find(good), std::string::npos);
     EXPECT_EQ(files(), (std::vector<std::string>{"in", "out.part"}));
@@ -571,12 +586,17 @@ std::string random_file(std::size_t size, unsigned seed) {
   return bytes;
 }
 
-TEST_F(Programs, EveryLengthComesBackAsItWasComparedWithCmp) {
+// The programs around the format code: files that end in each length of
+// the last group, or that are empty, begin with "z" groups or end around
+// the encoder's batches of 32 bytes come back as they were, as cmp sees them.
+// Every length at many line lengths goes through the format code itself in
+// format_test.cpp, in one process.
+TEST_F(Programs, EveryKindOfLengthComesBackAsItWasComparedWithCmp) {
   write("all", random_file(400, 11));
   Outcome result = shell(
-      "for n in $(seq 0 400); do head -c $n all > f && \"$KESU\" f f.k > /dev/null && rm f &&"
-      " \"$USEK\" f.k > /dev/null && head -c $n all | cmp - f && rm f f.k || echo \"length $n\";"
-      " done");
+      "for n in 0 1 2 3 4 5 6 7 8 31 32 33 60 63 64 65 400; do head -c $n all > f &&"
+      " \"$KESU\" f f.k > /dev/null && rm f && \"$USEK\" f.k > /dev/null &&"
+      " head -c $n all | cmp - f && rm f f.k || echo \"length $n\"; done");
   EXPECT_EQ(result.screen, "");
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(files(), std::vector<std::string>{"all"});
@@ -605,21 +625,27 @@ TEST_F(Programs, NamesWithBlanksComeBackWhole) {
 
 TEST_F(Programs, DamagedTextNeverReplacesAnExistingFile) {
   const std::string answer_yes = "y\n";
-  const std::string texts[] = {
-      "xkesu Begin out\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 397\r\n\n",
-      "xkesu Begin out\r\n5sdp=5s",
-      "xkesu Begin out\r\n5sdp=~",
-      "xkesu Begin out\r\n5sdp=!z\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n",
+  const std::string incomplete = " *** Incomplete output kept in out.part\r\n";
+  struct Case {
+    std::string text;
+    std::string kept;  // the line that says where the output is
   };
-  for (const auto& text : texts) {
-    SCOPED_TRACE(text);
-    write("in", text);
+  const Case cases[] = {
+      {"xkesu Begin out\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 397\r\n\n",
+       " *** Check FAILED - decoded output kept in out.part\r\n"},
+      {"xkesu Begin out\r\n5sdp=5s", incomplete},
+      {"xkesu Begin out\r\n5sdp=~", incomplete},
+      {"xkesu Begin out\r\n5sdp=!z\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n", incomplete},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    write("in", c.text);
     write("out", "keep me");
     Outcome result = usek({"in"}, answer_yes);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(read("out"), "keep me");
     EXPECT_EQ(read("out.part"), std::string("ABC\0", 4));
-    EXPECT_NE(result.screen.find(" *** Incomplete output kept in out.part\r\n"), std::string::npos);
+    EXPECT_NE(result.screen.find(c.kept), std::string::npos) << result.screen;
   }
   // A good text then replaces the file and leaves no part behind.
   write("in", "xkesu Begin out\r\n5sdp=\r\nxkesu End N 3 3 E 40 S ca R 396\r\n\n");
@@ -629,7 +655,7 @@ TEST_F(Programs, DamagedTextNeverReplacesAnExistingFile) {
   EXPECT_EQ(read("out"), "ABC");
 }
 
-TEST_F(Programs, AFullDiskKeepsThePartAndTheExistingFile) {
+TEST_F(Programs, AFileSizeLimitKeepsThePartAndTheExistingFile) {
   const off_t limit = 100'000;
   write("big", random_file(300'000, 14));
   ASSERT_EQ(kesu({"big", "big.k"}).status, 0);
@@ -744,15 +770,27 @@ TEST_F(Programs, FailuresToOpenGiveTheSystemsReason) {
             "usek: cannot open dir: Is a directory\nusek: keyboard input ended at a prompt\n");
 }
 
+// The release named in the title line of a manual page: ".TH KESU 1 "date" "torv 1.0.0" ...".
+std::string release_of_manual_page(const std::string& page) {
+  std::string text = contents(fs::path(MANUAL_PAGES) / page);
+  std::size_t release = text.find("\"torv ");
+  if (release == std::string::npos) return "no release in " + page;
+  release += 6;
+  return text.substr(release, text.find('"', release) - release);
+}
+
 TEST_F(Programs, HelpAndVersion) {
-  for (auto [program, banner, usage] :
-       {std::tuple{KESU_BINARY, kesu_banner, kesu_usage},
-        std::tuple{USEK_BINARY, usek_banner, std::string("Usage: usek infile \r\n")}}) {
+  for (auto [program, name, banner, usage] :
+       {std::tuple{KESU_BINARY, "kesu", kesu_banner, kesu_usage},
+        std::tuple{USEK_BINARY, "usek", usek_banner, std::string("Usage: usek infile \r\n")}}) {
+    SCOPED_TRACE(name);
     Outcome help = run({program, "--help"}, Start{});
     EXPECT_EQ(help.screen, banner + usage);
     EXPECT_EQ(help.status, 0);
+    // The version is the manual pages' release, not the banner's old numbers.
     Outcome version = run({program, "--version"}, Start{});
-    EXPECT_EQ(version.screen, banner);
+    EXPECT_EQ(version.screen, std::string(name) + " (torv) " +
+                                  release_of_manual_page(std::string(name) + ".1") + "\r\n");
     EXPECT_EQ(version.status, 0);
   }
   EXPECT_TRUE(files().empty());
@@ -890,42 +928,55 @@ TEST_F(Programs, UsekAfterAReadErrorKeepsWhatItDecoded) {
   EXPECT_EQ(files(), std::vector<std::string>{"half.part"});
 }
 
-// A pseudo-terminal whose keyboard input is typed in advance.
+// A pseudo-terminal on which the test answers the questions a program asks:
+// it waits until the program has shown a question, then types the answer.
 class Terminal {
  public:
-  explicit Terminal(const std::string& typed) {
+  Terminal() {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     grantpt(master_);
     unlockpt(master_);
     name_ = ptsname(master_);
-    // Held open, so that what is typed waits for the program.
+    // Held open, so that the terminal stays up while the program opens and closes it.
     keep_ = open(name_.c_str(), O_RDWR | O_NOCTTY);
-    EXPECT_EQ(::write(master_, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   }
   ~Terminal() {
     close(keep_);
     close(master_);
   }
   const std::string& name() const { return name_; }
-  // What the program showed on the terminal, after the echo of the keys typed
-  // in advance, once it holds part. The terminal passes output on to this
-  // end some time after the program wrote it (on a busy machine, long after
-  // the program has ended), so this waits for it, up to 10 s.
-  std::string shown_with(const std::string& part) {
-    std::string text;
-    char block[4096];
-    for (int waits = 0; text.find(part) == std::string::npos && waits < 100; ++waits) {
-      pollfd ready{master_, POLLIN, 0};
-      if (poll(&ready, 1, 100) <= 0) continue;
-      for (ssize_t got; (got = ::read(master_, block, sizeof block)) > 0;) text.append(block, got);
+  // Waits until the program has shown `text` after what was waited for
+  // before, or has ended; returns whether it was shown.
+  bool wait_for(const std::string& text, pid_t program) {
+    // Readable once the program has ended.
+    int ended = static_cast<int>(syscall(SYS_pidfd_open, program, 0));
+    bool shown = false;
+    for (;;) {
+      char block[4096];
+      for (ssize_t got; (got = ::read(master_, block, sizeof block)) > 0;) shown_.append(block, got);
+      std::size_t at = shown_.find(text, seen_);
+      if (at != std::string::npos) {
+        seen_ = at + text.size();
+        shown = true;
+        break;
+      }
+      pollfd events[2] = {{master_, POLLIN, 0}, {ended, POLLIN, 0}};
+      if (poll(events, 2, -1) < 0 || (events[1].revents & POLLIN) != 0) break;
     }
-    return text;
+    close(ended);
+    return shown;
   }
+  void type(const std::string& keys) {
+    EXPECT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  const std::string& shown() const { return shown_; }
 
  private:
   int master_;
   int keep_;
   std::string name_;
+  std::string shown_;     // everything shown on the terminal so far, echoes included
+  std::size_t seen_ = 0;  // where the text last waited for ends
 };
 
 TEST_F(Programs, WithTheFileOnStandardInputQuestionsGoToTheTerminal) {
@@ -933,25 +984,29 @@ TEST_F(Programs, WithTheFileOnStandardInputQuestionsGoToTheTerminal) {
   write("abc.k", abc_text);
   write("ABC.TXT", "keep me");
   int text = open((work() / "abc.k").c_str(), O_RDONLY | O_CLOEXEC);
-  Terminal yes("y\n");
-  Outcome decoded = usek({"-"}, Start{.input_fd = text, .terminal = yes.name()});
+  Terminal terminal;
+  pid_t decoding = start({USEK_BINARY, "-"}, Start{.input_fd = text, .terminal = terminal.name()});
   close(text);
+  EXPECT_TRUE(terminal.wait_for(question, decoding)) << testing::PrintToString(terminal.shown());
+  terminal.type("y\n");
+  Outcome decoded = finish(decoding);
   EXPECT_EQ(decoded.status, 0) << decoded.errors;
   EXPECT_EQ(decoded.screen, usek_banner + "\r\n Header found ===> File: [ABC.TXT] " +
                                 " ===> Decoding  ===> *** EOF ***\r\n Checking trailer now    "
                                 "\r\nFile checksum is good.\r\n");
-  EXPECT_NE(yes.shown_with(question).find(question), std::string::npos);
   EXPECT_EQ(read("ABC.TXT"), "ABC");
 
   int data = open((work() / "ABC.TXT").c_str(), O_RDONLY | O_CLOEXEC);
-  Terminal other_name("n\nnew.k\n");
-  Outcome encoded = kesu({"-", "abc.k"}, Start{.input_fd = data, .terminal = other_name.name()});
+  pid_t encoding =
+      start({KESU_BINARY, "-", "abc.k"}, Start{.input_fd = data, .terminal = terminal.name()});
   close(data);
+  EXPECT_TRUE(terminal.wait_for(question, encoding)) << testing::PrintToString(terminal.shown());
+  terminal.type("n\n");
+  EXPECT_TRUE(terminal.wait_for(" Enter new output filename : ", encoding))
+      << testing::PrintToString(terminal.shown());
+  terminal.type("new.k\n");
+  Outcome encoded = finish(encoding);
   EXPECT_EQ(encoded.status, 0) << encoded.errors;
-  const std::string asked = question + " Enter new output filename : ";
-  const std::string shown = other_name.shown_with(asked);
-  EXPECT_NE(shown.find(asked), std::string::npos)
-      << testing::PrintToString(shown);
   EXPECT_EQ(read("abc.k"), abc_text);
   EXPECT_EQ(read("new.k").substr(0, 14), "xkesu Begin \r\n");
 }

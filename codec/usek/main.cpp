@@ -10,6 +10,7 @@
 // any other run ends with status 1 and keeps what was decoded as NAME.part.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -66,37 +67,43 @@ void report_trailer(codec::Console& console, const std::optional<codec::Trailer>
   }
 }
 
-// Decodes the body and checks the trailer; true when the file checks good
-// and both files worked.
-bool decode_file(codec::Console& console, codec::ByteSource& in, const std::string& in_name,
-                 const codec::OutputFile& file) {
+// Decodes the body and checks the trailer.
+codec::Written decode_file(codec::Console& console, codec::ByteSource& in,
+                           const std::string& in_name, const codec::OutputFile& file) {
   codec::ByteSink out(file.fd);
   codec::Decoder decoder;
   auto end = codec::decode_body(decoder, in, out);
   auto trailer = end == codec::BodyEnd::trailer_mark ? codec::read_trailer(in) : std::nullopt;
   bool agrees = trailer && codec::trailer_agrees(*trailer, decoder);
   codec::write_last_group(decoder, out, agrees ? codec::fill_bytes(*trailer) : 0);
-  if (!codec::close_files(console, in, in_name, out, file)) return false;
+  if (!codec::close_files(console, in, in_name, out, file)) return codec::Written::incomplete;
   if (end == codec::BodyEnd::z_inside_group || end == codec::BodyEnd::bad_character) {
     report_body_error(console, decoder, end);
-    return false;
+    return codec::Written::incomplete;
   }
   report_trailer(console, trailer, agrees);
-  return agrees;
+  // Without a trailer the text was most likely cut short, and the file with it.
+  if (!trailer) return codec::Written::incomplete;
+  return agrees ? codec::Written::complete : codec::Written::check_failed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit then fails the write with EFBIG, which is reported and
+  // keeps the part written, instead of ending the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string_view first = argc > 1 ? argv[1] : "";
-  bool help = first == "--help" || first == "--version";
   auto console = codec::open_console("usek", first == standard_input, false);
+  if (first == "--version") {
+    show(console, "usek (torv) " CODEC_VERSION "\r\n");
+    return EXIT_SUCCESS;
+  }
   show(console, banner);
   if (argc < 2 || first == "--help") {
     show(console, usage_text);
-    return help ? EXIT_SUCCESS : usage_status;
+    return argc < 2 ? usage_status : EXIT_SUCCESS;
   }
-  if (help) return EXIT_SUCCESS;
   std::string in_name = argv[1];
   int in_fd = in_name == standard_input
                   ? STDIN_FILENO
@@ -125,6 +132,6 @@ int main(int argc, char** argv) {
     show(console, " File OPEN ERROR - [" + *out_name + "] - Disk full ???\r\n");
     return codec::file_failed_status;
   }
-  bool good = decode_file(console, in, in_name, *file);
-  return codec::finish_output(console, *file, good) ? EXIT_SUCCESS : codec::file_failed_status;
+  auto written = decode_file(console, in, in_name, *file);
+  return codec::finish_output(console, *file, written) ? EXIT_SUCCESS : codec::file_failed_status;
 }

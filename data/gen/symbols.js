@@ -75,11 +75,12 @@ function groupRecords(groups) {
   return { starts, bytes: Buffer.concat(parts) };
 }
 
-// Record 1: group table in bytes 1-80, then drive A, no printer, no joystick,
-// no light pen, no plotter, and blanks.
+// Record 1: group table in bytes 1-80, then the devices torv always has:
+// drive A, a printer (LPT1.PRN), no joystick, a light pen (the mouse in the
+// window), an HP 7470A (the emulated plotter on COM1), and blanks.
 function configRecord(starts) {
   const table = Buffer.concat([int16(starts.length), ...starts.map(int16)]);
-  const devices = Buffer.from('ANNN0', 'latin1');
+  const devices = Buffer.from('AYNY1', 'latin1');
   return Buffer.concat([table, Buffer.alloc(80 - table.length, ' '), devices, Buffer.alloc(RECORD - 85, ' ')]);
 }
 
