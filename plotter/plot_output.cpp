@@ -130,7 +130,7 @@ bool velocity_allowed(std::string_view answer, int max_velocity) {
 
 bool plot_graph_files(Torv& t, PlotAnswers& answers) {
   const bool whole = plot_run(t, answers);
-  t.pc.close_all();
+  close_plotter_port(t);
   return whole;
 }
 

@@ -34,7 +34,10 @@ struct Ran {
 
 Ran plot(const TestMachine& m, std::vector<std::string> args, std::atomic<pid_t>* pid = nullptr) {
   args.insert(args.begin(), {"--program-dir", "."});
-  const pid_t child = start_torv_with(m.path(), args);
+  ChildSettings settings;
+  settings.errors_file = "errors.txt";
+  settings.arguments = args;
+  const pid_t child = start_torv(m.path(), settings);
   if (pid) *pid = child;
   const int status = wait_for(child);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), m.read_file("errors.txt")};

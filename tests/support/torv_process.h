@@ -6,17 +6,24 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace torv::test {
 
-pid_t start_torv(const std::filesystem::path& folder);
+// What the child may do beyond the default: write files only up to a
+// size (as on a disk that is full from there on), keep its standard error,
+// take other arguments than its key script.
+struct ChildSettings {
+  std::optional<uintmax_t> file_size_limit;
+  std::string errors_file;  // standard error to this file of the folder, when not empty
+  std::vector<std::string> arguments = {"--keys", "keys.txt", "--program-dir", "."};
+};
 
-// torv with these arguments, in folder, its standard error going to
-// errors.txt there.
-pid_t start_torv_with(const std::filesystem::path& folder, const std::vector<std::string>& args);
+pid_t start_torv(const std::filesystem::path& folder, const ChildSettings& settings = {});
 
 // Waits for the child; its status as waitpid gives it.
 int wait_for(pid_t pid);
