@@ -172,8 +172,8 @@ class PlotRun {
       before = end;
     }
     progress.clear();
-    if (plug_ && !plug_->keep_sheet()) {
-      std::cerr << "torv: cannot write " << r_.sheet.string() << "\n";
+    if (const auto failure = plug_ ? plug_->keep_sheet() : std::nullopt) {
+      std::cerr << "torv: cannot write the sheet: " << *failure << "\n";
       if (status == 0) status = 1;
     }
     std::cerr << progress.summary(stopped, resume) << "\n";

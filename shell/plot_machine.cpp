@@ -179,13 +179,22 @@ void PlotterPlug::close() {
   if (!open_) return;
   open_ = false;
   if (sheet_.empty()) plotter_->close();
-  else written_ = plotter_->write_sheet(sheet_);
+  else write();
 }
 
-bool PlotterPlug::keep_sheet() {
-  if (sheet_.empty()) return true;
-  if (!written_ && plotter_) written_ = plotter_->write_sheet(sheet_);
-  return written_;
+void PlotterPlug::write() {
+  try {
+    plotter_->write_sheet(sheet_);
+    failure_.reset();
+    written_ = true;
+  } catch (const ServiceError& e) {
+    failure_ = e.what();
+  }
+}
+
+std::optional<std::string> PlotterPlug::keep_sheet() {
+  if (!sheet_.empty() && !written_ && !failure_ && plotter_) write();
+  return failure_;
 }
 
 PlotMachine::PlotMachine(MachineSetup setup, const std::filesystem::path& folder)

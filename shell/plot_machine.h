@@ -43,13 +43,15 @@ class PlotterPlug final : public SerialDevice {
   void send(std::string_view bytes, const SerialClock& clock) override;
   std::string receive(std::chrono::milliseconds wait) override { return plotter_->receive(wait); }
   void close() override;
-  // Writes the named sheet if no port closing has; false when it cannot be.
-  bool keep_sheet();
+  // Writes the named sheet if no port closing has; why it cannot be written.
+  std::optional<std::string> keep_sheet();
 
  private:
+  void write();
   std::filesystem::path sheet_;
   std::unique_ptr<EmulatedPlotter> plotter_;
   bool open_ = false, written_ = false;
+  std::optional<std::string> failure_;
 };
 
 // What a graph file holds for the plotter: its objects, the bytes of its
