@@ -173,6 +173,9 @@ struct PointerState {
   int ptr_shape = 5;  // 0 object image; arrow 1 up-left, 2 up-right, 3 down-left, 4 down-right; 5 not yet drawn
   Block pointer_block;
   int ptr_shown = 0;  // 1 while the block is drawn at the session position
+  // The block's top-left corner from the session position, pixels: 0 but
+  // for a text whose strokes reach left of or above its box.
+  int block_dx = 0, block_dy = 0;
   int ptr_moved = 0;  // 1 when the block moved and is not yet redrawn
   int ptr_max_x = 315, ptr_max_y = 195;  // largest block position, pixels
   int ptr_step = 1;   // pixels a keypad move

@@ -90,7 +90,7 @@ void draw_band(Torv& t) {
 // Takes the block (and the rubber band) off the screen.
 void erase_block(Torv& t) {
   PointerState& p = t.pointer;
-  t.pc.place_block(t.object.x, t.object.y, p.pointer_block, BlockMode::exclusive_or);
+  t.pc.place_block(t.object.x + p.block_dx, t.object.y + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
   if (!p.band_under.empty()) t.pc.place_block(p.band_left, p.band_top, p.band_under, BlockMode::replace);
   p.band_under.clear();
 }
@@ -98,7 +98,7 @@ void erase_block(Torv& t) {
 void draw_block(Torv& t) {
   PointerState& p = t.pointer;
   if (p.band_on && p.ptr_shape != object_image) draw_band(t);
-  t.pc.place_block(p.ptr_bx, p.ptr_by, p.pointer_block, BlockMode::exclusive_or);
+  t.pc.place_block(p.ptr_bx + p.block_dx, p.ptr_by + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
   p.ptr_shown = 1;
   t.object.x = p.ptr_bx;
   t.object.y = p.ptr_by;
@@ -232,6 +232,7 @@ void pick_point(Torv& t) {
   p.ptr_max_y = arrow_max_y;
   p.ptr_shape = first_arrow;
   p.ptr_shown = 0;
+  p.block_dx = p.block_dy = 0;
   p.band_under.clear();
   move_pointer(t);
   erase_block(t);

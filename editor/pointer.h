@@ -22,8 +22,10 @@
 // dialog an object image with ptr_shape 0; pick_point the arrow, which
 // points down-right with its tip at the block's bottom-right corner and
 // turns round near the top and left edges so that its tip can reach every
-// pixel. The block never leaves the screen: ptr_bx is kept in 0..ptr_max_x
-// and ptr_by in 0..ptr_max_y (0 when the limit is negative).
+// pixel. The session position never leaves the screen: ptr_bx is kept in
+// 0..ptr_max_x and ptr_by in 0..ptr_max_y (0 when the limit is negative).
+// The block is drawn block_dx, block_dy from it (0 but for a text image
+// whose strokes overhang its box); what falls off the screen is not drawn.
 //
 // The rubber band (LINES): while t.pointer.band_on is 1, a line drawn from
 // (band_x, band_y) to the arrow's tip, in the command interpreter's current

@@ -74,7 +74,9 @@ EmulatedPc::EmulatedPc(const MachineSetup& setup, Host& host)
       equipment_(setup.two_displays ? equipment::monochrome : equipment::colour_80_columns) {}
 
 // The ports close first: the emulated plotter writes its sheet then.
-EmulatedPc::~EmulatedPc() { close_all(); }
+EmulatedPc::~EmulatedPc() {
+  for (auto& f : files_) f.reset();
+}
 
 // Text screen.
 
@@ -334,13 +336,22 @@ void EmulatedPc::write_quoted_items(int number, const std::vector<WriteItem>& it
   channel(number).write(line + "\r\n");
 }
 
+// Closing the serial port draws the emulated plotter's sheet; a sheet that
+// could not be written is the closing's failure, once every file is closed.
+void EmulatedPc::report_sheet_failure() {
+  if (!plotter_) return;
+  if (auto failure = plotter_->take_sheet_failure()) throw *failure;
+}
+
 void EmulatedPc::close_file(int number) {
   check_number(number);
   files_[number].reset();
+  report_sheet_failure();
 }
 
 void EmulatedPc::close_all() {
   for (auto& f : files_) f.reset();
+  report_sheet_failure();
 }
 
 void EmulatedPc::delete_file(std::string_view name) {

@@ -148,6 +148,7 @@ class EmulatedPc final : public Services {
   // writing it as text, when only_writers).
   void check_not_open(const std::filesystem::path& path, bool only_writers = false) const;
   void install(int number, std::unique_ptr<Channel> channel);
+  void report_sheet_failure();
   void draw_text_cell(int row, int col);
   void scroll_graphics_text();
   void changed() { ++frame_version_; }

@@ -115,6 +115,8 @@ class Services {
   // Puts everything written to the file so far on the disk itself (not just
   // into the host's buffers), so that it survives a crash or power failure.
   virtual void commit_file(int number) = 0;
+  // Closing the serial port may fail after the port is closed: the emulated
+  // plotter could not write its sheet.
   virtual void close_file(int number) = 0;
   virtual void close_all() = 0;
   virtual void delete_file(std::string_view name) = 0;
