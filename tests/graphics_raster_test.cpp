@@ -445,10 +445,10 @@ TEST(FillRegion, FillsInARowPaintWhatFreshFillsPaint) {
   for (size_t i = 0; i < cases.size(); ++i) {
     ScriptHost host({}, ".");
     EmulatedPc pc(MachineSetup{}, host);
-    ASSERT_EQ(pc.draw_commands("BM10,10C3R20D20L20U20BM12,12C2R4", nullptr), std::nullopt);
+    ASSERT_EQ(pc.devices().video.draw_commands("BM10,10C3R20D20L20U20BM12,12C2R4", nullptr), std::nullopt);
     VideoMemory expected = pc.video();
     for (const Step& s : cases[i]) {
-      pc.fill_region(s.x, s.y, s.fill, s.border);
+      pc.devices().video.fill_region(s.x, s.y, s.fill, s.border);
       fill_region(expected, s.x, s.y, uint8_t(s.fill), uint8_t(s.border));
       ASSERT_EQ(pc.video().bytes(), expected.bytes()) << "case " << i << " at " << s.x << "," << s.y;
     }
