@@ -147,7 +147,7 @@ void SvgPicture::write(std::ostream& out, const std::string& title, int scale) c
 void SvgPicture::write(const std::filesystem::path& path, const std::string& title, int scale) const {
   std::ostringstream text;
   write(text, title, scale);
-  write_whole_file(path, text.view());
+  write_whole_file(path, text.str());
 }
 
 }  // namespace torv
