@@ -19,8 +19,10 @@ target_link_options(torv PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=2
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--pre-js ${page_js}" "SHELL:--preload-file ${shipped}@/shipped")
 set_property(TARGET torv APPEND PROPERTY LINK_DEPENDS ${page_js} ${program_files} ${samples})
-add_custom_command(TARGET torv POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/frontends/browser/index.html ${CMAKE_BINARY_DIR}/index.html)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/frontends/browser/index.html ${CMAKE_BINARY_DIR}/index.html
+  DEPENDS ${PROJECT_SOURCE_DIR}/frontends/browser/index.html)
+add_custom_target(torv_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
 
 # cmake --install BUILD --prefix DIR: the page in DIR, for any static web server.
 install(FILES ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/torv.js ${CMAKE_BINARY_DIR}/torv.wasm

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,20 @@ namespace torv {
 
 namespace {
 
-constexpr int wait_ms = 25;   // longest sleep while nothing comes
-constexpr int blink_ms = 270;  // half a period of the cursor blink, as in the window
+constexpr int wait_ms = 25;    // longest sleep of a busy program while nothing comes
+constexpr int idle_ms = 1000;  // and of one that waits for a key
+constexpr double busy_ms = 2;  // work between two looks that makes a program busy
+constexpr int blink_ms = 270;  // half a period of the character blink, as in the window
+
+// Sleeps in the browser's event loop until the page has input (it calls
+// Module.torvWake) or ms pass.
+EM_ASYNC_JS(void, wait_for_input, (int ms), {
+  await new Promise(function (wake) {
+    Module.torvWake = wake;
+    setTimeout(wake, ms);
+  });
+  Module.torvWake = null;
+});
 
 }  // namespace
 
@@ -46,34 +59,46 @@ void BrowserHost::show(const EmulatedPc& pc) {
   const int height = EM_ASM_INT({ return Module.torvCanvasSize()[1]; });
   const bool blink_on = (int64_t(emscripten_get_now()) / blink_ms) % 2 == 0;
   const bool changed = pc.frame_version() != shown_version_ || width != shown_width_ || height != shown_height_;
-  const bool blinked = blink_on != shown_blink_ && (characters_blink(pc) || cursor_mark(pc));
-  if (!changed && !blinked) return;
-  shown_version_ = pc.frame_version();
-  shown_blink_ = blink_on;
-  shown_width_ = width;
-  shown_height_ = height;
-  Frame f = render_displays(pc, blink_on);
-  if (const auto mark = cursor_mark(pc); mark && blink_on)
-    for (int y = mark->y; y < std::min(mark->y + mark->height, f.height); ++y)
-      for (int x = mark->x; x < std::min(mark->x + mark->width, f.width); ++x) f.pixels[size_t(y) * f.width + x] = mark->rgb;
-  // Each display at 4:3, as large as the canvas allows.
-  const int displays = f.width / Frame::display_width;
-  int dw = width, dh = int(width * 3.0 / (4.0 * displays) + 0.5);
-  if (dh > height) {
-    dh = height;
-    dw = int(height * 4.0 * displays / 3.0 + 0.5);
+  const bool blinked = blink_on != shown_blink_ && characters_blink(pc);
+  if (changed || blinked) {
+    shown_version_ = pc.frame_version();
+    shown_blink_ = blink_on;
+    shown_width_ = width;
+    shown_height_ = height;
+    const Frame f = render_displays(pc, blink_on);
+    // Each display at 4:3, as large as the canvas allows.
+    const int displays = f.width / Frame::display_width;
+    int dw = width, dh = int(width * 3.0 / (4.0 * displays) + 0.5);
+    if (dh > height) {
+      dh = height;
+      dw = int(height * 4.0 * displays / 3.0 + 0.5);
+    }
+    dw = std::max(dw, 1);
+    dh = std::max(dh, 1);
+    scale_x_ = double(dw) / f.width;
+    scale_y_ = double(dh) / f.height;
+    const std::vector<uint32_t> shown = sharp_scale(f.pixels, f.width, f.height, dw, dh);
+    std::vector<uint8_t> rgba(shown.size() * 4);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      rgba[i * 4] = uint8_t(shown[i] >> 16);
+      rgba[i * 4 + 1] = uint8_t(shown[i] >> 8);
+      rgba[i * 4 + 2] = uint8_t(shown[i]);
+      rgba[i * 4 + 3] = 255;
+    }
+    EM_ASM({ Module.torvShow($0, $1, $2, $3); }, rgba.data(), dw, dh, displays);
   }
-  dw = std::max(dw, 1);
-  dh = std::max(dh, 1);
-  const std::vector<uint32_t> shown = sharp_scale(f.pixels, f.width, f.height, dw, dh);
-  std::vector<uint8_t> rgba(shown.size() * 4);
-  for (size_t i = 0; i < shown.size(); ++i) {
-    rgba[i * 4] = uint8_t(shown[i] >> 16);
-    rgba[i * 4 + 1] = uint8_t(shown[i] >> 8);
-    rgba[i * 4 + 2] = uint8_t(shown[i]);
-    rgba[i * 4 + 3] = 255;
+  // The cursor blinks on the page by itself, over the canvas, so that a
+  // blink costs the program nothing.
+  const auto mark = cursor_mark(pc);
+  const std::array<int, 5> cursor =
+      mark ? std::array<int, 5>{int(mark->x * scale_x_), int(mark->y * scale_y_),
+                                std::max(1, int(mark->width * scale_x_ + 0.5)),
+                                std::max(1, int(mark->height * scale_y_ + 0.5)), int(mark->rgb)}
+           : std::array<int, 5>{0, 0, 0, 0, -1};
+  if (cursor != shown_cursor_) {
+    shown_cursor_ = cursor;
+    EM_ASM({ Module.torvCursor($0, $1, $2, $3, $4); }, cursor[0], cursor[1], cursor[2], cursor[3], cursor[4]);
   }
-  EM_ASM({ Module.torvShow($0, $1, $2, $3); }, rgba.data(), dw, dh, displays);
 }
 
 void BrowserHost::poll(EmulatedPc& pc) {
@@ -89,7 +114,13 @@ void BrowserHost::poll(EmulatedPc& pc) {
     EM_ASM({ Module.torvWaiting(); });
   }
   show(pc);
-  emscripten_sleep(wait_ms);
+  // A program that came straight back to look again is waiting for a key:
+  // it sleeps until the page has input for it (or blinking characters are
+  // due). One busy between looks (a plot watching for Esc) sleeps no
+  // longer than the window's host would.
+  const bool idle = emscripten_get_now() - last_return_ < busy_ms;
+  wait_for_input(idle ? (characters_blink(pc) ? blink_ms : idle_ms) : wait_ms);
+  last_return_ = emscripten_get_now();
 }
 
 std::chrono::milliseconds BrowserHost::now() {
@@ -104,7 +135,7 @@ void BrowserHost::sleep(EmulatedPc& pc, std::chrono::milliseconds duration) {
     show(pc);
     const auto left = until - now();
     if (left.count() <= 0) return;
-    emscripten_sleep(unsigned(std::min<int64_t>(left.count(), wait_ms)));
+    wait_for_input(int(std::min<int64_t>(left.count(), wait_ms)));
   }
 }
 

@@ -5,10 +5,11 @@
 // text in and types it through the key-script host, so a key pressed and a
 // key scripted reach the program the same way. While nothing is left to
 // type, the program's wait for a key sleeps in the browser's event loop
-// (asyncify), the page is told that torv waits, the drives are written back
-// to the browser's storage, and the displays are shown on the page's canvas,
-// sharply scaled to its size.
+// (asyncify) until the page has more, the page is told that torv waits and
+// writes the drives back to the browser's storage, and the displays are
+// shown on the page's canvas, sharply scaled to its size.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +39,9 @@ class BrowserHost final : public Host {
   uint64_t shown_version_ = ~uint64_t(0);
   bool shown_blink_ = false;
   int shown_width_ = 0, shown_height_ = 0;
+  double scale_x_ = 1, scale_y_ = 1;     // canvas pixels to a frame pixel
+  std::array<int, 5> shown_cursor_{};    // x, y, width, height, rgb (-1: none)
+  double last_return_ = 0;               // when a poll last gave the program back
 };
 
 }  // namespace torv

@@ -57,6 +57,7 @@ Module.torvTaken = function (error) {
 function torvType(script, promise) {
   Module.torvInput.push(script);
   torvQueued.push(promise || null);
+  if (Module.torvWake) Module.torvWake();
 }
 
 // Storing the drives: one write-back at a time, another after it when more
@@ -97,8 +98,18 @@ Module.torvWaiting = function () {
   });
 };
 
+// Nothing more is typed once the program has ended.
 Module.torvEnded = function () {
   torvNote('torv has ended; reload the page to start it again.');
+  torvQueued.concat(torvTakenPromises).forEach(function (p) {
+    if (p) p.reject(new Error('torv has ended'));
+  });
+  torvQueued = [];
+  torvTakenPromises = [];
+  Module.torvInput = [];
+  torvType = function (script, promise) {
+    if (promise) promise.reject(new Error('torv has ended'));
+  };
 };
 
 // The screen: browser_host.cpp scales the frame to the canvas's size in
@@ -122,6 +133,29 @@ Module.torvShow = function (pixels, width, height, displays) {
   var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4).slice(), width, height);
   canvas.getContext('2d').putImageData(image, 0, 0);
   torvDisplays = displays;
+};
+
+// The text cursor, blinking over the canvas (rgb -1: none) at the
+// adapter's pace; a timer of its own costs less than a CSS animation, which
+// restyles the page at every frame.
+var torvBlink = null;
+Module.torvCursor = function (x, y, width, height, rgb) {
+  var cursor = document.getElementById('cursor');
+  var ratio = window.devicePixelRatio || 1;
+  cursor.style.display = rgb < 0 ? 'none' : 'block';
+  if (rgb >= 0 && !torvBlink) {
+    torvBlink = setInterval(function () {
+      cursor.style.visibility = cursor.style.visibility === 'hidden' ? 'visible' : 'hidden';
+    }, 270);
+  } else if (rgb < 0 && torvBlink) {
+    clearInterval(torvBlink);
+    torvBlink = null;
+  }
+  cursor.style.left = x / ratio + 'px';
+  cursor.style.top = y / ratio + 'px';
+  cursor.style.width = width / ratio + 'px';
+  cursor.style.height = height / ratio + 'px';
+  cursor.style.background = '#' + (rgb + 0x1000000).toString(16).slice(1);
 };
 
 // The beep: a square wave of 800 Hz for 150 ms, as the window's.
@@ -350,6 +384,9 @@ window.addEventListener('DOMContentLoaded', function () {
   document.body.addEventListener('drop', function (e) {
     e.preventDefault();
     torvUpload(e.dataTransfer.files);
+  });
+  window.addEventListener('resize', function () {
+    if (Module.torvWake) Module.torvWake();
   });
   var two = document.getElementById('two-displays');
   two.checked = Module.arguments.length > 0;

@@ -11,7 +11,8 @@ const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applica
                '.data': 'application/octet-stream'};
 
 // Serves dir on 127.0.0.1; resolves to {server, url}. port 0: any free one.
-function serve(dir, port = 0) {
+function serve(folder, port = 0) {
+  const dir = path.resolve(folder);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
@@ -71,25 +72,13 @@ class Browser {
     return new Promise((resolve, reject) => this.pending.set(id, {resolve, reject}));
   }
 
-  // The next event named method (of the session), as it comes.
-  event(method, sessionId) {
-    return new Promise((resolve) => {
-      const l = (m) => {
-        if (m.method === method && (!sessionId || m.sessionId === sessionId)) {
-          this.listeners.splice(this.listeners.indexOf(l), 1);
-          resolve(m.params);
-        }
-      };
-      this.listeners.push(l);
-    });
-  }
-
   async page() {
     const {targetId} = await this.send('Target.createTarget', {url: 'about:blank'});
     const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true});
     const page = new Page(this, sessionId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
+    await page.send('Page.setLifecycleEventsEnabled', {enabled: true});
     this.listeners.push((m) => {
       if (m.sessionId === sessionId && m.method === 'Runtime.consoleAPICalled')
         page.console.push(m.params.args.map((a) => a.value).join(' '));
@@ -99,8 +88,13 @@ class Browser {
     return page;
   }
 
+  // Ends the browser; settles once it has exited and left its profile.
   close() {
-    this.child.kill();
+    return new Promise((resolve) => {
+      if (this.child.exitCode !== null) resolve();
+      this.child.once('exit', resolve);
+      this.child.kill();
+    });
   }
 }
 
@@ -115,16 +109,25 @@ class Page {
     return this.browser.send(method, params, this.sessionId);
   }
 
+  // Loads url and waits for its load event (not an earlier page's).
   async goto(url) {
-    const loaded = this.browser.event('Page.loadEventFired', this.sessionId);
-    await this.send('Page.navigate', {url});
-    await loaded;
+    const loads = new Set();
+    let wake = () => {};
+    const l = (m) => {
+      if (m.sessionId !== this.sessionId || m.method !== 'Page.lifecycleEvent' || m.params.name !== 'load') return;
+      loads.add(m.params.loaderId);
+      wake();
+    };
+    this.browser.listeners.push(l);
+    const {loaderId} = await this.send('Page.navigate', {url});
+    while (!loads.has(loaderId)) await new Promise((r) => { wake = r; });
+    this.browser.listeners.splice(this.browser.listeners.indexOf(l), 1);
+    this.url = url;
   }
 
-  async reload() {
-    const loaded = this.browser.event('Page.loadEventFired', this.sessionId);
-    await this.send('Page.reload', {ignoreCache: true});
-    await loaded;
+  // The same page again, as a visitor reloading it.
+  reload() {
+    return this.goto(this.url);
   }
 
   // The value of expression in the page, promises awaited.
