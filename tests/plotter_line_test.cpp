@@ -24,12 +24,15 @@
 namespace torv::test {
 namespace {
 
-// Answers each line it hears (up to its carriage return) with answer(line).
+// Answers each line it hears (up to its carriage return) with answer(line);
+// or, from the first line on, sends bytes without end and never a carriage
+// return, or hangs up.
 class TestPlotter {
  public:
   using Answer = std::function<std::string(const std::string& line)>;
+  enum class After { answering, babbling, hanging_up };
 
-  explicit TestPlotter(Answer answer) : answer_(std::move(answer)) {
+  explicit TestPlotter(Answer answer, After after = After::answering) : answer_(std::move(answer)), after_(after) {
     char name[128];
     termios raw{};
     cfmakeraw(&raw);
@@ -40,7 +43,7 @@ class TestPlotter {
   ~TestPlotter() {
     stop_ = true;
     thread_.join();
-    close(master_);
+    if (master_ >= 0) close(master_);
     close(slave_);
   }
   const std::string& device() const { return device_; }
@@ -59,7 +62,18 @@ class TestPlotter {
  private:
   void serve() {
     std::string pending;
+    bool heard_a_line = false;
+    const std::string babble(512, 'x');
     while (!stop_) {
+      if (heard_a_line && after_ == After::hanging_up) {
+        close(master_);
+        master_ = -1;
+        return;
+      }
+      if (heard_a_line && after_ == After::babbling) {
+        pollfd out{master_, POLLOUT, 0};
+        if (poll(&out, 1, 0) > 0) (void)!write(master_, babble.data(), babble.size());
+      }
       pollfd p{master_, POLLIN, 0};
       if (poll(&p, 1, 5) <= 0) continue;
       char buffer[512];
@@ -71,6 +85,7 @@ class TestPlotter {
       }
       pending.append(buffer, size_t(n));
       for (size_t end; (end = pending.find('\r')) != std::string::npos;) {
+        heard_a_line = true;
         const std::string reply = answer_(pending.substr(0, end));
         pending.erase(0, end + 1);
         if (!reply.empty()) (void)!write(master_, reply.data(), reply.size());
@@ -79,6 +94,7 @@ class TestPlotter {
   }
 
   Answer answer_;
+  After after_;
   int master_ = -1, slave_ = -1;
   std::string device_;
   std::thread thread_;
@@ -199,6 +215,73 @@ TEST_F(PlotterLine, DigitizerRepliesOfBothFamilies) {
     const std::string record = machine.read_file("TORVT.GRF");
     EXPECT_EQ(record.substr(0, record.find("\r\n")), c.header) << c.settings;
   }
+}
+
+// A device that sends without end, and never a carriage return, is taken
+// as a silent one: past the longest reply, or past the time-out however
+// slowly its bytes come, the reply has timed out. On the pseudo-terminal,
+// at every exchange that awaits a reply.
+class Babbling : public SerialDevice {
+ public:
+  explicit Babbling(bool slowly) : slowly_(slowly) {}
+  void send(std::string_view, const SerialClock&) override {}
+  std::string receive(std::chrono::milliseconds) override { return slowly_ && (looks_++ % 2) ? "" : "x"; }
+
+ private:
+  bool slowly_;
+  long looks_ = 0;
+};
+
+TEST(SerialDevice, ADeviceThatNeverEndsItsReplyIsASilentOne) {
+  struct Exchange {
+    const char* name;
+    const char* settings;
+    const char* keys;
+  };
+  const Exchange exchanges[] = {
+      {"HP-GL enquiry", "ANNN1", "x2{ENTER}H{ENTER}G{ENTER}{ENTER}{ESC}"},
+      {"step-language ready exchange", "ANNN2", "x2{ENTER}H{ENTER}G{ENTER}{ESC}"},
+      {"HP-GL digitizing", "ANNN1", "x3{ENTER}{ENTER}EW"},
+  };
+  enum class Device { silent, babbling, babbling_slowly, babbling_on_a_tty };
+  for (const Exchange& e : exchanges) {
+    std::string silent_outcome;
+    for (const Device d : {Device::silent, Device::babbling, Device::babbling_slowly, Device::babbling_on_a_tty}) {
+      TestMachine m(Fixture{e.settings});
+      m.write_file("G.GRF", drawing(10, 150, 1, "R"));
+      m.setup.serial_reply_timeout = std::chrono::milliseconds(50);
+      std::unique_ptr<TestPlotter> plotter;
+      if (d == Device::silent) {
+        plotter = std::make_unique<TestPlotter>([](const std::string&) { return std::string(); });
+      } else if (d == Device::babbling_on_a_tty) {
+        // Long enough that only the reply's length ends it.
+        m.setup.serial_reply_timeout = std::chrono::milliseconds(60000);
+        plotter = std::make_unique<TestPlotter>([](const std::string&) { return std::string(); },
+                                                TestPlotter::After::babbling);
+      } else {
+        m.setup.serial_device = std::make_shared<Babbling>(d == Device::babbling_slowly);
+      }
+      if (plotter) m.setup.serial = plotter->device();
+      const int status = m.run(e.keys);
+      const std::string report = m.fatal_report();
+      const std::string outcome = std::to_string(status) + " " + std::to_string(m.beeps()) + " " +
+                                  report.substr(0, report.find(" ("));
+      if (d == Device::silent) silent_outcome = outcome;
+      else EXPECT_EQ(outcome, silent_outcome) << e.name << ", device " << int(d);
+    }
+    EXPECT_NE(silent_outcome, "") << e.name;
+  }
+}
+
+TEST(SerialDevice, APlotterThatHangsUpIsReportedSo) {
+  TestMachine m(Fixture{"ANNN1"});
+  m.write_file("G.GRF", drawing(10, 150, 1, "R"));
+  m.setup.serial_reply_timeout = std::chrono::milliseconds(3000);
+  TestPlotter plotter([](const std::string&) { return std::string(); }, TestPlotter::After::hanging_up);
+  m.setup.serial = plotter.device();
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}"), 1);
+  EXPECT_EQ(m.fatal_report(), "torv: device input/output error while waiting for the plotter to have room (" + plotter.device() +
+                                  ": cannot read: the device hung up)");
 }
 
 TEST(SerialDevice, DevicesThatCannotBeOpenedSayWhy) {
