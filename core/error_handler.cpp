@@ -146,7 +146,7 @@ Continuation handle_error(Torv& t, const ServiceError& error, Place place) {
     }
     if (row.shown == Shown::on_next_title) t.screen.title_message = row.message;
     else if (!row.message.empty()) show_message(t, row.message);
-    if (row.set_abort) t.entry.abort_flag = 1;
+    if (row.set_abort) t.entry.abort_flag = true;
     return row.continuation;
   }
   end_on_error(t, error, place);

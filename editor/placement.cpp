@@ -27,17 +27,17 @@ constexpr const char* write_line = "        W key to write the object onto your 
 
 enum class Entry { object, text };
 
-void add_instructions(Torv& t, Entry entry) {
-  auto& l = t.screen.instr_lines;
+void add_instructions(ScreenState& s, Tool tool, Entry entry) {
+  InstructionLines& l = s.instr_lines;
   int i = first_added_line;
   if (entry == Entry::object) {
-    fill_colour_help(t);
-    if (t.run.current_tool != Tool::box) l[i++] = "        F key to flip";
+    fill_colour_help(l, s.palette);
+    if (tool != Tool::box) l[i++] = "        F key to flip";
     l[i++] = "        P key to paint";
     l[i++] = "        N key to unpaint";
   }
   l[i] = write_line;
-  t.screen.instr_last_line = i;
+  s.instr_last_line = i;
 }
 
 // The largest scale at which the box still fits the screen (in quarter
@@ -54,14 +54,13 @@ struct Box {
   int k = 1, w = 0, h = 0;
 };
 
-Box size_block(Torv& t) {
-  const GraphObject& o = t.object;
+Box size_block(const GraphObject& o, PointerState& p) {
   Box b;
   b.k = magnification(o.scale);
   b.w = o.width * b.k;
   b.h = o.height * b.k;
-  t.pointer.ptr_max_x = screen_right - b.w;
-  t.pointer.ptr_max_y = screen_bottom - b.h;
+  p.ptr_max_x = screen_right - b.w;
+  p.ptr_max_y = screen_bottom - b.h;
   return b;
 }
 
@@ -137,13 +136,13 @@ void take_image(Torv& t, const Box& b) {
   }
   if (t.run.object_count != 0) {
     restore_saved_screen(t);
-    p.ptr_shown = 0;
+    p.ptr_shown = false;
   } else {
-    p.ptr_shown = 1;
+    p.ptr_shown = true;
   }
 }
 
-bool one_display(const Torv& t) { return t.screen.display_mode != DisplayMode::two_displays; }
+bool one_display(const ScreenState& s) { return s.display_mode != DisplayMode::two_displays; }
 
 // Adds one fill point where the user points with the arrow and presses an
 // Alt key (or 0) for its colour; Esc adds none.
@@ -156,7 +155,7 @@ void paint_mode(Torv& t, const Box& b) {
   l[7] = "";
   l[8] = "";
   t.screen.instr_last_line = 6;
-  if (one_display(t)) {
+  if (one_display(t.screen)) {
     switch_screens(t);
     switch_screens(t);
     if (t.run.object_count != 0) restore_saved_screen(t);
@@ -168,7 +167,7 @@ void paint_mode(Torv& t, const Box& b) {
   for (;;) {
     pick_point(t);
     if (t.entry.last_key == std::string(1, keys::esc)) {
-      t.entry.abort_flag = 0;
+      t.entry.abort_flag = false;
       break;
     }
     if (t.entry.last_key == "0") {
@@ -188,8 +187,8 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
   GraphObject& o = t.object;
   const std::string& key = t.entry.last_key;
   if (key == std::string(1, keys::esc)) {
-    t.entry.abort_flag = 0;
-    if (one_display(t)) {
+    t.entry.abort_flag = false;
+    if (one_display(t.screen)) {
       t.pc.clear_screen();
       if (t.run.object_count != 0) restore_saved_screen(t);
     }
@@ -241,7 +240,7 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
 bool dialog_round(Torv& t, Entry entry) {
   GraphObject& o = t.object;
   PointerState& p = t.pointer;
-  add_instructions(t, entry);
+  add_instructions(t.screen, t.run.current_tool, entry);
   show_instructions_if_two_displays(t);
   switch_screens(t);
   p.ptr_bx = o.x;
@@ -252,9 +251,9 @@ bool dialog_round(Torv& t, Entry entry) {
   Next next = Next::size;
   Box box;
   for (;;) {
-    if (next == Next::size) box = size_block(t);
+    if (next == Next::size) box = size_block(t.object, t.pointer);
     if (next == Next::size || next == Next::image) take_image(t, box);
-    p.ptr_shape = 0;
+    p.ptr_shape = PointerShape::object_image;
     move_pointer(t);
     next = act_on_key(t, entry, max_scale);
     if (next == Next::end) return false;

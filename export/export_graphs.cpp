@@ -46,7 +46,7 @@ class Exporter {
 
   // Draws the graph file name (on drive A:) and writes it to out.
   void export_graph(const std::string& name, const std::filesystem::path& out) {
-    t_.entry.abort_flag = 0;
+    t_.entry.abort_flag = false;
     if (r_.format == ExportFormat::hpgl) return export_plot(name, out);
     std::unique_ptr<SvgPicture> svg;
     if (r_.format == ExportFormat::svg) svg = std::make_unique<SvgPicture>(pc_);

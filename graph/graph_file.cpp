@@ -176,7 +176,7 @@ void write_object(Torv& t) {
     t.pc.write_quoted_items(graph_output, {o.strings[0]});
     t.pc.write_quoted_items(graph_output, {o.symbol_name});
   }
-  t.run.picture_changed = 1;
+  t.run.picture_changed = true;
   ++t.run.object_count;
 }
 
@@ -189,7 +189,7 @@ void read_object(Torv& t) {
   });
   if (stopped) return;
   if (!whole) {
-    t.entry.abort_flag = 1;
+    t.entry.abort_flag = true;
     return;
   }
   t.object = std::move(image.object);

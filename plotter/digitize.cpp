@@ -76,7 +76,7 @@ void undo_point(Torv& t) {
 // Waits for a key: nothing, or one character after the case rule.
 std::string next_key(Torv& t) {
   t.entry.last_key = t.pc.read_key();
-  filter_key(t);
+  filter_key(t.entry);
   return t.entry.last_key;
 }
 

@@ -157,7 +157,7 @@ std::vector<std::string> ellipse_to_polygon(GraphObject& o) {
 void plot_object(Torv& t, CommandSet& set) {
   GraphObject& o = t.object;
   if (o.kind == "W") {
-    set_baseline_drop(t, std::clamp(o.font, 1, font_count));
+    set_baseline_drop(t.font, std::clamp(o.font, 1, font_count));
     set.object_prefix(t);
     set.baseline_move(t);
     load_font(t, std::clamp(o.font, 1, font_count));
@@ -180,7 +180,7 @@ void plot_object(Torv& t, CommandSet& set) {
 
 bool plot_objects(Torv& t, CommandSet& set) {
   for (;;) {
-    t.entry.abort_flag = 0;
+    t.entry.abort_flag = false;
     read_object(t);
     if (t.entry.abort_flag) return false;
     plot_object(t, set);

@@ -72,16 +72,16 @@ void load_font(Torv& t, int n) {
     f.glyph = kept.contents.glyphs;
     f.loaded_font = n;
   });
-  set_baseline_drop(t, n);
+  set_baseline_drop(f, n);
 }
 
-void set_baseline_drop(Torv& t, int n) { t.font.baseline_drop = font_parameters(n).baseline_drop; }
+void set_baseline_drop(FontState& f, int n) { f.baseline_drop = font_parameters(n).baseline_drop; }
 
 void build_text_strings(Torv& t) {
   GraphObject& o = t.object;
   FontState& f = t.font;
   load_font(t, f.requested_font);
-  set_baseline_drop(t, f.requested_font);
+  set_baseline_drop(f, f.requested_font);
   o.strings[1] = "BD" + num_text(f.baseline_drop);
   o.last_string = 1;
   f.placed = 0;
@@ -99,8 +99,8 @@ void build_text_strings(Torv& t) {
   }
 }
 
-void drop_last_glyph_call(Torv& t) {
-  std::string& s = t.object.strings[1];
+void drop_last_glyph_call(GraphObject& o) {
+  std::string& s = o.strings[1];
   s.resize(s.size() - glyph_call(0).size());
 }
 

@@ -53,7 +53,7 @@ int glyph_index(unsigned char c);
 // file is unchanged; a font file that cannot be read whole ends the program
 // with an error report. A loaded font whose file has gone since stays.
 void load_font(Torv& t, int n);
-void set_baseline_drop(Torv& t, int n);
+void set_baseline_drop(FontState& f, int n);
 
 // Builds strings[1] of the current text object from strings[0] in the
 // requested font. Characters outside the glyph table are drawn as blanks.
@@ -61,6 +61,6 @@ void set_baseline_drop(Torv& t, int n);
 void build_text_strings(Torv& t);
 
 // Takes the last glyph call off the text line's string; one must be there.
-void drop_last_glyph_call(Torv& t);
+void drop_last_glyph_call(GraphObject& o);
 
 }  // namespace torv

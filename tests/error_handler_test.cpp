@@ -30,7 +30,7 @@ using C = Continuation;
 struct Outcome {
   int beeps = 0;
   std::string message;  // row 2, blanks trimmed
-  int abort_flag = 0;
+  bool abort_flag = false;
   C continuation{};
 };
 
