@@ -26,7 +26,7 @@ namespace {
 
 // Answers each line it hears (up to its carriage return) with answer(line);
 // or, from the first line on, sends bytes without end and never a carriage
-// return, or hangs up.
+// return; or hangs up in place of its first answer.
 class TestPlotter {
  public:
   using Answer = std::function<std::string(const std::string& line)>;
@@ -65,11 +65,6 @@ class TestPlotter {
     bool heard_a_line = false;
     const std::string babble(512, 'x');
     while (!stop_) {
-      if (heard_a_line && after_ == After::hanging_up) {
-        close(master_);
-        master_ = -1;
-        return;
-      }
       if (heard_a_line && after_ == After::babbling) {
         pollfd out{master_, POLLOUT, 0};
         if (poll(&out, 1, 0) > 0) (void)!write(master_, babble.data(), babble.size());
@@ -88,6 +83,11 @@ class TestPlotter {
         heard_a_line = true;
         const std::string reply = answer_(pending.substr(0, end));
         pending.erase(0, end + 1);
+        if (!reply.empty() && after_ == After::hanging_up) {
+          close(master_);
+          master_ = -1;
+          return;
+        }
         if (!reply.empty()) (void)!write(master_, reply.data(), reply.size());
       }
     }
@@ -277,7 +277,7 @@ TEST(SerialDevice, APlotterThatHangsUpIsReportedSo) {
   TestMachine m(Fixture{"ANNN1"});
   m.write_file("G.GRF", drawing(10, 150, 1, "R"));
   m.setup.serial_reply_timeout = std::chrono::milliseconds(3000);
-  TestPlotter plotter([](const std::string&) { return std::string(); }, TestPlotter::After::hanging_up);
+  TestPlotter plotter(hpgl_answer, TestPlotter::After::hanging_up);
   m.setup.serial = plotter.device();
   EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}"), 1);
   EXPECT_EQ(m.fatal_report(), "torv: device input/output error while waiting for the plotter to have room (" + plotter.device() +
