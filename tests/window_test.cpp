@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "frontends/window/sdl_host.h"
 
@@ -111,6 +112,27 @@ TEST_F(Window, FrameShowsTextAndThenThePicture) {
   pc_->read_key();
   EXPECT_EQ(window_pixel(0.5, 0.25), 0x0000AAu);  // the background
   EXPECT_EQ(window_pixel(0.5, 100.5 / 200), 0xAAAAAAu);  // colour 3 of palette 1
+}
+
+// Down the picture, rows of the four colours in turn reach the window as
+// solid runs with at most one blended row between two of them.
+TEST_F(Window, ThePictureIsScaledSharply) {
+  pc_->set_screen_mode(1, true);
+  pc_->set_background(1);
+  pc_->set_palette(1);
+  for (int y = 0; y < 200; ++y) pc_->draw_commands("BM 0," + std::to_string(y) + "C" + std::to_string(y % 4) + "R319", nullptr);
+  pc_->read_key();
+  int w = 0, h = 0;
+  const auto pixels = host_->read_window(w, h);
+  ASSERT_GT(w, 0);
+  std::vector<int> runs;  // lengths of the runs of one colour down the middle
+  for (int y = 1; y < h; ++y) {
+    if (pixels[size_t(y) * w + w / 2] != pixels[size_t(y - 1) * w + w / 2] || runs.empty()) runs.push_back(0);
+    ++runs.back();
+  }
+  ASSERT_GE(runs.size(), 200u) << w << "x" << h;
+  for (size_t i = 2; i + 1 < runs.size(); ++i)
+    EXPECT_FALSE(runs[i] == 1 && runs[i - 1] == 1) << "two blended rows together at run " << i << " of a " << w << "x" << h << " window";
 }
 
 TEST_F(Window, SleepKeepsTheWindowAliveAndEndsWhenItIsClosed) {
