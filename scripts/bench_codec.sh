@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the throughput of kesu and usek on a 64 MiB file of random bytes
 # against the system's base64 encoder and decoder, in the same run, and
-# prints both figures and their ratio. Each program runs several times and
-# its best time counts. With --rss it also encodes and decodes a 1 GiB file
+# prints both figures and the ratio of the times (kesu's goal: at most 0.50
+# of base64's time; usek's: at most 0.35 of base64 -d's). The four programs
+# take turns, five rounds, and each one's best time counts. With --rss it also encodes and decodes a 1 GiB file
 # and prints the peak resident memory of both programs.
 #
 #   scripts/bench_codec.sh [--rss] [build-dir]     (build-dir defaults to build)
@@ -24,7 +25,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-runs=7
+runs=5
 size_mib=64
 head -c "${size_mib}M" /dev/urandom > random.bin
 
@@ -42,7 +43,8 @@ time_ns() {
 }
 
 mib_per_second() { awk -v ns="$1" -v mib="$size_mib" 'BEGIN { printf "%.0f", mib / (ns / 1e9) }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b / a }'; }
+# ratio TIME REFERENCE_TIME: the first time as a part of the second.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 run_kesu() { "$kesu" random.bin random.kesu < /dev/null > /dev/null; }
 run_base64() { base64 random.bin > random.b64; }
@@ -73,9 +75,9 @@ cmp -n $((size_mib * 1024 * 1024)) random.bin decoded/random.bin
 
 echo "input: ${size_mib} MiB of random bytes, best of ${runs} runs"
 echo "encode: kesu $(mib_per_second "$kesu_ns") MiB/s, base64 $(mib_per_second "$base64_ns") MiB/s," \
-     "ratio kesu/base64 $(ratio "$kesu_ns" "$base64_ns")"
+     "time kesu/base64 $(ratio "$kesu_ns" "$base64_ns") (goal at most 0.50)"
 echo "decode: usek $(mib_per_second "$usek_ns") MiB/s, base64 -d $(mib_per_second "$base64_d_ns") MiB/s," \
-     "ratio usek/base64 -d $(ratio "$usek_ns" "$base64_d_ns")"
+     "time usek/base64 -d $(ratio "$usek_ns" "$base64_d_ns") (goal at most 0.35)"
 
 if [ "$rss" = yes ]; then
   rm -f random.* decoded.b64 decoded/*
