@@ -48,11 +48,20 @@ std::uint8_t* encode_group(std::uint32_t w, std::uint8_t* chars) {
   return chars + 5;
 }
 
+// Whether a variant takes the vector steps over eight groups (encoding) or
+// six (decoding). The AVX2 variant does. SSE2, which every x86-64 has,
+// lacks vector division and byte shuffles: the compiler would build those
+// element by element, slower than the steps of one group at a time.
+enum class VectorSteps { no, yes };
+
 // Eight groups, the first byte of each the most significant.
 U32x8 load_groups(const std::uint8_t* bytes) {
-  U32x8 w;
-  std::memcpy(&w, bytes, sizeof w);
-  return (w >> 24) | ((w >> 8) & 0xff00) | ((w & 0xff00) << 8) | (w << 24);
+  U8x32 b;
+  std::memcpy(&b, bytes, sizeof b);
+  return reinterpret_cast<U32x8>(__builtin_shufflevector(b, b, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9,
+                                                         8, 15, 14, 13, 12, 19, 18, 17, 16, 23,
+                                                         22, 21, 20, 27, 26, 25, 24, 31, 30, 29,
+                                                         28));
 }
 
 bool has_zero_group(U32x8 w) {
@@ -62,34 +71,58 @@ bool has_zero_group(U32x8 w) {
 
 // Writes the 40 characters of eight groups, none of them zero; returns their end.
 std::uint8_t* encode_eight_groups(U32x8 w, std::uint8_t* chars) {
-  U32x8 q1 = w / digit_base;
-  U32x8 q2 = q1 / digit_base;
-  U32x8 q3 = q2 / digit_base;
-  U32x8 d0 = q3 / digit_base;
-  U32x8 first_four = (d0 | (q3 - d0 * digit_base) << 8 | (q2 - q3 * digit_base) << 16 |
-                      (q1 - q2 * digit_base) << 24) +
-                     0x21212121;
-  U32x8 last = w - q1 * digit_base + first_digit;
+  // Two digits at a time: w = q * 85^2 + low, q = d0 * 85^2 + middle, and
+  // middle and low, each below 85^2, are d1 d2 and d3 d4. Those two go
+  // through the 16-bit lanes together, middle in the low half of each group.
+  constexpr std::uint32_t two_digits = digit_base * digit_base;
+  U32x8 q = w / two_digits;
+  U32x8 low = w - q * two_digits;
+  U32x8 d0 = q / two_digits;
+  U32x8 middle = q - d0 * two_digits;
+  auto pairs = reinterpret_cast<U16x16>(middle | low << 16);
+  U16x16 high_digits = pairs / digit_base;
+  U16x16 low_digits = pairs - high_digits * digit_base;
+  // Each 16-bit lane holds a digit below 85 in its low byte, so the bytes
+  // of a group are d1 d2 d3 d4.
+  auto d1_to_d4 = reinterpret_cast<U32x8>(high_digits | low_digits << 8) + 0x21212121;
+  U32x8 first_four = (d0 + first_digit) | d1_to_d4 << 8;
+  U32x8 last = d1_to_d4 >> 24;
   // Each 64-bit lane: one group's five characters in order and three spare
   // bytes. The interleaving stays within the halves of the registers, so
-  // `low` holds groups 0, 1, 4, 5 and `high` groups 2, 3, 6, 7.
-  auto low = reinterpret_cast<U64x4>(
+  // `low_groups` holds groups 0, 1, 4, 5 and `high_groups` 2, 3, 6, 7.
+  auto low_groups = reinterpret_cast<U8x32>(
       __builtin_shufflevector(first_four, last, 0, 8, 1, 9, 4, 12, 5, 13));
-  auto high = reinterpret_cast<U64x4>(
+  auto high_groups = reinterpret_cast<U8x32>(
       __builtin_shufflevector(first_four, last, 2, 10, 3, 11, 6, 14, 7, 15));
-  // In order, so that each group's characters cover the spare bytes before them.
-  const std::uint64_t words[8] = {low[0], low[1], high[0], high[1],
-                                  low[2], low[3], high[2], high[3]};
-  for (std::uint64_t word : words) {
-    store_word(chars, word);
-    chars += 5;
+  // The ten characters of each pair of groups together at the start of a
+  // half; the halves then go out in order, each covering the spare bytes of
+  // the one before.
+  constexpr U8x32 zero = {};
+  U8x32 low_pairs = __builtin_shufflevector(low_groups, zero, 0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 32,
+                                            32, 32, 32, 32, 32, 16, 17, 18, 19, 20, 24, 25, 26, 27,
+                                            28, 32, 32, 32, 32, 32, 32);
+  U8x32 high_pairs = __builtin_shufflevector(high_groups, zero, 0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 32,
+                                             32, 32, 32, 32, 32, 16, 17, 18, 19, 20, 24, 25, 26,
+                                             27, 28, 32, 32, 32, 32, 32, 32);
+  const U8x16 halves[4] = {
+      __builtin_shufflevector(low_pairs, low_pairs, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+                              14, 15),
+      __builtin_shufflevector(high_pairs, high_pairs, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+                              14, 15),
+      __builtin_shufflevector(low_pairs, low_pairs, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+                              28, 29, 30, 31),
+      __builtin_shufflevector(high_pairs, high_pairs, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                              27, 28, 29, 30, 31)};
+  for (const U8x16& half : halves) {
+    std::memcpy(chars, &half, sizeof half);
+    chars += 10;
   }
   return chars;
 }
 
 // Puts a line break at every line end the characters have reached or passed,
 // moving the characters after it two places on. They are at most the 40 of
-// the last eight groups, and the spare bytes after them.
+// the last eight groups, and the six spare bytes after them.
 BodyCursor break_lines(BodyCursor at, std::uint32_t line_length) {
   while (at.next >= at.line_end) {
     std::uint8_t after[48];
@@ -127,9 +160,14 @@ std::uint32_t add_sixteen_to_r(std::uint32_t r, std::uint32_t weighted,
 
 constexpr std::size_t vector_chars = 32;
 
-// 0xff in every byte lane that is not a digit "!" .. "u".
+// The high bit of every byte lane that is not a digit "!" .. "u", from
+// additions within each lane: a comparison of 32 bytes would be built byte
+// by byte for SSE2.
 U64x4 non_digit_lanes(U8x32 chars) {
-  return reinterpret_cast<U64x4>(chars - first_digit >= digit_base);
+  U8x32 low7 = chars & 0x7f;
+  U8x32 from_first = low7 + (0x80 - first_digit);            // high bit: at least "!"
+  U8x32 past_last = low7 + (0x80 - first_digit - digit_base);  // high bit: beyond "u"
+  return reinterpret_cast<U64x4>(~(from_first & ~past_last & ~chars) & 0x80);
 }
 
 // The first byte lane that is set; 32 when none is.
@@ -285,8 +323,9 @@ void checksums_loop(Checksums& sums, std::span<const std::uint8_t> bytes) {
     auto twos = reinterpret_cast<U32x8>((earlier << 1) + later);
     auto fours = reinterpret_cast<U64x4>(((twos & 0xffff) << 2) + (twos >> 16));
     U64x4 eights = ((fours & 0xffffffff) << 4) + (fours >> 32);
-    r = add_sixteen_to_r(r, static_cast<std::uint32_t>((eights[0] << 8) + eights[1]), next);
-    r = add_sixteen_to_r(r, static_cast<std::uint32_t>((eights[2] << 8) + eights[3]), next + 16);
+    U64x4 sixteens = (eights << 8) + __builtin_shufflevector(eights, eights, 1, 0, 3, 2);
+    r = add_sixteen_to_r(r, static_cast<std::uint32_t>(sixteens[0]), next);
+    r = add_sixteen_to_r(r, static_cast<std::uint32_t>(sixteens[2]), next + 16);
   }
   std::uint64_t e_word = e_lanes[0] ^ e_lanes[1] ^ e_lanes[2] ^ e_lanes[3];
   e_word ^= e_word >> 32;
@@ -305,10 +344,11 @@ void checksums_loop(Checksums& sums, std::span<const std::uint8_t> bytes) {
   sums.r = r;
 }
 
+template <VectorSteps steps>
 BodyCursor encode_loop(const std::uint8_t* in, std::size_t groups, BodyCursor at,
                        std::uint32_t line_length) {
   const std::uint8_t* const end = in + groups * 4;
-  for (; end - in >= 32; in += 32) {
+  for (; steps == VectorSteps::yes && end - in >= 32; in += 32) {
     U32x8 w = load_groups(in);
     if (has_zero_group(w)) {
       for (int i = 0; i < 8; ++i) at.next = encode_group(w[i], at.next);
@@ -324,6 +364,7 @@ BodyCursor encode_loop(const std::uint8_t* in, std::size_t groups, BodyCursor at
   return at;
 }
 
+template <VectorSteps steps>
 DecodeRun decode_loop(DecodeRun run, const std::uint8_t* last) {
   // The digits of a piece, in registers' reach rather than behind `run`.
   std::uint8_t digits[compacted_bytes];
@@ -339,7 +380,8 @@ DecodeRun decode_loop(DecodeRun run, const std::uint8_t* last) {
     Compacted piece = compact_digits(run.next, piece_end, digits);
     const std::uint8_t* group = digits;
     std::uint8_t* out = run.out;
-    for (; piece.end - group >= 30; group += 30) out = decode_six_groups(group, out);
+    for (; steps == VectorSteps::yes && piece.end - group >= 30; group += 30)
+      out = decode_six_groups(group, out);
     for (; piece.end - group >= 5; group += 5) out = put_group(group_value(group), out);
     run.out = out;
     for (; group != piece.end; ++group) {
@@ -366,18 +408,18 @@ DecodeRun decode_loop(DecodeRun run, const std::uint8_t* last) {
 }
 [[gnu::flatten]] BodyCursor encode_groups_x86_64(const std::uint8_t* in, std::size_t groups,
                                                  BodyCursor at, std::uint32_t line_length) {
-  return encode_loop(in, groups, at, line_length);
+  return encode_loop<VectorSteps::no>(in, groups, at, line_length);
 }
 [[gnu::flatten, gnu::target("avx2")]] BodyCursor encode_groups_avx2(
     const std::uint8_t* in, std::size_t groups, BodyCursor at, std::uint32_t line_length) {
-  return encode_loop(in, groups, at, line_length);
+  return encode_loop<VectorSteps::yes>(in, groups, at, line_length);
 }
 [[gnu::flatten]] DecodeRun decode_chars_x86_64(DecodeRun run, const std::uint8_t* last) {
-  return decode_loop(run, last);
+  return decode_loop<VectorSteps::no>(run, last);
 }
 [[gnu::flatten, gnu::target("avx2")]] DecodeRun decode_chars_avx2(DecodeRun run,
                                                                   const std::uint8_t* last) {
-  return decode_loop(run, last);
+  return decode_loop<VectorSteps::yes>(run, last);
 }
 
 constexpr BodyLoops variants[] = {
