@@ -12,6 +12,10 @@
 #include <vector>
 
 namespace codec {
+
+// Test names and messages name a variant by its processor.
+void PrintTo(const BodyLoops& loops, std::ostream* out) { *out << loops.processor; }
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -24,8 +28,6 @@ Bytes random_bytes(std::size_t count, unsigned seed) {
 }
 
 class Loops : public testing::TestWithParam<BodyLoops> {};
-
-void PrintTo(const BodyLoops& loops, std::ostream* out) { *out << loops.processor; }
 
 std::string variant_name(const testing::TestParamInfo<BodyLoops>& info) {
   std::string name(info.param.processor);
