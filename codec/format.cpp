@@ -1,4 +1,5 @@
-// Base-85 groups, checksums, header and trailer of the encoded text.
+// Header, trailer and the body state between blocks of the encoded text;
+// the inner loops over each block are in body_loops.cpp.
 #include "codec/format.h"
 
 #include <algorithm>
