@@ -103,7 +103,7 @@ BENCHMARK(BM_ArrowStep);
 void BM_ArrowStepWithRubberBand(benchmark::State& state) {
   Editor editor;
   Torv& t = editor.t();
-  t.pointer.band_on = 1;
+  t.pointer.band_on = true;
   t.pointer.band_x = 10;
   t.pointer.band_y = 10;
   run_arrow(state, t, 254, 154);
@@ -119,8 +119,8 @@ void BM_ObjectImageStep(benchmark::State& state) {
   p.ptr_max_x = 19;
   p.ptr_max_y = 79;
   for (auto _ : state) {
-    p.ptr_shape = 0;
-    p.ptr_shown = 0;
+    p.ptr_shape = PointerShape::object_image;
+    p.ptr_shown = false;
     p.ptr_bx = 5;
     p.ptr_by = 5;
     move_pointer(t);

@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view not_found_message = "graph file not found";
 constexpr std::string_view bad_name_message = "Bad file name";
 constexpr std::string_view printer_message = "Printer not ready";
+constexpr std::string_view sheet_message = "The plotter sheet (COM1.PNG, COM1.SVG) could not be written";
 
 // Where a row's message goes: the message row as it stands; a fresh title
 // page of the text screen (on one display the graphics screen may be
@@ -66,6 +67,8 @@ const std::vector<Row>& table() {
       {{K::bad_file_name, K::bad_file_number}, P::naming_temp_graph, 1, bad_name_message, false, C::ask_again},
       {{K::file_not_found}, P::opening_second_graph, 1, not_found_message, false, C::back_to_menu},
       {every_kind(), P::step_ready_exchange, 1, {}, false, C::plotter_ready},
+      // The picture is kept as it was; the reason went to standard error.
+      {every_kind(), P::closing_plotter_port, 1, sheet_message, false, C::skipped, Shown::on_next_title},
       {{K::device_timeout}, P::plotter_busy, 0, {}, false, C::wait_longer},
       {{K::device_unavailable}, P::digitizing, 1, {}, false, C::no_digitizer},
   };
@@ -115,6 +118,7 @@ std::string_view place_name(Place place) {
     case P::ending_recovery: return "deleting TORVX.GRF after the recovery";
     case P::opening_second_graph: return "opening the second graph file to plot";
     case P::opening_plotter_port: return "opening the plotter's serial port";
+    case P::closing_plotter_port: return "closing the plotter's serial port";
     case P::plotter_line: return "talking to the plotter";
     case P::plotter_busy: return "waiting for the plotter to have room";
     case P::step_ready_exchange: return "waiting for the plotter to be ready";
@@ -142,7 +146,7 @@ Continuation handle_error(Torv& t, const ServiceError& error, Place place) {
     }
     if (row.shown == Shown::on_next_title) t.screen.title_message = row.message;
     else if (!row.message.empty()) show_message(t, row.message);
-    if (row.set_abort) t.entry.abort_flag = 1;
+    if (row.set_abort) t.entry.abort_flag = true;
     return row.continuation;
   }
   end_on_error(t, error, place);

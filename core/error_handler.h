@@ -52,6 +52,7 @@ enum class Place {
   ending_recovery,           // deleting TORVX.GRF once its objects are recovered
   opening_second_graph,  // the second graph file of the plotter's vertical output
   opening_plotter_port,  // the serial line and the plotter's initialisation
+  closing_plotter_port,  // closing the line, when the emulated plotter writes its sheet
   plotter_line,          // a line to or a reply from the plotter
   plotter_busy,          // an HP-GL plotter's answer to the enquiry, while it draws
   step_ready_exchange,   // the step-language plotter's status, before a line

@@ -6,15 +6,14 @@
 
 namespace torv {
 
-void filter_key(Torv& t) {
-  LineEntry& e = t.entry;
+void filter_key(LineEntry& e) {
   if (e.last_key.size() != 1) return;
   e.key_code = static_cast<unsigned char>(e.last_key[0]);
   if (e.key_code == keys::esc) {
-    e.abort_flag = 1;
+    e.abort_flag = true;
     return;
   }
-  if (e.key_code >= 'a' && e.key_code <= 'z' && e.entry_keep_case == 0) {
+  if (e.key_code >= 'a' && e.key_code <= 'z' && !e.entry_keep_case) {
     e.key_code -= 32;
     e.last_key = std::string(1, static_cast<char>(e.key_code));
   }
@@ -24,13 +23,13 @@ void line_entry(Torv& t) {
   LineEntry& e = t.entry;
   e.entry_text.clear();
   t.pc.show_cursor(true);
-  e.abort_flag = 0;
+  e.abort_flag = false;
   for (;;) {
     do {
       e.last_key = t.pc.read_key();
     } while (e.last_key.size() != 1);
-    filter_key(t);
-    if (e.abort_flag == 1) break;
+    filter_key(e);
+    if (e.abort_flag) break;
     if (e.entry_max_len == 0) continue;
     if (e.key_code == keys::enter) break;
     if (e.key_code == keys::backspace) {
@@ -57,14 +56,15 @@ void line_entry(Torv& t, int max_len, LetterCase letters) {
   // Put back however the entry ends, a key script running out included.
   struct Restore {
     LineEntry& e;
-    int max_len, keep_case;
+    int max_len;
+    bool keep_case;
     ~Restore() {
       e.entry_max_len = max_len;
       e.entry_keep_case = keep_case;
     }
   } restore{t.entry, t.entry.entry_max_len, t.entry.entry_keep_case};
   t.entry.entry_max_len = max_len;
-  t.entry.entry_keep_case = letters == LetterCase::as_typed ? 1 : 0;
+  t.entry.entry_keep_case = letters == LetterCase::as_typed;
   line_entry(t);
 }
 

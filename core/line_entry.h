@@ -15,7 +15,7 @@ namespace torv {
 
 enum class LetterCase { capitals, as_typed };
 
-void filter_key(Torv& t);
+void filter_key(LineEntry& e);
 void line_entry(Torv& t);
 // An answer of at most max_len characters (0: only Esc ends the entry).
 void line_entry(Torv& t, int max_len, LetterCase letters = LetterCase::capitals);

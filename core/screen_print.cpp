@@ -35,7 +35,7 @@ std::string band(Torv& t, int column) {
 }  // namespace
 
 void print_screen(Torv& t) {
-  if (t.config.printer_present == 0 || t.run.object_count == 0) return;
+  if (!t.config.printer_present || t.run.object_count == 0) return;
   if (t.screen.display_mode != DisplayMode::two_displays) {
     switch_screens(t);
     restore_saved_screen(t);

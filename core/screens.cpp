@@ -22,9 +22,9 @@ void enter_graphics(Torv& t) {
 }
 
 void leave_graphics(Torv& t) {
-  if (t.run.picture_changed != 0) {
+  if (t.run.picture_changed) {
     t.screen.saved_screen = t.pc.capture_block(0, 0, 319, 199);
-    t.run.picture_changed = 0;
+    t.run.picture_changed = false;
   }
   t.pc.set_screen_mode(1, true);
   t.pc.set_screen_mode(0, true);
@@ -57,9 +57,8 @@ void restore_saved_screen(Torv& t) {
   t.pc.place_block(0, 0, t.screen.saved_screen, BlockMode::replace);
 }
 
-void fill_colour_help(Torv& t) {
-  const bool p1 = t.screen.palette != 0;
-  auto& l = t.screen.instr_lines;
+void fill_colour_help(InstructionLines& l, int palette) {
+  const bool p1 = palette != 0;
   l[0] = "        Use the numeric keypad to move the object on the";
   l[1] = "        graphics screen and press the";
   l[2] = "";

@@ -10,6 +10,8 @@ namespace torv {
 
 void switch_screens(Torv& t);
 void restore_saved_screen(Torv& t);
-void fill_colour_help(Torv& t);
+// Instruction lines 0-10 of the placement dialog: the keypad, the colours
+// of the palette and the scale keys.
+void fill_colour_help(InstructionLines& l, int palette);
 
 }  // namespace torv

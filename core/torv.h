@@ -6,6 +6,8 @@
 // Numbers are ints holding 16-bit values; text is code page 437 bytes.
 
 #include <array>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +31,11 @@ enum class DisplayMode { two_displays = 0, text_shown = 1, graphics_shown = 2 };
 // Start-up and main menu.
 struct RunState {
   MenuChoice menu_option = MenuChoice::none;  // the choice being carried out
-  int editor_started = 0;   // 1 once "Create a graph file" was chosen
+  bool editor_started = false;  // once "Create a graph file" was chosen
   int stick_rest_x = 0;     // joystick readings at start-up
   int stick_rest_y = 0;
   int object_count = 0;     // objects written since the last main menu choice
-  int picture_changed = 0;  // an object was written since the last capture
+  bool picture_changed = false;  // an object was written since the last capture
   Tool current_tool = Tool::none;
 };
 
@@ -43,9 +45,9 @@ struct Configuration {
   std::string data_drive;  // "A:" … "D:"
   // The record named no drive A-D; data_drive is the default until choice 5.
   bool data_drive_damaged = false;
-  int printer_present = 0;
-  int joystick_present = 0;
-  int lightpen_present = 0;
+  bool printer_present = false;
+  bool joystick_present = false;
+  bool lightpen_present = false;
   int plotter_type = 0;  // 0 none, 1-3
   int group_count = 0;
   std::array<int, max_groups + 1> group_start_record{};  // index 1 … group_count
@@ -54,12 +56,15 @@ struct Configuration {
 // Keyboard line entry.
 struct LineEntry {
   int entry_max_len = 0;
-  int entry_keep_case = 0;
+  bool entry_keep_case = false;
   std::string entry_text;
-  int abort_flag = 0;
+  bool abort_flag = false;
   std::string last_key;
   int key_code = 0;
 };
+
+// The lines of a tool's instruction page, one screen row each.
+using InstructionLines = std::vector<std::string>;
 
 // The screens and the colour state shared by all tools and objects.
 struct ScreenState {
@@ -70,7 +75,7 @@ struct ScreenState {
   int screen_background = 0;  // colours last set on the screen
   int screen_palette = 0;
   Block saved_screen;  // the picture while text is shown
-  std::vector<std::string> instr_lines = std::vector<std::string>(24);
+  InstructionLines instr_lines = InstructionLines(24);
   int instr_last_line = 0;
   // A message for row 2 of the next prompt screen, for a failure whose own
   // screen is replaced at once (the editor menu comes back after F2).
@@ -119,9 +124,25 @@ struct PointList {
   int point_count = 0;
 };
 
-// The loaded stroke font.
+// A font file as it was read: the widths of codes 33-132 (index 1-100,
+// none for fonts 1 and 2) and the glyph strings of codes 32-132.
+struct FontFile {
+  static constexpr int glyph_count = 101;
+  std::array<int, glyph_count> widths{};
+  StringTable glyphs = StringTable(glyph_count);
+};
+
+// A program file's contents kept for the rest of the run, with the stamp
+// its file had when they were read: read again only once the file changed.
+template <class Contents>
+struct KeptFile {
+  std::optional<FileStamp> stamp;
+  Contents contents;
+};
+
+// The loaded stroke font, and every font file read so far.
 struct FontState {
-  static constexpr int glyph_count = 101;  // codes 32-132
+  static constexpr int glyph_count = FontFile::glyph_count;  // codes 32-132
   int loaded_font = 0;
   int requested_font = 0;
   std::vector<std::string> glyph = std::vector<std::string>(glyph_count);
@@ -129,6 +150,7 @@ struct FontState {
   int baseline_drop = 0;
   int last_glyph = 0;
   int placed = 0;
+  std::array<KeptFile<FontFile>, 6> kept;  // index 1-5
 };
 
 // The loaded directory of one symbol group.
@@ -140,21 +162,33 @@ struct SymbolDirectory {
   std::vector<int> dir_width, dir_height;
   int count = 0;
   std::string remembered_group = " ";
+  // The library's records read so far, by number, and how file 3 is come
+  // by: opened by the caller, or by the object reader only for a record it
+  // does not hold.
+  KeptFile<std::map<int, Record>> kept;
+  enum class Opening { by_caller, on_demand, opened_on_demand } opening = Opening::by_caller;
 };
+
+// What the pointer's block shows: the image of an object being placed, or
+// the arrow pointing one of four ways (not_drawn until the first pick).
+enum class PointerShape { object_image = 0, up_left, up_right, down_left, down_right, not_drawn };
 
 // The pointer engine: the block it moves over the graphics screen (the
 // arrow, or an object's image in the placement dialog) and its limits.
 struct PointerState {
   int ptr_bx = 0, ptr_by = 0;  // top-left corner of the block, pixels
-  int ptr_shape = 5;  // 0 object image; arrow 1 up-left, 2 up-right, 3 down-left, 4 down-right; 5 not yet drawn
+  PointerShape ptr_shape = PointerShape::not_drawn;
   Block pointer_block;
-  int ptr_shown = 0;  // 1 while the block is drawn at the session position
-  int ptr_moved = 0;  // 1 when the block moved and is not yet redrawn
+  bool ptr_shown = false;  // the block is drawn at the session position
+  // The block's top-left corner from the session position, pixels: 0 but
+  // for a text whose strokes reach left of or above its box.
+  int block_dx = 0, block_dy = 0;
+  bool ptr_moved = false;  // the block moved and is not yet redrawn
   int ptr_max_x = 315, ptr_max_y = 195;  // largest block position, pixels
   int ptr_step = 1;   // pixels a keypad move
   // The rubber band: while band_on, a line from (band_x, band_y) to the
   // arrow's tip follows the arrow; band_under is the picture under it.
-  int band_on = 0;
+  bool band_on = false;
   int band_x = 0, band_y = 0;
   Block band_under;
   int band_left = 0, band_top = 0;  // where band_under was taken, pixels

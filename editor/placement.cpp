@@ -1,6 +1,7 @@
 #include "editor/placement.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "core/constants.h"
@@ -26,17 +27,17 @@ constexpr const char* write_line = "        W key to write the object onto your 
 
 enum class Entry { object, text };
 
-void add_instructions(Torv& t, Entry entry) {
-  auto& l = t.screen.instr_lines;
+void add_instructions(ScreenState& s, Tool tool, Entry entry) {
+  InstructionLines& l = s.instr_lines;
   int i = first_added_line;
   if (entry == Entry::object) {
-    fill_colour_help(t);
-    if (t.run.current_tool != Tool::box) l[i++] = "        F key to flip";
+    fill_colour_help(l, s.palette);
+    if (tool != Tool::box) l[i++] = "        F key to flip";
     l[i++] = "        P key to paint";
     l[i++] = "        N key to unpaint";
   }
   l[i] = write_line;
-  t.screen.instr_last_line = i;
+  s.instr_last_line = i;
 }
 
 // The largest scale at which the box still fits the screen (in quarter
@@ -53,15 +54,71 @@ struct Box {
   int k = 1, w = 0, h = 0;
 };
 
-Box size_block(Torv& t) {
-  const GraphObject& o = t.object;
+Box size_block(const GraphObject& o, PointerState& p) {
   Box b;
   b.k = magnification(o.scale);
   b.w = o.width * b.k;
   b.h = o.height * b.k;
-  t.pointer.ptr_max_x = screen_right - b.w;
-  t.pointer.ptr_max_y = screen_bottom - b.h;
+  p.ptr_max_x = screen_right - b.w;
+  p.ptr_max_y = screen_bottom - b.h;
   return b;
+}
+
+// The pixels the strokes of a drawing reach, followed move by move as the
+// screen draws them, on the screen or off it.
+class StrokeExtent final : public RenderWatcher, MoveSink {
+ public:
+  void commands(std::string_view s, const StringTable* table) override { interpret_commands(state_, s, *this, table); }
+  void ellipse(int, int, int, int, double) override {}
+  void fill(int, int, int, int) override {}
+  void move(int from_x, int from_y, int to_x, int to_y, bool draw, uint8_t) override {
+    if (!draw) return;
+    left = std::min({left, from_x, to_x});
+    right = std::max({right, from_x, to_x});
+    top = std::min({top, from_y, to_y});
+    bottom = std::max({bottom, from_y, to_y});
+  }
+
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+
+ private:
+  DrawState state_;
+};
+
+// How far to move the span lo..hi so that it lies on 0..limit, or as much
+// of it as fits, from 0 on.
+int shift_onto_screen(int lo, int hi, int limit) {
+  if (lo < 0) return -lo;
+  return hi > limit ? std::max(limit - hi, -lo) : 0;
+}
+
+// A text's strokes may reach past its box (the stored width is the sum of
+// the widths the font gives, and glyphs overhang them), so its block covers
+// the box and every stroke: drawn where all of it is on the screen, as far
+// as it fits, captured, and shown at the object's place.
+void take_text_image(Torv& t, const Box& b) {
+  GraphObject& o = t.object;
+  PointerState& p = t.pointer;
+  StrokeExtent ink;
+  clamp_and_render(t, &ink);
+  const int left = std::min(ink.left, o.x), top = std::min(ink.top, o.y);
+  const int right = std::max(ink.right, o.x + b.w), bottom = std::max(ink.bottom, o.y + b.h);
+  const int dx = shift_onto_screen(left, right, screen_right), dy = shift_onto_screen(top, bottom, screen_bottom);
+  if (dx != 0 || dy != 0) {
+    t.pc.clear_screen();
+    o.x += dx;
+    o.y += dy;
+    render_object(t);
+    o.x -= dx;
+    o.y -= dy;
+  }
+  p.pointer_block = t.pc.capture_block(left + dx, top + dy, right + dx, bottom + dy);
+  if (dx != 0 || dy != 0) {
+    t.pc.clear_screen();
+    t.pc.place_block(left, top, p.pointer_block, BlockMode::replace);
+  }
+  p.block_dx = left - o.x;
+  p.block_dy = top - o.y;
 }
 
 // The object drawn alone and captured as the pointer's block, then the
@@ -70,17 +127,22 @@ void take_image(Torv& t, const Box& b) {
   GraphObject& o = t.object;
   PointerState& p = t.pointer;
   t.pc.clear_screen();
-  clamp_and_render(t);
-  p.pointer_block = t.pc.capture_block(o.x, o.y, o.x + b.w, o.y + b.h);
+  if (o.kind == "W") {
+    take_text_image(t, b);
+  } else {
+    clamp_and_render(t);
+    p.pointer_block = t.pc.capture_block(o.x, o.y, o.x + b.w, o.y + b.h);
+    p.block_dx = p.block_dy = 0;
+  }
   if (t.run.object_count != 0) {
     restore_saved_screen(t);
-    p.ptr_shown = 0;
+    p.ptr_shown = false;
   } else {
-    p.ptr_shown = 1;
+    p.ptr_shown = true;
   }
 }
 
-bool one_display(const Torv& t) { return t.screen.display_mode != DisplayMode::two_displays; }
+bool one_display(const ScreenState& s) { return s.display_mode != DisplayMode::two_displays; }
 
 // Adds one fill point where the user points with the arrow and presses an
 // Alt key (or 0) for its colour; Esc adds none.
@@ -93,7 +155,7 @@ void paint_mode(Torv& t, const Box& b) {
   l[7] = "";
   l[8] = "";
   t.screen.instr_last_line = 6;
-  if (one_display(t)) {
+  if (one_display(t.screen)) {
     switch_screens(t);
     switch_screens(t);
     if (t.run.object_count != 0) restore_saved_screen(t);
@@ -105,7 +167,7 @@ void paint_mode(Torv& t, const Box& b) {
   for (;;) {
     pick_point(t);
     if (t.entry.last_key == std::string(1, keys::esc)) {
-      t.entry.abort_flag = 0;
+      t.entry.abort_flag = false;
       break;
     }
     if (t.entry.last_key == "0") {
@@ -125,8 +187,8 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
   GraphObject& o = t.object;
   const std::string& key = t.entry.last_key;
   if (key == std::string(1, keys::esc)) {
-    t.entry.abort_flag = 0;
-    if (one_display(t)) {
+    t.entry.abort_flag = false;
+    if (one_display(t.screen)) {
       t.pc.clear_screen();
       if (t.run.object_count != 0) restore_saved_screen(t);
     }
@@ -144,6 +206,13 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
     return Next::size;
   }
   if (key == "W") {
+    // A text is left as the renderer draws it, as the graph display will,
+    // not as its image lies over the picture by exclusive-or.
+    if (o.kind == "W" && t.pointer.ptr_shown) {
+      const PointerState& p = t.pointer;
+      t.pc.place_block(o.x + p.block_dx, o.y + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
+      render_object(t);
+    }
     store_object(t);
     o.y += o.height;
     return Next::end;
@@ -171,7 +240,7 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
 bool dialog_round(Torv& t, Entry entry) {
   GraphObject& o = t.object;
   PointerState& p = t.pointer;
-  add_instructions(t, entry);
+  add_instructions(t.screen, t.run.current_tool, entry);
   show_instructions_if_two_displays(t);
   switch_screens(t);
   p.ptr_bx = o.x;
@@ -182,9 +251,9 @@ bool dialog_round(Torv& t, Entry entry) {
   Next next = Next::size;
   Box box;
   for (;;) {
-    if (next == Next::size) box = size_block(t);
+    if (next == Next::size) box = size_block(t.object, t.pointer);
     if (next == Next::size || next == Next::image) take_image(t, box);
-    p.ptr_shape = 0;
+    p.ptr_shape = PointerShape::object_image;
     move_pointer(t);
     next = act_on_key(t, entry, max_scale);
     if (next == Next::end) return false;
@@ -213,12 +282,12 @@ void finish_tool(Torv& t) {
   t.object.fills.clear();
 }
 
-void clamp_and_render(Torv& t) {
+void clamp_and_render(Torv& t, RenderWatcher* watcher) {
   GraphObject& o = t.object;
   const PointerState& p = t.pointer;
   o.x = std::max(0, std::min(o.x, p.ptr_max_x));
   o.y = std::max(0, std::min(o.y, p.ptr_max_y));
-  render_object(t);
+  render_object(t, watcher);
 }
 
 void flip_object(GraphObject& o) {

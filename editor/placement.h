@@ -17,6 +17,7 @@
 // instruction lines 0-10; the dialog fills the rest of the instructions.
 
 #include "core/torv.h"
+#include "graph/render.h"
 
 namespace torv {
 
@@ -30,8 +31,9 @@ void place_text_object(Torv& t);
 void finish_tool(Torv& t);
 
 // Draws the current object with its corner pulled back inside the block
-// limits of the pointer (0..ptr_max_x, 0..ptr_max_y).
-void clamp_and_render(Torv& t);
+// limits of the pointer (0..ptr_max_x, 0..ptr_max_y); the watcher, if any,
+// follows the drawing.
+void clamp_and_render(Torv& t, RenderWatcher* watcher = nullptr);
 
 // Mirrors the object left to right inside its box: the flip prefix, the
 // fill points and the command strings.

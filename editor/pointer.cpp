@@ -15,7 +15,7 @@ namespace torv {
 
 namespace {
 
-constexpr int object_image = 0, up_left = 1, up_right = 2, down_left = 3, down_right = 4, first_arrow = 5;
+using enum PointerShape;
 constexpr int arrow_max_x = 319 - (arrow_size - 1), arrow_max_y = 199 - (arrow_size - 1);
 constexpr int tip_offset = arrow_size - 1;
 constexpr int fast_step = 10;
@@ -34,8 +34,8 @@ constexpr std::array<ArrowRows, 4> arrow_rows = {{
     {"X....", ".X..X", "..X.X", "...XX", ".XXXX"},
 }};
 
-bool points_left(int shape) { return shape == up_left || shape == down_left; }
-bool points_up(int shape) { return shape == up_left || shape == up_right; }
+bool points_left(PointerShape shape) { return shape == up_left || shape == down_left; }
+bool points_up(PointerShape shape) { return shape == up_left || shape == up_right; }
 
 struct Step {
   int dx, dy;
@@ -53,7 +53,7 @@ void move_block(PointerState& p, int code, int step) {
   p.ptr_step = step;
   p.ptr_bx += s.dx * step;
   p.ptr_by += s.dy * step;
-  p.ptr_moved = 1;
+  p.ptr_moved = true;
 }
 
 struct Point {
@@ -69,7 +69,7 @@ Point arrow_tip(const PointerState& p) {
 void turn_arrow(PointerState& p) {
   const Point tip = arrow_tip(p);
   const int tx = tip.x - tip_offset, ty = tip.y - tip_offset;
-  const int shape = ty < 0 ? (tx < 0 ? up_left : up_right) : (tx < 0 ? down_left : down_right);
+  const PointerShape shape = ty < 0 ? (tx < 0 ? up_left : up_right) : (tx < 0 ? down_left : down_right);
   if (points_left(shape) != points_left(p.ptr_shape)) p.ptr_bx += points_left(shape) ? tip_offset : -tip_offset;
   if (points_up(shape) != points_up(p.ptr_shape)) p.ptr_by += points_up(shape) ? tip_offset : -tip_offset;
   if (shape == p.ptr_shape) return;
@@ -90,7 +90,7 @@ void draw_band(Torv& t) {
 // Takes the block (and the rubber band) off the screen.
 void erase_block(Torv& t) {
   PointerState& p = t.pointer;
-  t.pc.place_block(t.object.x, t.object.y, p.pointer_block, BlockMode::exclusive_or);
+  t.pc.place_block(t.object.x + p.block_dx, t.object.y + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
   if (!p.band_under.empty()) t.pc.place_block(p.band_left, p.band_top, p.band_under, BlockMode::replace);
   p.band_under.clear();
 }
@@ -98,11 +98,11 @@ void erase_block(Torv& t) {
 void draw_block(Torv& t) {
   PointerState& p = t.pointer;
   if (p.band_on && p.ptr_shape != object_image) draw_band(t);
-  t.pc.place_block(p.ptr_bx, p.ptr_by, p.pointer_block, BlockMode::exclusive_or);
-  p.ptr_shown = 1;
+  t.pc.place_block(p.ptr_bx + p.block_dx, p.ptr_by + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
+  p.ptr_shown = true;
   t.object.x = p.ptr_bx;
   t.object.y = p.ptr_by;
-  p.ptr_moved = 0;
+  p.ptr_moved = false;
 }
 
 // Erases the block where it was and draws it at its new place.
@@ -161,7 +161,7 @@ Poll poll_devices(Torv& t) {
 }
 
 Poll character_key(Torv& t) {
-  filter_key(t);
+  filter_key(t.entry);
   const int c = t.entry.key_code;
   if (c >= '1' && c <= '9') {
     move_block(t.pointer, digit_codes[c - '1'], fast_step);
@@ -204,10 +204,10 @@ Poll poll(Torv& t) {
 
 }  // namespace
 
-Block arrow_block(int shape) {
+Block arrow_block(PointerShape shape) {
   constexpr int row_bytes = (2 * arrow_size + 7) / 8;
   Block b = {2 * arrow_size, 0, arrow_size, 0};
-  const ArrowRows& rows = arrow_rows[std::clamp(shape, up_left, down_right) - 1];
+  const ArrowRows& rows = arrow_rows[std::clamp(static_cast<int>(shape), 1, 4) - 1];
   for (const char* row : rows) {
     std::array<uint8_t, row_bytes> bytes{};
     for (int col = 0; col < arrow_size; ++col)
@@ -230,13 +230,14 @@ void pick_point(Torv& t) {
   PointerState& p = t.pointer;
   p.ptr_max_x = arrow_max_x;
   p.ptr_max_y = arrow_max_y;
-  p.ptr_shape = first_arrow;
-  p.ptr_shown = 0;
+  p.ptr_shape = not_drawn;
+  p.ptr_shown = false;
+  p.block_dx = p.block_dy = 0;
   p.band_under.clear();
   move_pointer(t);
   erase_block(t);
-  p.ptr_shown = 0;
-  const int shape = p.ptr_shape;
+  p.ptr_shown = false;
+  const PointerShape shape = p.ptr_shape;
   if (!points_up(shape)) t.object.y += tip_offset;
   if (!points_left(shape)) t.object.x += tip_offset;
   if (points_up(shape)) p.ptr_by -= tip_offset;
@@ -257,7 +258,7 @@ void pick_first_point(Torv& t) {
       if (key == "M" || key == "C") return;
     } else if (key == "D") {
       toggle_dot(t);
-      p.ptr_shown = 0;
+      p.ptr_shown = false;
       return;
     }
   }

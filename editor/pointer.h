@@ -19,13 +19,15 @@
 // position (object.x, object.y).
 //
 // The caller sets the block before each call (t.pointer): the placement
-// dialog an object image with ptr_shape 0; pick_point the arrow, which
+// dialog an object image (ptr_shape object_image); pick_point the arrow, which
 // points down-right with its tip at the block's bottom-right corner and
 // turns round near the top and left edges so that its tip can reach every
-// pixel. The block never leaves the screen: ptr_bx is kept in 0..ptr_max_x
-// and ptr_by in 0..ptr_max_y (0 when the limit is negative).
+// pixel. The session position never leaves the screen: ptr_bx is kept in
+// 0..ptr_max_x and ptr_by in 0..ptr_max_y (0 when the limit is negative).
+// The block is drawn block_dx, block_dy from it (0 but for a text image
+// whose strokes overhang its box); what falls off the screen is not drawn.
 //
-// The rubber band (LINES): while t.pointer.band_on is 1, a line drawn from
+// The rubber band (LINES): while t.pointer.band_on is set, a line drawn from
 // (band_x, band_y) to the arrow's tip, in the command interpreter's current
 // colour, follows the arrow; the picture under it is kept and put back
 // whenever the arrow moves, and pick_point takes it away with the arrow.
@@ -37,8 +39,9 @@ namespace torv {
 inline constexpr int arrow_size = 5;  // pixels square
 inline constexpr int arrow_colour = 3;
 
-// The arrow of shape 1-4 (5 gives 4) as a block, colour 3 on colour 0.
-Block arrow_block(int shape);
+// The arrow of a shape as a block, colour 3 on colour 0; not_drawn gives the
+// down-right arrow.
+Block arrow_block(PointerShape shape);
 
 void move_pointer(Torv& t);
 

@@ -11,6 +11,7 @@
 #include "export/svg_export.h"
 #include "graph/display.h"
 #include "graph/graph_file.h"
+#include "machine/files/channels.h"
 #include "machine/files/dos_name.h"
 #include "plotter/hpgl_file.h"
 
@@ -45,7 +46,7 @@ class Exporter {
 
   // Draws the graph file name (on drive A:) and writes it to out.
   void export_graph(const std::string& name, const std::filesystem::path& out) {
-    t_.entry.abort_flag = 0;
+    t_.entry.abort_flag = false;
     if (r_.format == ExportFormat::hpgl) return export_plot(name, out);
     std::unique_ptr<SvgPicture> svg;
     if (r_.format == ExportFormat::svg) svg = std::make_unique<SvgPicture>(pc_);
@@ -57,9 +58,12 @@ class Exporter {
       if (drawn.outcome == GraphDrawn::Outcome::incorrect_record)
         warn(name, " after " + std::to_string(drawn.objects) + (drawn.objects == 1 ? " object" : " objects") +
                        "; the picture ends there");
-      errno = 0;
-      const bool written = svg ? svg->write(out, name, r_.scale) : write_screen_png(pc_, r_.scale, out);
-      if (!written) failed("cannot write " + out.string() + ": " + last_reason());
+      try {
+        if (svg) svg->write(out, name, r_.scale);
+        else write_screen_png(pc_, r_.scale, out);
+      } catch (const ServiceError& e) {
+        failed(std::string("cannot write ") + e.what());
+      }
     }
     t_.pc.clear_screen();
   }
@@ -72,8 +76,11 @@ class Exporter {
     } catch (const ServiceError& e) {
       return failed("cannot read the screen image " + r_.in.string() + ": " + e.what());
     }
-    errno = 0;
-    if (!write_screen_png(pc_, r_.scale, r_.out)) failed("cannot write " + r_.out.string() + ": " + last_reason());
+    try {
+      write_screen_png(pc_, r_.scale, r_.out);
+    } catch (const ServiceError& e) {
+      failed(std::string("cannot write ") + e.what());
+    }
   }
 
   void export_list(const std::string& list_name) {
@@ -107,22 +114,23 @@ class Exporter {
  private:
   // The plotter's HP-GL, as a plain file.
   void export_plot(const std::string& name, const std::filesystem::path& out) {
-    errno = 0;
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    if (!file) return failed("cannot write " + out.string() + ": " + last_reason());
-    bool whole = false;
+    bool whole = false, read_failed = false;
     try {
-      whole = write_hpgl_file(t_, "A:" + name + ".GRF",
-                              [&](std::string_view bytes) { file.write(bytes.data(), std::streamsize(bytes.size())); });
+      write_whole_file(out, [&](std::FILE* file) {
+        try {
+          whole = write_hpgl_file(t_, "A:" + name + ".GRF",
+                                  [&](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file); });
+        } catch (const ServiceError&) {
+          read_failed = true;
+          throw;
+        }
+        return true;
+      });
     } catch (const ServiceError& e) {
-      file.close();
-      std::filesystem::remove(out);
-      return failed("cannot read the graph file " + graph_path(name).string() + " (" + e.what() + ")");
+      if (read_failed) return failed("cannot read the graph file " + graph_path(name).string() + " (" + e.what() + ")");
+      return failed(std::string("cannot write ") + e.what());
     }
     if (!whole) warn(name, "; the plot ends there");
-    errno = 0;
-    file.close();
-    if (!file) failed("cannot write " + out.string() + ": " + last_reason());
   }
 
   // rest follows "incorrect record" and says where the output ends.

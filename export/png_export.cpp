@@ -19,9 +19,9 @@ Picture screen_picture(const EmulatedPc& pc, int scale) {
   return big;
 }
 
-bool write_screen_png(const EmulatedPc& pc, int scale, const std::filesystem::path& path) {
+void write_screen_png(const EmulatedPc& pc, int scale, const std::filesystem::path& path) {
   const Picture p = screen_picture(pc, scale);
-  return write_png(path, p.width, p.height, p.pixels);
+  write_png(path, p.width, p.height, p.pixels);
 }
 
 }  // namespace torv

@@ -21,7 +21,7 @@ struct Picture {
 // scale 0: the screen's own pixels.
 Picture screen_picture(const EmulatedPc& pc, int scale);
 
-// False when the file cannot be written.
-bool write_screen_png(const EmulatedPc& pc, int scale, const std::filesystem::path& path);
+// As a whole file (write_whole_file): a ServiceError when it cannot be written.
+void write_screen_png(const EmulatedPc& pc, int scale, const std::filesystem::path& path);
 
 }  // namespace torv

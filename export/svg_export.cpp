@@ -1,8 +1,9 @@
 #include "export/svg_export.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
+#include "machine/files/channels.h"
 #include "machine/graphics/raster.h"
 
 namespace torv {
@@ -143,11 +144,10 @@ void SvgPicture::write(std::ostream& out, const std::string& title, int scale) c
   out << "</g>\n</svg>\n";
 }
 
-bool SvgPicture::write(const std::filesystem::path& path, const std::string& title, int scale) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  write(out, title, scale);
-  out.close();
-  return out.good();
+void SvgPicture::write(const std::filesystem::path& path, const std::string& title, int scale) const {
+  std::ostringstream text;
+  write(text, title, scale);
+  write_whole_file(path, text.view());
 }
 
 }  // namespace torv

@@ -34,7 +34,8 @@ class SvgPicture final : public RenderWatcher {
 
   // The whole document; scale 0 shows it at 320 x 240, n at n times that.
   void write(std::ostream& out, const std::string& title, int scale) const;
-  bool write(const std::filesystem::path& path, const std::string& title, int scale) const;
+  // As a whole file (write_whole_file): a ServiceError when it cannot be written.
+  void write(const std::filesystem::path& path, const std::string& title, int scale) const;
 
  private:
   // One element, written as head + the colour's "#RRGGBB" + tail.

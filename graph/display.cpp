@@ -75,10 +75,10 @@ void pause_after_graph(Torv& t) {
     if (c == keys::f2 && printable) {
       dump_screen_to_printer(t);
     } else if (c == keys::esc) {
-      t.entry.abort_flag = 1;
+      t.entry.abort_flag = true;
       break;
     } else if (c == keys::enter) {
-      t.entry.abort_flag = 0;
+      t.entry.abort_flag = false;
       break;
     }
   }
@@ -124,7 +124,7 @@ void display_graphs(Torv& t) {
       name = *next;
     }
     if (draw_graph_file(t, name).outcome == GraphDrawn::Outcome::interrupted) {
-      t.entry.abort_flag = 1;
+      t.entry.abort_flag = true;
       break;
     }
     pause_after_graph(t);

@@ -133,13 +133,12 @@ void complete_symbol(Torv& t) {
   bool found = false;
   attempt_or_end(t, Place::reading_symbol_library, [&] {
     t.symbols.remembered_group = " ";
-    open_symbol_library(t);
+    const LibraryOnDemand library(t);
     load_group_directory(t, o.symbol_group());
     const auto& names = t.symbols.dir_name;
     const auto at = std::find(names.begin(), names.end(), o.symbol_name);
     found = at != names.end();
     if (found) load_symbol(t, static_cast<int>(at - names.begin()));
-    t.pc.close_file(library_file);
   });
   if (found) {
     if (!o.strings[0].empty()) mirror_command_strings(o);
@@ -177,7 +176,7 @@ void write_object(Torv& t) {
     t.pc.write_quoted_items(graph_output, {o.strings[0]});
     t.pc.write_quoted_items(graph_output, {o.symbol_name});
   }
-  t.run.picture_changed = 1;
+  t.run.picture_changed = true;
   ++t.run.object_count;
 }
 
@@ -190,7 +189,7 @@ void read_object(Torv& t) {
   });
   if (stopped) return;
   if (!whole) {
-    t.entry.abort_flag = 1;
+    t.entry.abort_flag = true;
     return;
   }
   t.object = std::move(image.object);

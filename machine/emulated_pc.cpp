@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 #include "machine/graphics/draw_commands.h"
 #include "machine/graphics/screen_image.h"
 #include "machine/hardware.h"
@@ -72,7 +74,9 @@ EmulatedPc::EmulatedPc(const MachineSetup& setup, Host& host)
       equipment_(setup.two_displays ? equipment::monochrome : equipment::colour_80_columns) {}
 
 // The ports close first: the emulated plotter writes its sheet then.
-EmulatedPc::~EmulatedPc() { close_all(); }
+EmulatedPc::~EmulatedPc() {
+  for (auto& f : files_) f.reset();
+}
 
 // Text screen.
 
@@ -326,13 +330,22 @@ void EmulatedPc::write_quoted_items(int number, const std::vector<WriteItem>& it
   channel(number).write(line + "\r\n");
 }
 
+// Closing the serial port draws the emulated plotter's sheet; a sheet that
+// could not be written is the closing's failure, once every file is closed.
+void EmulatedPc::report_sheet_failure() {
+  if (!plotter_) return;
+  if (auto failure = plotter_->take_sheet_failure()) throw *failure;
+}
+
 void EmulatedPc::close_file(int number) {
   check_number(number);
   files_[number].reset();
+  report_sheet_failure();
 }
 
 void EmulatedPc::close_all() {
   for (auto& f : files_) f.reset();
+  report_sheet_failure();
 }
 
 void EmulatedPc::delete_file(std::string_view name) {
@@ -356,6 +369,19 @@ void EmulatedPc::rename_file(std::string_view old_name, std::string_view new_nam
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
   if (ec) throw ServiceError(ErrorKind::other, from.string() + ": " + ec.message());
+}
+
+std::optional<FileStamp> EmulatedPc::file_stamp(std::string_view name) {
+  std::filesystem::path path;
+  try {
+    path = drives_.resolve(name);
+  } catch (const ServiceError&) {
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  return FileStamp{uintmax_t(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 void EmulatedPc::open_records(int number, std::string_view name, RecordAccess access) {

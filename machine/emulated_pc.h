@@ -104,6 +104,7 @@ class EmulatedPc final : public Services {
   void close_all() override;
   void delete_file(std::string_view name) override;
   void rename_file(std::string_view old_name, std::string_view new_name) override;
+  std::optional<FileStamp> file_stamp(std::string_view name) override;
   void open_records(int number, std::string_view name, RecordAccess access) override;
   Record get_record(int number, int record) override;
   void put_record(int number, int record, const Record& data) override;
@@ -147,6 +148,7 @@ class EmulatedPc final : public Services {
   // writing it as text, when only_writers).
   void check_not_open(const std::filesystem::path& path, bool only_writers = false) const;
   void install(int number, std::unique_ptr<Channel> channel);
+  void report_sheet_failure();
   void draw_text_cell(int row, int col);
   void scroll_graphics_text();
   void changed() { ++frame_version_; }

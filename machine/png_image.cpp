@@ -1,5 +1,7 @@
 #include "machine/png_image.h"
 
+#include "machine/files/channels.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -11,12 +13,15 @@ namespace {
 
 // Writes the image row by row; fill_row(y, row) puts row y's bytes in row.
 // pixels_per_inch 0 leaves the resolution out.
+// A failure goes back to write_rows through its jump, silently: the caller
+// names the file and the reason.
+void quiet_failure(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void no_warning(png_structp, png_const_charp) {}
+
 template <class FillRow>
-bool write_rows(const std::filesystem::path& path, int width, int height, int colour_type, int channels,
-                int pixels_per_inch, FillRow fill_row) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+bool write_rows(std::FILE* f, int width, int height, int colour_type, int channels, int pixels_per_inch,
+                FillRow fill_row) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_failure, no_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   bool ok = false;
   if (info && setjmp(png_jmpbuf(png)) == 0) {
@@ -43,14 +48,13 @@ bool write_rows(const std::filesystem::path& path, int width, int height, int co
     ok = true;
   }
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0 && ok;
+  return ok;
 }
 
 }  // namespace
 
-bool write_png(const std::filesystem::path& path, int width, int height,
-               const std::vector<uint32_t>& pixels) {
-  return write_rows(path, width, height, PNG_COLOR_TYPE_RGB, 3, 0, [&](int y, png_byte* row) {
+bool write_png(std::FILE* out, int width, int height, const std::vector<uint32_t>& pixels) {
+  return write_rows(out, width, height, PNG_COLOR_TYPE_RGB, 3, 0, [&](int y, png_byte* row) {
     for (int x = 0; x < width; ++x) {
       const uint32_t p = pixels[size_t(y) * width + x];
       row[size_t(x) * 3] = png_byte(p >> 16);
@@ -60,10 +64,16 @@ bool write_png(const std::filesystem::path& path, int width, int height,
   });
 }
 
-bool write_gray_png(const std::filesystem::path& path, int width, int height,
+void write_png(const std::filesystem::path& path, int width, int height, const std::vector<uint32_t>& pixels) {
+  write_whole_file(path, [&](std::FILE* out) { return write_png(out, width, height, pixels); });
+}
+
+void write_gray_png(const std::filesystem::path& path, int width, int height,
                     const std::vector<uint8_t>& pixels, int pixels_per_inch) {
-  return write_rows(path, width, height, PNG_COLOR_TYPE_GRAY, 1, pixels_per_inch, [&](int y, png_byte* row) {
-    std::copy_n(&pixels[size_t(y) * width], width, row);
+  write_whole_file(path, [&](std::FILE* out) {
+    return write_rows(out, width, height, PNG_COLOR_TYPE_GRAY, 1, pixels_per_inch, [&](int y, png_byte* row) {
+      std::copy_n(&pixels[size_t(y) * width], width, row);
+    });
   });
 }
 

@@ -46,6 +46,14 @@ struct ReadItem {
 
 using Record = std::array<uint8_t, 128>;
 
+// What tells a changed file from an unchanged one: its size and the times
+// of its last write and last change.
+struct FileStamp {
+  uintmax_t size = 0;
+  int64_t modified_ns = 0, changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 class Services {
  public:
   virtual ~Services() = default;
@@ -107,10 +115,14 @@ class Services {
   // Puts everything written to the file so far on the disk itself (not just
   // into the host's buffers), so that it survives a crash or power failure.
   virtual void commit_file(int number) = 0;
+  // Closing the serial port may fail after the port is closed: the emulated
+  // plotter could not write its sheet.
   virtual void close_file(int number) = 0;
   virtual void close_all() = 0;
   virtual void delete_file(std::string_view name) = 0;
   virtual void rename_file(std::string_view old_name, std::string_view new_name) = 0;
+  // The stamp of a file, without opening it; nothing when there is none.
+  virtual std::optional<FileStamp> file_stamp(std::string_view name) = 0;
 
   // Record files of 128-byte records, numbered from 1.
   virtual void open_records(int number, std::string_view name, RecordAccess access) = 0;

@@ -76,7 +76,7 @@ void undo_point(Torv& t) {
 // Waits for a key: nothing, or one character after the case rule.
 std::string next_key(Torv& t) {
   t.entry.last_key = t.pc.read_key();
-  filter_key(t);
+  filter_key(t.entry);
   return t.entry.last_key;
 }
 
@@ -126,11 +126,11 @@ Outcome step_point(Torv& t) {
 
 void end_of_digitizing(Torv& t) {
   if (hpgl(t)) send_plotter_line(t, "DC;");
-  t.pc.close_all();
+  close_plotter_port(t);
 }
 
 void report_no_digitizer(Torv& t) {
-  t.pc.close_all();
+  close_plotter_port(t);
   switch_screens(t);
   show_title(t);
   t.pc.print_text("The plotter has no digitized points to give: start torv with --digitizer FILE", true);

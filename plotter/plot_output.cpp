@@ -89,13 +89,13 @@ void plot_graph_files(Torv& t) {
   if (t.config.plotter_type == 0) return;
   if (!choose_layout(t)) return;
   if (!ask_input_graph_file(t, InputPrompt::plotter)) {
-    t.pc.close_all();
+    close_plotter_port(t);
     return;
   }
   open_plotter_port(t);
   const bool vertical = t.plotter.output_layout != 0;
   if ((vertical && !ask_second_file(t)) || (t.config.plotter_type != 2 && !ask_velocity(t))) {
-    t.pc.close_all();
+    close_plotter_port(t);
     return;
   }
   set_sheet_extents(t.plotter);
@@ -104,17 +104,17 @@ void plot_graph_files(Torv& t) {
   for (;;) {
     if (!plot_objects(t, *commands)) {
       report_incorrect_record(t);
-      t.pc.close_all();
+      close_plotter_port(t);
       return;
     }
     if (t.plotter.output_layout != 1) break;
     if (!open_second_graph(t)) {
-      t.pc.close_all();
+      close_plotter_port(t);
       return;
     }
   }
   commands->end_of_run(t);
-  t.pc.close_all();
+  close_plotter_port(t);
 }
 
 }  // namespace torv

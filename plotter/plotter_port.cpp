@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <tuple>
 
 #include "core/constants.h"
 #include "core/error_handler.h"
@@ -57,6 +58,10 @@ void wait_plotter_ready(Torv& t) {
   }
   // A plotter that keeps answering "not ready" is taken as ready too.
   t.pc.beep();
+}
+
+void close_plotter_port(Torv& t) {
+  std::ignore = attempt(t, Place::closing_plotter_port, [&] { t.pc.close_all(); });
 }
 
 void send_plotter_line(Torv& t, std::string_view line) {

@@ -26,6 +26,9 @@ inline constexpr std::string_view plotter_port_options = "COM1:2400,S,7,1,RS,CS6
 // Opens the line, resets the pen and extents and sends the initialisation.
 void open_plotter_port(Torv& t);
 void wait_plotter_ready(Torv& t);
+// Closes every file, the line among them; a sheet the emulated plotter
+// cannot write then is told on the next screen's message row.
+void close_plotter_port(Torv& t);
 // One line to the plotter; the line end is the port's.
 void send_plotter_line(Torv& t, std::string_view line);
 // The next reply line, whole.

@@ -157,14 +157,12 @@ std::vector<std::string> ellipse_to_polygon(GraphObject& o) {
 void plot_object(Torv& t, CommandSet& set) {
   GraphObject& o = t.object;
   if (o.kind == "W") {
-    set_baseline_drop(t, std::clamp(o.font, 1, font_count));
+    set_baseline_drop(t.font, std::clamp(o.font, 1, font_count));
     set.object_prefix(t);
     set.baseline_move(t);
     load_font(t, std::clamp(o.font, 1, font_count));
     for (unsigned char ch : std::string(o.strings[0])) {
-      int g = ch - 32;
-      if (g < 0 || g > 100) g = 0;
-      const std::string& glyph = t.font.glyph[size_t(g)];
+      const std::string& glyph = t.font.glyph[size_t(glyph_index(ch))];
       if (!glyph.empty()) translate_command_string(t, set, glyph);
     }
     return;
@@ -182,7 +180,7 @@ void plot_object(Torv& t, CommandSet& set) {
 
 bool plot_objects(Torv& t, CommandSet& set) {
   for (;;) {
-    t.entry.abort_flag = 0;
+    t.entry.abort_flag = false;
     read_object(t);
     if (t.entry.abort_flag) return false;
     plot_object(t, set);

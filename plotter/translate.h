@@ -1,15 +1,23 @@
 #pragma once
 // The plotter front end: the objects of the graph file open as file 2 sent
 // through a command set. Ellipses become polygons, text lines one glyph
-// string per line, and every command string is scanned for the ten letters
-// the translation knows (B M R L U D E F G H): each command is handed to
-// the command set with its argument text and numbers, its letter already
-// turned to the sheet's directions, a quarter turn in vertical output.
+// string per line (through the one glyph table of the loaded font), and
+// every command string is scanned for the ten letters the translation knows
+// (B M R L U D E F G H): each command is handed to the command set with its
+// argument text and numbers, its letter already turned to the sheet's
+// directions, a quarter turn in vertical output.
+//
+// The scan is the translation's own, not the drawing interpreter's: the
+// plotter's lines carry each command's argument text as the string holds
+// it (its blanks, signs and digits, byte for byte), which the interpreter
+// turns into moves and does not keep. Blanks and other characters that are
+// no letter stay in the argument text of the command before them; another
+// letter of the drawing language (C, S, A, N, X, a lower-case command) is
+// left out with its argument. Blanks at the end of a string (the padding of
+// a symbol's library record) are not sent.
 //
 // Fill points, background and palette are not plotted: a plotter draws
-// outlines. Blanks at the end of a string (the padding of a symbol's
-// library record) are not sent. Anything in a string other than the ten letters stays in the
-// argument text of the command before it, as the line's bytes show.
+// outlines.
 
 #include <string>
 #include <string_view>

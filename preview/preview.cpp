@@ -44,7 +44,7 @@ class Sheet {
     pages_.emplace_back();
     return pages_.back();
   }
-  bool write(const std::filesystem::path& path) const {
+  void write(const std::filesystem::path& path) const {
     constexpr int across = 2, gap = 4;
     const int pw = VideoMemory::width * zoom + gap, ph = VideoMemory::height * zoom + gap;
     const int rows = (static_cast<int>(pages_.size()) + across - 1) / across;
@@ -54,7 +54,7 @@ class Sheet {
       for (int y = 0; y < VideoMemory::height * zoom; ++y)
         for (int x = 0; x < VideoMemory::width * zoom; ++x)
           rgb[(p / across * ph + y) * w + p % across * pw + x] = ink[pages_[p].pixel(x / zoom, y / zoom)];
-    return torv::write_png(path, w, h, rgb);
+    torv::write_png(path, w, h, rgb);
   }
 
  private:

@@ -1,7 +1,7 @@
 #pragma once
 // Readers of the shipped program files for the preview tool and the tests:
-// a font file (widths and glyph strings, read with the program's own item
-// reader; the cell sizes are the program's own font parameters) and the
+// a font file (read with the program's own font reader, straight from the
+// file rather than through a machine) and the
 // symbol library (record 1 and the group directories with
 // each symbol's data records). They take the files as they are and leave
 // every judgement to the caller.
@@ -22,18 +22,19 @@
 
 namespace torv::program_files {
 
-inline constexpr int glyph_count = 101;  // codes 32-132
+inline constexpr int glyph_count = FontFile::glyph_count;  // codes 32-132
 inline constexpr int record_size = library::record_size;
 
-struct Font {
-  std::vector<int> widths;  // codes 33-132, proportional fonts only
-  std::vector<std::string> glyphs;
+// A font file as the program reads it, and whatever items follow its last
+// glyph (which the program never reads).
+struct Font : FontFile {
+  size_t items_after = 0;
 
   // Where the glyph of code leaves the pen (the blank has no width entry;
   // its glyph says how far it goes).
   int advance(int n, int code) const {
     if (font_parameters(n).cell_width) return font_parameters(n).cell_width;
-    return code == 32 ? 0 : widths[code - 33];
+    return code == 32 ? 0 : widths[code - 32];
   }
 };
 
@@ -51,16 +52,17 @@ inline std::vector<ReadItem> read_items(const std::filesystem::path& path) {
 }
 
 inline std::filesystem::path font_path(const std::filesystem::path& dir, int n) {
-  return dir / ("TORV.FT" + std::to_string(n));
+  return dir / font_file_name(n);
 }
 
+// Throws as the program's reader does for a file that ends early or holds
+// a width that is no width.
 inline Font read_font(const std::filesystem::path& dir, int n) {
-  const std::vector<ReadItem> items = read_items(font_path(dir, n));
+  std::istringstream in(read_bytes(font_path(dir, n)));
+  ItemReader reader(in);
   Font font;
-  size_t i = 0;
-  if (font_parameters(n).has_widths)
-    for (; i < 100 && i < items.size(); ++i) font.widths.push_back(std::stoi(items[i].text));
-  for (; i < items.size(); ++i) font.glyphs.push_back(items[i].text);
+  static_cast<FontFile&>(font) = read_font_file(n, [&] { return reader.next(); });
+  for (; !reader.at_end(); reader.next()) ++font.items_after;
   return font;
 }
 

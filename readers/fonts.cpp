@@ -1,5 +1,6 @@
 #include "readers/fonts.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -24,53 +25,63 @@ constexpr std::array<FontParameters, font_count> parameters = {{
     {39, 0, 37, 25, true},
 }};
 
-std::string font_file_name(int n) { return "TORV.FT" + std::to_string(n); }
-
-int read_width(Torv& t, int n, int code) {
-  const ReadItem item = t.pc.read_items(font_file);
-  const std::optional<int> w = item_number(item);
-  if (!w || *w < 0 || *w > widest_text_line)
-    throw ServiceError(ErrorKind::other, font_file_name(n) + ": the width of character " +
-                                             std::to_string(code) + " is \"" + excerpt(item.text) + "\"");
-  return *w;
-}
-
-// The glyph index of a character: code - 32, or the blank outside the table.
-int glyph_index(unsigned char c) {
-  const int i = c - 32;
-  return i >= 0 && i < FontState::glyph_count ? i : 0;
-}
-
 }  // namespace
 
 const FontParameters& font_parameters(int n) { return parameters.at(n - 1); }
 
-void load_font(Torv& t, int n) {
-  FontState& f = t.font;
-  if (n != f.loaded_font) {
-    attempt_or_end(t, Place::loading_font, [&] {
-      std::array<int, FontState::glyph_count> widths = f.glyph_width;
-      std::vector<std::string> glyphs(FontState::glyph_count);
-      t.pc.open_text(font_file, font_file_name(n), FileMode::input);
-      if (font_parameters(n).has_widths)
-        for (int i = 1; i < FontState::glyph_count; ++i) widths[i] = read_width(t, n, 32 + i);
-      for (std::string& g : glyphs) g = t.pc.read_items(font_file).text;
-      t.pc.close_file(font_file);
-      f.glyph_width = widths;
-      f.glyph = std::move(glyphs);
-      f.loaded_font = n;
-    });
+std::string font_file_name(int n) { return "TORV.FT" + std::to_string(n); }
+
+FontFile read_font_file(int n, const std::function<ReadItem()>& next) {
+  FontFile font;
+  if (font_parameters(n).has_widths) {
+    for (int i = 1; i < FontFile::glyph_count; ++i) {
+      const ReadItem item = next();
+      const std::optional<int> w = item_number(item);
+      if (!w || *w < 0 || *w > widest_text_line)
+        throw ServiceError(ErrorKind::other, font_file_name(n) + ": the width of character " +
+                                                 std::to_string(32 + i) + " is \"" + excerpt(item.text) + "\"");
+      font.widths[i] = *w;
+    }
   }
-  set_baseline_drop(t, n);
+  for (std::string& g : font.glyphs) g = next().text;
+  return font;
 }
 
-void set_baseline_drop(Torv& t, int n) { t.font.baseline_drop = font_parameters(n).baseline_drop; }
+int glyph_index(unsigned char c) {
+  const int i = c - 32;
+  return i >= 0 && i < FontFile::glyph_count ? i : 0;
+}
+
+void load_font(Torv& t, int n) {
+  FontState& f = t.font;
+  attempt_or_end(t, Place::loading_font, [&] {
+    KeptFile<FontFile>& kept = f.kept.at(n);
+    const std::optional<FileStamp> stamp = t.pc.file_stamp(font_file_name(n));
+    const bool unchanged = kept.stamp && stamp == kept.stamp;
+    if (n == f.loaded_font && (unchanged || !stamp)) return;
+    if (!unchanged) {
+      t.pc.open_text(font_file, font_file_name(n), FileMode::input);
+      kept.contents = read_font_file(n, [&] { return t.pc.read_items(font_file); });
+      t.pc.close_file(font_file);
+      kept.stamp = stamp;
+    }
+    // Fonts 1 and 2 have no widths and leave those of the font before; the
+    // blank has no entry.
+    if (font_parameters(n).has_widths)
+      std::copy(kept.contents.widths.begin() + 1, kept.contents.widths.end(), f.glyph_width.begin() + 1);
+    f.glyph = kept.contents.glyphs;
+    f.loaded_font = n;
+  });
+  set_baseline_drop(f, n);
+}
+
+void set_baseline_drop(FontState& f, int n) { f.baseline_drop = font_parameters(n).baseline_drop; }
 
 void build_text_strings(Torv& t) {
   GraphObject& o = t.object;
   FontState& f = t.font;
   load_font(t, f.requested_font);
-  set_baseline_drop(t, f.requested_font);
+  set_baseline_drop(f, f.requested_font);
   o.strings[1] = "BD" + num_text(f.baseline_drop);
   o.last_string = 1;
   f.placed = 0;
@@ -88,8 +99,8 @@ void build_text_strings(Torv& t) {
   }
 }
 
-void drop_last_glyph_call(Torv& t) {
-  std::string& s = t.object.strings[1];
+void drop_last_glyph_call(GraphObject& o) {
+  std::string& s = o.strings[1];
   s.resize(s.size() - glyph_call(0).size());
 }
 

@@ -5,10 +5,18 @@
 // baseline and leaves the pen where the next character starts, so a text
 // line is one string: a pen-up move down to the baseline, then one X call
 // of the loaded glyph table per character. Only one font is loaded at a
-// time; asking for the loaded one reads nothing.
+// time; asking for the loaded one reads nothing. Every font file read is
+// kept for the run and read again only once its file changed, so a drawing
+// that changes fonts from line to line opens no font file per line.
+//
+// read_font_file is the one reader of the format: the program, the preview
+// tool, the tests and the fuzz target all read fonts with it.
 //
 // build_text_strings serves the TEXT tool and the graph file reader, which
 // stores only a text line's characters and its font number.
+
+#include <functional>
+#include <string>
 
 #include "core/constants.h"
 #include "core/torv.h"
@@ -30,10 +38,22 @@ struct FontParameters {
 // n must be 1-5.
 const FontParameters& font_parameters(int n);
 
-// Loads font n (1-5) unless it is loaded; a font file that cannot be read
-// whole ends the program with an error report.
+// The font file's name, "TORV.FTn".
+std::string font_file_name(int n);
+
+// Reads font file n from its items, next() giving one item after another
+// (and throwing past the end): a width that is no number from 0 to 319 is
+// reported as a failure of the file.
+FontFile read_font_file(int n, const std::function<ReadItem()>& next);
+
+// The glyph of a character: code - 32, or the blank outside the table.
+int glyph_index(unsigned char c);
+
+// Loads font n (1-5) unless it is loaded, from the kept file while its
+// file is unchanged; a font file that cannot be read whole ends the program
+// with an error report. A loaded font whose file has gone since stays.
 void load_font(Torv& t, int n);
-void set_baseline_drop(Torv& t, int n);
+void set_baseline_drop(FontState& f, int n);
 
 // Builds strings[1] of the current text object from strings[0] in the
 // requested font. Characters outside the glyph table are drawn as blanks.
@@ -41,6 +61,6 @@ void set_baseline_drop(Torv& t, int n);
 void build_text_strings(Torv& t);
 
 // Takes the last glyph call off the text line's string; one must be there.
-void drop_last_glyph_call(Torv& t);
+void drop_last_glyph_call(GraphObject& o);
 
 }  // namespace torv

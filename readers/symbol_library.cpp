@@ -1,5 +1,6 @@
 #include "readers/symbol_library.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -13,9 +14,51 @@ namespace {
   throw ServiceError(ErrorKind::other, std::string(library_name) + ": " + what);
 }
 
+// Keeps the records read only while the file is the one they came from.
+void check_kept(Torv& t, RecordAccess access) {
+  KeptFile<std::map<int, Record>>& kept = t.symbols.kept;
+  const std::optional<FileStamp> stamp = t.pc.file_stamp(library_name);
+  if (access == RecordAccess::read && stamp && stamp == kept.stamp) return;
+  kept.contents.clear();
+  kept.stamp = access == RecordAccess::read ? stamp : std::nullopt;
+}
+
+Record library_record(Torv& t, int n) {
+  SymbolDirectory& d = t.symbols;
+  std::map<int, Record>& records = d.kept.contents;
+  if (const auto at = records.find(n); at != records.end()) return at->second;
+  if (d.opening == SymbolDirectory::Opening::on_demand) {
+    t.pc.open_records(library_file, library_name, RecordAccess::read);
+    d.opening = SymbolDirectory::Opening::opened_on_demand;
+  }
+  const Record r = t.pc.get_record(library_file, n);
+  if (d.kept.stamp) records.emplace(n, r);
+  return r;
+}
+
 }  // namespace
 
-void open_symbol_library(Torv& t, RecordAccess access) { t.pc.open_records(library_file, library_name, access); }
+void open_symbol_library(Torv& t, RecordAccess access) {
+  check_kept(t, access);
+  t.pc.open_records(library_file, library_name, access);
+}
+
+// With nothing kept (the first read, or a file changed or gone) the file
+// is opened at once, so that a missing library fails where it always did.
+LibraryOnDemand::LibraryOnDemand(Torv& t) : t_(t) {
+  check_kept(t, RecordAccess::read);
+  if (!t.symbols.kept.contents.empty()) {
+    t.symbols.opening = SymbolDirectory::Opening::on_demand;
+    return;
+  }
+  t.pc.open_records(library_file, library_name, RecordAccess::read);
+  t.symbols.opening = SymbolDirectory::Opening::opened_on_demand;
+}
+
+LibraryOnDemand::~LibraryOnDemand() {
+  if (t_.symbols.opening == SymbolDirectory::Opening::opened_on_demand) t_.pc.close_file(library_file);
+  t_.symbols.opening = SymbolDirectory::Opening::by_caller;
+}
 
 void load_group_directory(Torv& t, int g) {
   if (g < 1 || g > t.config.group_count) refuse("there is no symbol group " + std::to_string(g));
@@ -23,7 +66,7 @@ void load_group_directory(Torv& t, int g) {
   // Reading past the end of the file fails in get_record, so the directory
   // ends short only when it holds too many symbols.
   const library::GroupDirectory dir = library::read_group_directory(
-      base + 1, [&](int n) { return std::optional(t.pc.get_record(library_file, n)); }, SymbolDirectory::max_symbols);
+      base + 1, [&](int n) { return std::optional(library_record(t, n)); }, SymbolDirectory::max_symbols);
   if (!dir.complete)
     refuse("symbol group " + std::to_string(g) + " has more than " + std::to_string(SymbolDirectory::max_symbols) +
            " symbols");
@@ -51,7 +94,7 @@ void load_symbol(Torv& t, int s) {
   o.width = d.dir_width[s];
   o.height = d.dir_height[s];
   for (int i = 1; i <= records; ++i) {
-    o.strings[i] = library::data_string(t.pc.get_record(library_file, d.dir_start[s] + i - 1));
+    o.strings[i] = library::data_string(library_record(t, d.dir_start[s] + i - 1));
   }
   o.last_string = records;
 }

@@ -82,7 +82,7 @@ void text(Torv& t, int font, const std::string& typed, int x, int y, int scale, 
   t.font.requested_font = font;
   t.run.current_tool = Tool::text;
   build_text_strings(t);
-  trim_text_line(t);
+  trim_text_line(t.object, t.font, t.run.current_tool);
   t.run.current_tool = Tool::none;
   o.x = x;
   o.y = y;

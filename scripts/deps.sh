@@ -7,8 +7,9 @@
 set -euo pipefail
 start_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
 # The tests rasterise SVG (rsvg-convert), read HP-GL (hp2xx), check XML
-# (xmllint) and render the manual pages (man).
-test_packages=(googletest libgtest-dev libbenchmark-dev librsvg2-bin hp2xx libxml2-utils man-db)
+# (xmllint), render the manual pages (man) and make the Debian package
+# (dpkg-shlibdeps).
+test_packages=(googletest libgtest-dev libbenchmark-dev librsvg2-bin hp2xx libxml2-utils man-db dpkg-dev)
 if [ "${1:-}" = --test ]; then
   packages=("${start_packages[@]}" "${test_packages[@]}")
 elif [ $# -gt 0 ]; then

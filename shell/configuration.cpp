@@ -14,19 +14,19 @@ namespace torv {
 namespace {
 
 void apply_lightpen(Torv& t, bool present) {
-  t.config.lightpen_present = present ? 1 : 0;
+  t.config.lightpen_present = present;
   if (present) t.pc.pen_enable();
   else t.pc.pen_disable();
 }
 
 // Asks a yes/no question at (row, 1); any answer but "Y" counts as "N".
-bool ask_yes_no(Torv& t, int row, const char* question, int& setting) {
+bool ask_yes_no(Torv& t, int row, const char* question, bool& setting) {
   t.pc.locate(row, 1);
   t.pc.print_text(question, false);
   line_entry(t, 1);
   if (t.entry.abort_flag) return false;
   if (t.entry.entry_text != "Y") t.entry.entry_text = "N";
-  setting = t.entry.entry_text == "Y" ? 1 : 0;
+  setting = t.entry.entry_text == "Y";
   return true;
 }
 
@@ -71,8 +71,8 @@ void read_configuration(Torv& t) {
     c.data_drive = data_drive_of(settings[0]);
     c.data_drive_damaged = c.data_drive.empty();
     if (c.data_drive.empty()) c.data_drive = default_data_drive;
-    if (settings[1] == 'Y') c.printer_present = 1;
-    if (settings[2] == 'Y') c.joystick_present = 1;
+    if (settings[1] == 'Y') c.printer_present = true;
+    if (settings[2] == 'Y') c.joystick_present = true;
     if (settings[3] == 'Y') apply_lightpen(t, true);
     c.plotter_type = (settings[4] >= '0' && settings[4] <= '9') ? settings[4] - '0' : 0;
   });
@@ -104,10 +104,10 @@ void device_setup(Torv& t) {
   answers += t.entry.entry_text;
   if (!ask_yes_no(t, 7, "Do you have a joystick (Y or N)? ", t.config.joystick_present)) return;
   answers += t.entry.entry_text;
-  int lightpen = 0;
+  bool lightpen = false;
   if (!ask_yes_no(t, 9, "Do you have a lightpen (Y or N)? ", lightpen)) return;
-  apply_lightpen(t, lightpen == 1);
-  if (lightpen == 1) {
+  apply_lightpen(t, lightpen);
+  if (lightpen) {
     t.pc.locate(18, 1);
     t.pc.print_text("To use the lightpen, select a bright color for the graphics screen background,", true);
     t.pc.print_text("viz. color 9 to 15", true);

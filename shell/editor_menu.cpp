@@ -85,7 +85,7 @@ Choice read_choice(Torv& t) {
 
 void editor_menu(Torv& t) {
   for (;;) {
-    t.entry.abort_flag = 0;
+    t.entry.abort_flag = false;
     show_title(t);
     draw_menu(t);
     t.object.fills.clear();

@@ -1,6 +1,7 @@
 // torv's entry point: reads the command line, builds the emulated PC with
 // the window or the key-script front end, and runs the program on it.
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -147,6 +148,10 @@ int run(torv::MachineSetup setup, torv::Host& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file that may grow no further (a file-size limit) is a full disk: the
+  // write fails with EFBIG and is reported, instead of the signal ending the
+  // program in the middle of a line.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options o;
   if (const auto bad = parse(argc, argv, o)) {
     std::cerr << "torv: " << *bad << "\n" << usage;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int name_row = 4, name_column = 36, name_length = 8;
 
-std::string on_drive(const Torv& t, const std::string& name) { return t.config.data_drive + name; }
+std::string on_drive(const Configuration& c, const std::string& name) { return c.data_drive + name; }
 
 // Every readable object of TORVX.GRF (file 2) drawn and stored again; an
 // incorrect or truncated record ends the recovery there.
@@ -33,7 +33,7 @@ void recover_objects(Torv& t) {
   } while (!t.pc.at_end(files::input));
   switch_screens(t);
   t.pc.close_file(files::input);
-  attempt_or_end(t, Place::ending_recovery, [&] { t.pc.delete_file(on_drive(t, previous_graph_name)); });
+  attempt_or_end(t, Place::ending_recovery, [&] { t.pc.delete_file(on_drive(t.config, previous_graph_name)); });
 }
 
 // False on Esc.
@@ -55,10 +55,10 @@ void wipe_name(Torv& t) {
 // Renames TORVT.GRF to the typed name; false when the user is to type
 // another name (a bad name, or a taken one not to be replaced).
 bool name_temp_graph(Torv& t, const std::string& name) {
-  const std::string target = on_drive(t, name + ".GRF");
+  const std::string target = on_drive(t.config, name + ".GRF");
   for (;;) {
     const auto c = attempt(t, Place::naming_temp_graph,
-                           [&] { t.pc.rename_file(on_drive(t, temp_graph_name), target); });
+                           [&] { t.pc.rename_file(on_drive(t.config, temp_graph_name), target); });
     if (!c) return true;
     if (*c != Continuation::replace_question) return false;
     t.pc.beep();
@@ -78,9 +78,9 @@ bool name_temp_graph(Torv& t, const std::string& name) {
 bool start_session(Torv& t) {
   // A session file already kept, or none to keep: go on with opening it.
   std::ignore = attempt(t, Place::keeping_previous_session,
-          [&] { t.pc.rename_file(on_drive(t, temp_graph_name), on_drive(t, previous_graph_name)); });
+          [&] { t.pc.rename_file(on_drive(t.config, temp_graph_name), on_drive(t.config, previous_graph_name)); });
   const auto missing = attempt(t, Place::opening_previous_session, [&] {
-    t.pc.open_text(files::input, on_drive(t, previous_graph_name), FileMode::input);
+    t.pc.open_text(files::input, on_drive(t.config, previous_graph_name), FileMode::input);
   });
   bool go_on = true;
   if (!missing && !t.pc.at_end(files::input)) go_on = offer_recovery(t);
@@ -110,14 +110,14 @@ Leaving leave_editor(Torv& t) {
     files_closed = true;
     t.pc.close_all();
     if (name.empty()) {
-      attempt_or_end(t, Place::leaving_editor, [&] { t.pc.delete_file(on_drive(t, temp_graph_name)); });
+      attempt_or_end(t, Place::leaving_editor, [&] { t.pc.delete_file(on_drive(t.config, temp_graph_name)); });
       return Leaving::to_main_menu;
     }
     if (name_temp_graph(t, name)) return Leaving::to_main_menu;
   }
   if (files_closed)
     attempt_or_end(t, Place::leaving_editor,
-            [&] { t.pc.open_text(files::output, on_drive(t, temp_graph_name), FileMode::append); });
+            [&] { t.pc.open_text(files::output, on_drive(t.config, temp_graph_name), FileMode::append); });
   return Leaving::back_to_editor;
 }
 

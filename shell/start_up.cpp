@@ -84,8 +84,8 @@ MenuChoice read_menu_choice(Torv& t) {
 
 // The recovery offer comes only with the first "Create a graph file" of a run.
 void create_graph_file(Torv& t) {
-  if (t.run.editor_started == 0) {
-    t.run.editor_started = 1;
+  if (!t.run.editor_started) {
+    t.run.editor_started = true;
     if (!start_session(t)) return;
   }
   editor_menu(t);

@@ -13,7 +13,8 @@ TEST(Configuration, SettingsReadAtStartUp) {
   struct Case {
     std::string settings;
     std::string drive;
-    int printer, joystick, lightpen, plotter;
+    bool printer, joystick, lightpen;
+    int plotter;
   };
   const std::vector<Case> cases = {
       {"BYYY3", "B:", 1, 1, 1, 3},
@@ -55,7 +56,7 @@ TEST(Configuration, EscKeepsAnswersInForceButNotOnDisk) {
   const std::string before = m.read_file("TORV.SYM");
   ASSERT_EQ(m.run("x5{ENTER}c{ENTER}y{ENTER}{ESC}{ESC}"), 0);
   EXPECT_EQ(m.state().config.data_drive, "C:");
-  EXPECT_EQ(m.state().config.printer_present, 1);
+  EXPECT_TRUE(m.state().config.printer_present);
   EXPECT_EQ(m.read_file("TORV.SYM"), before);
 }
 

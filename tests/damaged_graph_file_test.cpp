@@ -51,7 +51,7 @@ TEST(DamagedGraphFile, EveryDamageEndsTheReadingCleanly) {
     const std::string file = damaged(good_file(), rng);
     d.write_file("G.GRF", file);
     d.pc().open_text(graph_input, "A:G.GRF", FileMode::input);
-    d.t().entry.abort_flag = 0;
+    d.t().entry.abort_flag = false;
     int records = 0;
     while (!d.pc().at_end(graph_input)) {
       read_object(d.t());

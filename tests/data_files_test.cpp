@@ -81,7 +81,7 @@ class FontFileTest : public testing::TestWithParam<int> {};
 TEST_P(FontFileTest, HasAWidthForEveryCodeOfAProportionalFontAndAGlyphForEveryCode) {
   const int n = GetParam();
   const pf::Font font = pf::read_font(data_dir, n);
-  EXPECT_EQ(font.widths.size(), font_parameters(n).has_widths ? 100u : 0u);
+  EXPECT_EQ(font.items_after, 0u) << "items after the last glyph";
   EXPECT_EQ(font.glyphs.size(), static_cast<size_t>(pf::glyph_count));
 }
 
@@ -129,7 +129,7 @@ TEST_P(FontFileTest, EveryGlyphStaysInsideTheTextBox) {
     if (!t.sink.drew()) continue;
     const char c = static_cast<char>(code);
     int left = 0, right = geo.cell_width ? geo.cell_width - 1 : font.advance(n, code);
-    if (n == 5 && script_spacer.count(c)) left = -font.widths[script_spacer.at(c) - 33];
+    if (n == 5 && script_spacer.count(c)) left = -font.widths[script_spacer.at(c) - 32];
     if (n == 5 && script_allowance.count(c)) right += script_allowance.at(c);
     EXPECT_GE(t.sink.min_x, left) << describe(n, code);
     EXPECT_LE(t.sink.max_x, right) << describe(n, code);
@@ -159,7 +159,7 @@ TEST(GothicFontTest, OrnamentsDrawOnTheLeftSideOfTheirCapital) {
   const pf::Font font = pf::read_font(data_dir, 4);
   for (const auto& [letter, ornament] : gothic_ornament) {
     const Traced o = trace({font.glyphs[ornament - 32]});
-    EXPECT_EQ(font.widths[ornament - 33], 0) << ornament;
+    EXPECT_EQ(font.widths[ornament - 32], 0) << ornament;
     ASSERT_TRUE(o.sink.drew()) << ornament;
     EXPECT_GE(o.sink.min_x, 0) << letter;
     EXPECT_LT(o.sink.max_x, font.advance(4, letter) / 2) << letter;

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "tests/support/read_only.h"
 #include "tests/support/test_machine.h"
+#include "tests/support/torv_process.h"
 
 namespace torv::test {
 namespace {
@@ -56,6 +59,22 @@ TEST(DiskFull, TemporaryGraphFileKeepsEveryObjectWrittenBefore) {
     EXPECT_EQ(m.state().run.object_count, 4) << room;
     EXPECT_EQ(m.read_file("TORVT.GRF"), four) << room;
   }
+}
+
+// The program itself, not a test's child that ignores the file-size
+// signal for it: the limit is a full disk, reported, with whole lines kept.
+TEST(DiskFull, AFileSizeLimitIsAFullDiskForTheProgramItself) {
+  TestMachine four_only;
+  ASSERT_EQ(four_only.run(editor + figures(1, 4)), 3);
+  const std::string four = four_only.read_file("TORVT.GRF");
+  TestMachine m;
+  m.write_file("keys.txt", editor + figures(1, 7));
+  const int status = wait_for(start_torv(m.path(), {four.size() + 20, "errors.txt"}));
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(m.read_file("errors.txt"), "torv: disk full while writing the temporary graph file TORVT.GRF (" +
+                                           m.file("TORVT.GRF").string() + ": File too large)\n");
+  EXPECT_EQ(m.read_file("TORVT.GRF"), four);
 }
 
 // A screen image that does not fit ends the program, and the image saved

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "frontends/headless/script_host.h"
 #include "shell/start_up.h"
@@ -263,6 +264,36 @@ TEST(GraphDisplay, TextAndSymbolsAreRebuiltFromTheProgramFiles) {
   EXPECT_EQ(vm.pixel(80, 26), 3);
   EXPECT_EQ(vm.pixel(82, 24), 3);
   EXPECT_EQ(m.state().object.kind, "W");
+}
+
+// The fonts and the library are kept from one graph to the next; a file
+// that changes on the disk meanwhile is read again.
+TEST(GraphDisplay, ProgramFilesChangedDuringTheRunAreReadAgain) {
+  TestMachine m;
+  m.write_file("TORV.FT1", font_fixture(1, {{'A', "NU2BR8"}}));
+  m.write_file("TORV.SYM", library_with({{{"BAR", 4, 4, {"D3"}}}}));
+  m.write_file("MIX.GRF", line("\"W\",0,10,20,3,4,0,1,15,9,0,9,1,0,0") + line("\"A\"") +
+                              line("\"1\",0,50,20,3,8,0,0,4,4,1,9,1,0,0") + line("\"\"") + line("\"BAR       \""));
+  int first_a = -1, first_bar = -1;
+  m.on_hook("shown", [&](EmulatedPc& pc) {
+    first_a = pc.video().pixel(10, 24);
+    first_bar = pc.video().pixel(50, 26);
+    std::filesystem::path dir = m.path();
+    // Each a little longer, so that the change shows whatever the clock.
+    std::ofstream(dir / "TORV.FT1", std::ios::binary) << font_fixture(1, {{'A', "NR04BR8"}});
+    std::ofstream(dir / "TORV.SYM", std::ios::binary)
+        << library_with({{{"BAR", 4, 4, {"R3"}}}, {{"MORE", 4, 4, {"R1"}}}});
+  });
+  EXPECT_EQ(m.run("x4{ENTER}MIX{ENTER}{HOOK shown}{ENTER}4{ENTER}MIX{ENTER}"), 3) << m.fatal_report();
+  EXPECT_EQ(first_a, 3);
+  EXPECT_EQ(first_bar, 3);
+  const VideoMemory& vm = m.pc().video();
+  // "A" is now a stroke to the right along the baseline, the symbol one to
+  // the right from its corner (3 becoming 6 at scale 8).
+  EXPECT_EQ(vm.pixel(14, 26), 3);
+  EXPECT_EQ(vm.pixel(10, 24), 0);
+  EXPECT_EQ(vm.pixel(56, 20), 3);
+  EXPECT_EQ(vm.pixel(50, 26), 0);
 }
 
 }  // namespace

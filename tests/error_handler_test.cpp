@@ -30,7 +30,7 @@ using C = Continuation;
 struct Outcome {
   int beeps = 0;
   std::string message;  // row 2, blanks trimmed
-  int abort_flag = 0;
+  bool abort_flag = false;
   C continuation{};
 };
 
@@ -73,13 +73,16 @@ const std::map<std::pair<P, K>, Outcome>& recoveries() {
       {{P::digitizing, K::device_unavailable}, {1, "", 0, C::no_digitizer}},
       {{P::plotter_busy, K::device_timeout}, {0, "", 0, C::wait_longer}},
   };
-  // The step-language plotter's ready exchange passes over every failure.
-  static const bool step_rows = [] {
-    for (int k = 0; k <= int(K::other); ++k)
+  // The step-language plotter's ready exchange passes over every failure,
+  // and so does the closing of the line (the sheet is told on the next title).
+  static const bool every_kind_rows = [] {
+    for (int k = 0; k <= int(K::other); ++k) {
       rows.insert({{P::step_ready_exchange, K(k)}, {1, "", 0, C::plotter_ready}});
+      rows.insert({{P::closing_plotter_port, K(k)}, {1, "", 0, C::skipped}});
+    }
     return true;
   }();
-  (void)step_rows;
+  (void)every_kind_rows;
   return rows;
 }
 

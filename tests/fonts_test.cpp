@@ -45,7 +45,7 @@ TEST(Fonts, BaselineDropComesFromTheFontTable) {
   Desk d;
   const int drops[] = {6, 14, 16, 25, 25};
   for (int n = 1; n <= 5; ++n) {
-    set_baseline_drop(d.t(), n);
+    set_baseline_drop(d.t().font, n);
     EXPECT_EQ(d.t().font.baseline_drop, drops[n - 1]) << n;
   }
   EXPECT_EQ(d.t().font.loaded_font, 0);

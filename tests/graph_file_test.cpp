@@ -59,7 +59,7 @@ TEST(GraphFileWriter, BoxRecordIsHeaderPrefixAndCommandString) {
   d.t().run.object_count = 4;
   write_to(d, "BOX.GRF");
   EXPECT_EQ(d.read_file("BOX.GRF"), line(box_header) + line("\"\"") + line("\"R 30D 20L 30U 20\""));
-  EXPECT_EQ(d.t().run.picture_changed, 1);
+  EXPECT_TRUE(d.t().run.picture_changed);
   EXPECT_EQ(d.t().run.object_count, 5);
 }
 
@@ -134,7 +134,7 @@ TEST(GraphFileRoundTrip, EveryKindReadsBackAsWritten) {
     d.t().screen = ScreenState{};
     read_from(d, "RT.GRF");
     const GraphObject& o = d.t().object;
-    EXPECT_EQ(d.t().entry.abort_flag, 0) << c.name;
+    EXPECT_FALSE(d.t().entry.abort_flag) << c.name;
     EXPECT_EQ(o.kind, written.kind) << c.name;
     EXPECT_EQ(o.symbol_group(), c.name.find("symbol") == 0 ? 2 : 0) << c.name;
     EXPECT_EQ(std::tie(o.x, o.y, o.scale, o.width, o.height, o.last_string),
@@ -177,7 +177,7 @@ TEST(GraphFileReader, HeaderItemsSevenFourteenAndFifteenAreIgnored) {
   Desk d;
   d.write_file("J.GRF", line("\"D\",0,100,60,3,4,junk,1,30,20,0,9,1,\"x\",-5") + line("\"R5\""));
   read_from(d, "J.GRF");
-  EXPECT_EQ(d.t().entry.abort_flag, 0);
+  EXPECT_FALSE(d.t().entry.abort_flag);
   EXPECT_EQ(d.t().object.strings[0], "R5");
   EXPECT_EQ(d.t().font.requested_font, 1);
 }
@@ -219,13 +219,13 @@ TEST(GraphFileReader, IncorrectRecordsSetAbortAndLeaveTheObject) {
     d.t().screen.background_colour = 5;
     d.pc().open_text(graph_input, "A:BAD.GRF", FileMode::input);
     read_object(d.t());
-    EXPECT_EQ(d.t().entry.abort_flag, 1) << c.name;
+    EXPECT_TRUE(d.t().entry.abort_flag) << c.name;
     EXPECT_EQ(d.t().object.x, 111) << c.name;
     EXPECT_EQ(d.t().screen.background_colour, 5) << c.name;
     if (!c.in_step) continue;
-    d.t().entry.abort_flag = 0;
+    d.t().entry.abort_flag = false;
     read_object(d.t());
-    EXPECT_EQ(d.t().entry.abort_flag, 0) << c.name;
+    EXPECT_FALSE(d.t().entry.abort_flag) << c.name;
     EXPECT_EQ(d.t().object.x, 7) << c.name;
     EXPECT_TRUE(d.pc().at_end(graph_input)) << c.name;
   }
@@ -276,14 +276,14 @@ TEST(GraphFileReader, FieldsAreCheckedOnlyWhereTheKindUsesThem) {
     d.t().object.x = 111;
     d.pc().open_text(graph_input, "A:IN.GRF", FileMode::input);
     read_object(d.t());
-    EXPECT_EQ(d.t().entry.abort_flag, c.rewritten.empty() ? 1 : 0) << c.name;
+    EXPECT_EQ(d.t().entry.abort_flag, c.rewritten.empty()) << c.name;
     if (c.rewritten.empty()) {
       EXPECT_EQ(d.t().object.x, 111) << c.name;
     } else {
       write_to(d, "OUT.GRF");
       EXPECT_EQ(d.read_file("OUT.GRF"), c.rewritten) << c.name;
     }
-    d.t().entry.abort_flag = 0;
+    d.t().entry.abort_flag = false;
     read_object(d.t());
     EXPECT_EQ(d.t().object.x, 7) << c.name;
     d.pc().close_file(graph_input);
@@ -305,8 +305,8 @@ TEST(GraphFileReader, RecordsBeyondTheCapacitiesAreReadWholeAndRefused) {
     d.write_file("BIG.GRF", record + good_record);
     d.pc().open_text(graph_input, "A:BIG.GRF", FileMode::input);
     read_object(d.t());
-    EXPECT_EQ(d.t().entry.abort_flag, 1) << name;
-    d.t().entry.abort_flag = 0;
+    EXPECT_TRUE(d.t().entry.abort_flag) << name;
+    d.t().entry.abort_flag = false;
     read_object(d.t());
     EXPECT_EQ(d.t().object.x, 7) << name;
   }
@@ -320,7 +320,7 @@ TEST(GraphFileReader, FullCapacitiesAreAccepted) {
   Desk d;
   d.write_file("FULL.GRF", line("\"D\",301,100,60,3,4,0,1,30,20,20,9,1,0,0") + fills + strings);
   read_from(d, "FULL.GRF");
-  EXPECT_EQ(d.t().entry.abort_flag, 0);
+  EXPECT_FALSE(d.t().entry.abort_flag);
   EXPECT_EQ(d.t().object.fills.size(), 301u);
   EXPECT_EQ(d.t().object.strings[20].size(), 255u);
 }
@@ -334,7 +334,7 @@ TEST(GraphFileReconstitution, MissingSymbolBecomesAStarInFontOne) {
   d.t().symbols.remembered_group = "3";
   read_from(d, "CAT.GRF");
   const GraphObject& o = d.t().object;
-  EXPECT_EQ(d.t().entry.abort_flag, 0);
+  EXPECT_FALSE(d.t().entry.abort_flag);
   EXPECT_EQ(o.kind, "W");
   EXPECT_EQ(o.symbol_group(), 0);
   EXPECT_EQ(o.font, 1);

@@ -30,7 +30,7 @@ TEST(Help, EnterAfterTheFirstPageShowsTheSecond) {
   show_help(d.t());
   expect_page(d.read_file("first.txt"), 22, "first page");
   expect_page(d.read_file("second.txt"), 43, "second page");
-  EXPECT_EQ(d.t().entry.abort_flag, 0);
+  EXPECT_FALSE(d.t().entry.abort_flag);
 }
 
 TEST(Help, EscAfterTheFirstPageSkipsTheSecond) {
@@ -38,7 +38,7 @@ TEST(Help, EscAfterTheFirstPageSkipsTheSecond) {
   d.write_file("TORV.HLP", help_fixture(63));
   show_help(d.t());
   expect_page(text_screen_dump(d.pc()), 22, "after Esc");
-  EXPECT_EQ(d.t().entry.abort_flag, 1);
+  EXPECT_TRUE(d.t().entry.abort_flag);
   // The help file is closed: file 2 takes another file at once.
   d.t().pc.open_text(help_file, help_name, FileMode::input);
 }

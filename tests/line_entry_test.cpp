@@ -12,12 +12,12 @@ namespace {
 
 struct Entry {
   std::string text;
-  int abort_flag;
+  bool abort_flag;
   std::string row3;  // what the screen shows where the answer was typed
   std::string row2;
 };
 
-Entry type(const std::string& keys, int max_len, int keep_case = 0) {
+Entry type(const std::string& keys, int max_len, bool keep_case = false) {
   ScriptHost host(parse_key_script(keys), ".");
   EmulatedPc pc(MachineSetup{}, host);
   Torv t(pc);
@@ -34,9 +34,10 @@ Entry type(const std::string& keys, int max_len, int keep_case = 0) {
 TEST(LineEntry, Answers) {
   struct Case {
     std::string keys;
-    int max_len, keep_case;
+    int max_len;
+    bool keep_case;
     std::string text;
-    int abort_flag;
+    bool abort_flag;
     std::string shown;
   };
   const std::vector<Case> cases = {
@@ -72,21 +73,21 @@ TEST(LineEntry, AnswerWithItsOwnLengthAndCasePutsTheSettingsBack) {
   line_entry(t, 4, LetterCase::as_typed);
   EXPECT_EQ(t.entry.entry_text, "abcd");
   EXPECT_EQ(t.entry.entry_max_len, 1);
-  EXPECT_EQ(t.entry.entry_keep_case, 0);
+  EXPECT_FALSE(t.entry.entry_keep_case);
   // The next prompt is in capitals again, whatever the last one asked for.
   line_entry(t, 8);
   EXPECT_EQ(t.entry.entry_text, "XY");
   // Also when the entry ends by an exception (the script runs out).
   EXPECT_THROW(line_entry(t, 8, LetterCase::as_typed), KeysExhausted);
   EXPECT_EQ(t.entry.entry_max_len, 1);
-  EXPECT_EQ(t.entry.entry_keep_case, 0);
+  EXPECT_FALSE(t.entry.entry_keep_case);
 }
 
 TEST(FilterKey, CaseRuleAndEscOnSingleCharacters) {
   ScriptHost host({}, ".");
   EmulatedPc pc(MachineSetup{}, host);
   Torv t(pc);
-  struct Case { std::string key; int keep_case; std::string after; int abort_flag; };
+  struct Case { std::string key; bool keep_case; std::string after; bool abort_flag; };
   const std::vector<Case> cases = {
       {"q", 0, "Q", 0}, {"q", 1, "q", 0}, {"\x1b", 0, "\x1b", 1},
       {"\x84", 0, "\x84", 0}, {std::string("\0H", 2), 0, std::string("\0H", 2), 0},
@@ -95,7 +96,7 @@ TEST(FilterKey, CaseRuleAndEscOnSingleCharacters) {
     t.entry = {};
     t.entry.last_key = c.key;
     t.entry.entry_keep_case = c.keep_case;
-    filter_key(t);
+    filter_key(t.entry);
     EXPECT_EQ(t.entry.last_key, c.after);
     EXPECT_EQ(t.entry.abort_flag, c.abort_flag);
   }

@@ -85,7 +85,7 @@ TEST(Placement, EscDropsTheObject) {
   place_object(d.t());
   EXPECT_FALSE(std::filesystem::exists(d.file("TORVT.GRF")));
   EXPECT_EQ(d.t().run.object_count, 0);
-  EXPECT_EQ(d.t().entry.abort_flag, 0);
+  EXPECT_FALSE(d.t().entry.abort_flag);
   EXPECT_TRUE(d.t().object.fills.empty());
 }
 
@@ -110,7 +110,7 @@ TEST(Placement, AThinObjectGrowsOnlyToAScaleThatReadsBack) {
   d.pc().close_file(files::output);
   d.pc().open_text(files::input, "TORVT.GRF", FileMode::input);
   read_object(d.t());
-  EXPECT_EQ(d.t().entry.abort_flag, 0);
+  EXPECT_FALSE(d.t().entry.abort_flag);
   EXPECT_EQ(d.t().object.scale, 252);
 }
 

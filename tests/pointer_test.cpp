@@ -36,26 +36,27 @@ int lit_pixels(const EmulatedPc& pc) {
 }
 
 struct TipCase {
-  int x, y;          // the tip at the start
-  const char* keys;  // ending with the key that picks the point
-  int end_x, end_y;  // the tip picked
-  int shape;         // the arrow's shape at the end
+  int x, y;            // the tip at the start
+  const char* keys;    // ending with the key that picks the point
+  int end_x, end_y;    // the tip picked
+  PointerShape shape;  // the arrow's shape at the end
 };
 
 TEST(Pointer, TheTipMovesTurnsAtTheEdgesAndStaysOnTheScreen) {
+  using enum PointerShape;
   const TipCase cases[] = {
-      {164, 104, "{PGDN}D", 165, 105, 4},
-      {164, 104, "{UP}{UP}{LEFT}D", 163, 102, 4},
-      {164, 104, "3D", 174, 114, 4},            // the digits move 10 pixels
-      {164, 104, "7{END}D", 153, 95, 4},
-      {164, 104, "5{KEY 76}{KEY 74}{KEY 78}d", 164, 104, 4},
-      {4, 4, "{HOME}D", 3, 3, 1},               // near the top-left it points up-left
-      {4, 4, "{HOME}{HOME}{HOME}{HOME}{HOME}{HOME}D", 0, 0, 1},
-      {100, 4, "{UP}D", 100, 3, 2},
-      {4, 100, "{LEFT}D", 3, 100, 3},
-      {310, 100, "66D", 319, 100, 4},           // the block stops at x = 315
-      {100, 190, "22D", 100, 199, 4},
-      {319, 199, "3{RIGHT}{DOWN}D", 319, 199, 4},
+      {164, 104, "{PGDN}D", 165, 105, down_right},
+      {164, 104, "{UP}{UP}{LEFT}D", 163, 102, down_right},
+      {164, 104, "3D", 174, 114, down_right},            // the digits move 10 pixels
+      {164, 104, "7{END}D", 153, 95, down_right},
+      {164, 104, "5{KEY 76}{KEY 74}{KEY 78}d", 164, 104, down_right},
+      {4, 4, "{HOME}D", 3, 3, up_left},               // near the top-left it points up-left
+      {4, 4, "{HOME}{HOME}{HOME}{HOME}{HOME}{HOME}D", 0, 0, up_left},
+      {100, 4, "{UP}D", 100, 3, up_right},
+      {4, 100, "{LEFT}D", 3, 100, down_left},
+      {310, 100, "66D", 319, 100, down_right},           // the block stops at x = 315
+      {100, 190, "22D", 100, 199, down_right},
+      {319, 199, "3{RIGHT}{DOWN}D", 319, 199, down_right},
   };
   for (const TipCase& c : cases) {
     PointerDesk d(c.keys);
@@ -73,11 +74,11 @@ TEST(Pointer, TheNextPickStartsAtTheSameTipAndTurnsBack) {
   PointerDesk d("{HOME}D{PGDN}D");
   d.start_tip(4, 4);
   pick_point(d.t());
-  EXPECT_EQ(d.t().pointer.ptr_shape, 1);
+  EXPECT_EQ(d.t().pointer.ptr_shape, PointerShape::up_left);
   pick_point(d.t());
   EXPECT_EQ(d.t().object.x, 4);
   EXPECT_EQ(d.t().object.y, 4);
-  EXPECT_EQ(d.t().pointer.ptr_shape, 4);
+  EXPECT_EQ(d.t().pointer.ptr_shape, PointerShape::down_right);
 }
 
 // The arrows pixel by pixel, "X" colour 3, at the block's corner.
@@ -119,7 +120,7 @@ TEST(Pointer, ThePictureUnderTheArrowAndTheRubberBandComesBack) {
   t.pc.fill_region(120, 120, 3, 1);
   t.pc.draw_commands("C1");
   const auto before = d.screen();
-  t.pointer.band_on = 1;
+  t.pointer.band_on = true;
   t.pointer.band_x = 20;
   t.pointer.band_y = 30;
   d.start_tip(110, 110);
@@ -162,7 +163,7 @@ TEST(Pointer, EscEndsWithTheAbortFlag) {
   PointerDesk d("{RIGHT}{ESC}");
   d.start_tip(100, 100);
   pick_point(d.t());
-  EXPECT_EQ(d.t().entry.abort_flag, 1);
+  EXPECT_TRUE(d.t().entry.abort_flag);
   EXPECT_EQ(lit_pixels(d.pc()), 0);
 }
 
@@ -175,7 +176,7 @@ TEST(Pointer, TheJoystickMovesAPixelAPollForEveryFiveUnits) {
   };
   for (const auto& [keys, end_x] : cases) {
     PointerDesk d(keys);
-    d.t().config.joystick_present = 1;
+    d.t().config.joystick_present = true;
     d.t().run.stick_rest_x = 100;
     d.t().run.stick_rest_y = 100;
     d.start_tip(100, 100);
@@ -187,7 +188,7 @@ TEST(Pointer, TheJoystickMovesAPixelAPollForEveryFiveUnits) {
 
 TEST(Pointer, ALightPenPressMovesTheBlockThere) {
   PointerDesk d("{PEN 50 60}D");
-  d.t().config.lightpen_present = 1;
+  d.t().config.lightpen_present = true;
   d.pc().pen_enable();
   d.start_tip(100, 100);
   pick_point(d.t());

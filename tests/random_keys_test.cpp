@@ -45,7 +45,7 @@ void expect_whole_records(const std::filesystem::path& file, const std::string& 
   d.pc().open_text(graph_input, "A:CHECK.GRF", FileMode::input);
   while (!d.pc().at_end(graph_input)) {
     read_object(d.t());
-    ASSERT_EQ(d.t().entry.abort_flag, 0) << file.filename() << " after " << script;
+    ASSERT_FALSE(d.t().entry.abort_flag) << file.filename() << " after " << script;
   }
   d.pc().close_file(graph_input);
 }

@@ -57,7 +57,8 @@ TEST(ScreenPrint, RowsRunFromTheBottomAndControlCodesGoUnchanged) {
 
 TEST(ScreenPrint, EditorEntryNeedsAPrinterAndAPicture) {
   struct Case {
-    int printer_present, object_count;
+    bool printer_present;
+    int object_count;
     bool printed;
   };
   for (const Case& c : std::vector<Case>{{0, 3, false}, {1, 0, false}, {1, 3, true}}) {
@@ -70,7 +71,7 @@ TEST(ScreenPrint, EditorEntryNeedsAPrinterAndAPicture) {
     // The picture is in the saved screen while the text screen shows.
     switch_screens(t);
     d.pc().draw_commands("BM0,0C3R0", nullptr);
-    t.run.picture_changed = 1;
+    t.run.picture_changed = true;
     switch_screens(t);
     print_screen(t);
     const std::string job = d.read_file("LPT1.PRN");
@@ -98,7 +99,7 @@ TEST(ScreenPrint, PrinterNotReadyBeepsAndClosesTheJob) {
     d.setup.two_displays = c.two_displays;
     d.restart();
     Torv& t = d.t();
-    t.config.printer_present = 1;
+    t.config.printer_present = true;
     t.run.object_count = 1;
     t.run.menu_option = MenuChoice::editor;
     t.screen.display_mode = c.two_displays ? DisplayMode::two_displays : DisplayMode::text_shown;

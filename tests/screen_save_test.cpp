@@ -25,7 +25,7 @@ void one_display_with_picture(Desk& d) {
   t.run.object_count = 1;
   switch_screens(t);
   d.pc().draw_commands("BM5,1C2R0", nullptr);
-  t.run.picture_changed = 1;
+  t.run.picture_changed = true;
   switch_screens(t);
 }
 

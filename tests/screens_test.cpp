@@ -47,10 +47,10 @@ TEST(SwitchScreens, OneDisplayChangesTheModeAndKeepsThePicture) {
   switch_screens(m.t);
   EXPECT_EQ(m.pc.video().pixel(12, 10), 0);  // entering graphics clears it
   m.pc.draw_commands("BM 10,10R5", nullptr);
-  m.t.run.picture_changed = 1;
+  m.t.run.picture_changed = true;
   switch_screens(m.t);
   ASSERT_EQ(m.t.screen.saved_screen.size(), 16004u);
-  EXPECT_EQ(m.t.run.picture_changed, 0);
+  EXPECT_FALSE(m.t.run.picture_changed);
   switch_screens(m.t);
   m.pc.draw_commands("BM 50,50R5", nullptr);
   switch_screens(m.t);
@@ -84,7 +84,7 @@ TEST(FillColourHelp, ColourNamesFollowThePalette) {
        {std::pair{1, std::array{"cyan)", "magenta)", "white)"}}, std::pair{0, std::array{"green)", "red)", "brown)"}}}) {
     Machine m(false);
     m.t.screen.palette = palette;
-    fill_colour_help(m.t);
+    fill_colour_help(m.t.screen.instr_lines, m.t.screen.palette);
     const auto& l = m.t.screen.instr_lines;
     EXPECT_EQ(l[3], "        Alt 0 key to select color 0 (background)");
     for (int c = 1; c <= 3; ++c)

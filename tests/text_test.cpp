@@ -66,7 +66,7 @@ Line trimmed_line(int font, const std::string& typed, const std::map<int, int>& 
   t.object.strings[0] = text_for_font(font, typed);
   t.font.requested_font = font;
   build_text_strings(t);
-  trim_text_line(t);
+  trim_text_line(t.object, t.font, t.run.current_tool);
   EXPECT_EQ(t.object.kind, "W");
   const std::string drop = "BD" + num_text(font_parameters(font).baseline_drop);
   const std::string& s = t.object.strings[1];
@@ -272,6 +272,41 @@ TEST(TextTool, WrittenLineLooksTheSameInTheGraphDisplay) {
       for (int x = 0; x < 320; ++x) lit += m.pc().video().pixel(x, y) == 3;
     EXPECT_GT(lit, 100) << font;
     EXPECT_TRUE(std::filesystem::exists(m.file("SHOWN.GRF"))) << font;
+  }
+}
+
+// A line moved while it is placed keeps every stroke of its glyphs, also
+// those past its stored width, at the screen's edges and over a picture;
+// after W the picture is what the graph display draws from the file.
+TEST(TextTool, PlacedLineKeepsWholeGlyphsWhereverItMoves) {
+  struct Case {
+    std::string name;
+    std::string before;  // objects drawn first
+    int font;
+    std::string text, moves;
+  };
+  const std::string box = "{F8}D" "22222" "666666D" "R" "W{ESC}";  // a box across where the text starts
+  const Case cases[] = {
+      {"font 4, one step right", "", 4, "Gothic Wolf", "{RIGHT}"},
+      {"font 4, down and right", "", 4, "Gothic Wolf", "333"},
+      {"font 4, against the left edge", "", 4, "Wolf", "4444444444444444{DOWN}"},
+      {"font 4, against the right edge", "", 4, "Wolf", "6666666666666666666666666666666{LEFT}"},
+      {"font 5, one step left", "", 5, "Script fax", "{LEFT}"},
+      {"font 4 over a box", box, 4, "Gothic Wolf", "{RIGHT}{DOWN}"},
+  };
+  for (const Case& c : cases) {
+    TestMachine m(Fixture{}, true);
+    for (int n = 1; n <= 5; ++n) {
+      const std::string name = "TORV.FT" + std::to_string(n);
+      std::filesystem::copy_file(std::filesystem::path(TORV_DATA_DIR) / name, m.file(name));
+    }
+    const std::string keys = enter_editor + c.before + "{F6}" + std::to_string(c.font) + "{ENTER}" + c.text +
+                             "{ENTER}" + c.moves + "W{ESC}{DUMP editor}{ESC}SHOWN{ENTER}" +
+                             "4{ENTER}SHOWN{ENTER}{DUMP display}";
+    EXPECT_EQ(m.run(keys), 3) << c.name;
+    const std::string editor = m.read_file("editor.png");
+    EXPECT_FALSE(editor.empty()) << c.name;
+    EXPECT_TRUE(editor == m.read_file("display.png")) << c.name;
   }
 }
 

@@ -18,12 +18,12 @@ namespace {
 
 constexpr int smallest_ellipse = 2;  // pixels across, for a half-axis of 1
 
-void fill_box_instructions(Torv& t) {
-  auto& l = t.screen.instr_lines;
-  fill_two_point_instructions(t, "corner of the box");
+void fill_box_instructions(ScreenState& s) {
+  InstructionLines& l = s.instr_lines;
+  fill_two_point_instructions(l, "corner of the box");
   l[9] = "        R key to draw a rectangle";
   l[10] = "        E key to draw an ellipse";
-  t.screen.instr_last_line = 10;
+  s.instr_last_line = 10;
 }
 
 // The second corner, from the first at (x1, y1): every key of BOX after
@@ -46,7 +46,7 @@ std::optional<BoxShape> pick_second_corner(Torv& t, int x1, int y1) {
 void box_tool(Torv& t) {
   GraphObject& o = t.object;
   for (;;) {
-    fill_box_instructions(t);
+    fill_box_instructions(t.screen);
     if (!pick_first_of_two(t, Tool::box)) return;
     const int x1 = o.x, y1 = o.y;
     const std::optional<BoxShape> shape = pick_second_corner(t, x1, y1);

@@ -26,23 +26,23 @@ struct Point {
   int x, y;
 };
 
-void set_instructions(Torv& t) {
-  auto& l = t.screen.instr_lines;
+void set_instructions(ScreenState& s) {
+  InstructionLines& l = s.instr_lines;
   l[0] = "        Use the numeric keypad to move the arrow on the";
   l[1] = "        graphics screen so that it is inside an object, press the";
   l[2] = "";
   l[3] = "        M key to move the object";
   l[4] = "        C key to copy the object";
   for (int i = last_instruction + 1; i < lines_beside_keypad; ++i) l[i] = "";
-  t.screen.instr_last_line = last_instruction;
+  s.instr_last_line = last_instruction;
 }
 
-std::string temp_name(const Torv& t) { return t.config.data_drive + temp_graph_name; }
-std::string work_copy_name(const Torv& t) { return t.config.data_drive + previous_graph_name; }
+std::string temp_name(const Configuration& c) { return c.data_drive + temp_graph_name; }
+std::string work_copy_name(const Configuration& c) { return c.data_drive + previous_graph_name; }
 
 // A work copy that has gone already needs no deleting.
 void delete_work_copy(Torv& t) {
-  std::ignore = attempt(t, Place::deleting_edit_copy, [&] { t.pc.delete_file(work_copy_name(t)); });
+  std::ignore = attempt(t, Place::deleting_edit_copy, [&] { t.pc.delete_file(work_copy_name(t.config)); });
 }
 
 // Reads the next object of file 2; false at the end of the file or at an
@@ -50,8 +50,8 @@ void delete_work_copy(Torv& t) {
 bool read_next(Torv& t) {
   if (t.pc.at_end(graph_input)) return false;
   read_object(t);
-  if (t.entry.abort_flag == 0) return true;
-  t.entry.abort_flag = 0;
+  if (!t.entry.abort_flag) return true;
+  t.entry.abort_flag = false;
   return false;
 }
 
@@ -62,8 +62,8 @@ int rewrite_without(Torv& t, Point p) {
   // FILE outlives the first write; it goes now, as that write would have
   // deleted it, so that the rename finds its name free.
   delete_work_copy(t);
-  attempt_or_end(t, Place::renaming_for_edit, [&] { t.pc.rename_file(temp_name(t), work_copy_name(t)); });
-  t.pc.open_text(graph_input, work_copy_name(t), FileMode::input);
+  attempt_or_end(t, Place::renaming_for_edit, [&] { t.pc.rename_file(temp_name(t.config), work_copy_name(t.config)); });
+  t.pc.open_text(graph_input, work_copy_name(t.config), FileMode::input);
   t.run.object_count = 0;
   int hit_index = -1;
   t.pc.clear_screen();
@@ -86,7 +86,7 @@ void move_object(Torv& t, Point p) {
   if (hit_index >= 0) {
     // The work copy stays open through the dialog, so that storing the
     // moved object as the first of a new TORVT.GRF cannot delete it.
-    t.pc.open_text(graph_input, work_copy_name(t), FileMode::input);
+    t.pc.open_text(graph_input, work_copy_name(t.config), FileMode::input);
     for (int i = 0; i <= hit_index; ++i) read_object(t);
     reconstitute_object(t);
     place_object(t);
@@ -96,12 +96,12 @@ void move_object(Torv& t, Point p) {
 }
 
 void copy_object(Torv& t, Point p) {
-  t.pc.open_text(graph_input, temp_name(t), FileMode::input);
+  t.pc.open_text(graph_input, temp_name(t.config), FileMode::input);
   bool found = false;
   while (!found && read_next(t)) found = box_contains(t.object, p.x, p.y);
   if (found) reconstitute_object(t);
   t.pc.close_file(graph_input);
-  t.pc.open_text(graph_output, temp_name(t), FileMode::append);
+  t.pc.open_text(graph_output, temp_name(t.config), FileMode::append);
   switch_screens(t);
   if (!found) return;
   t.object.x += copy_offset;
@@ -120,7 +120,7 @@ bool box_contains(const GraphObject& o, int px, int py) {
 void edit_tool(Torv& t) {
   while (t.run.object_count != 0) {
     show_title(t);
-    set_instructions(t);
+    set_instructions(t.screen);
     show_instructions_if_two_displays(t);
     t.run.current_tool = Tool::edit;
     pick_first_point(t);

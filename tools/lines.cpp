@@ -68,9 +68,9 @@ bool figure_fits(PointList& p) { return encode_points(p, p.point_count).points =
 
 enum class Figure { finished, cancelled };
 
-void fill_lines_instructions(Torv& t) {
-  auto& l = t.screen.instr_lines;
-  fill_two_point_instructions(t, "end of a line");
+void fill_lines_instructions(ScreenState& s) {
+  InstructionLines& l = s.instr_lines;
+  fill_two_point_instructions(l, "end of a line");
   l[9] = "        D key to draw up to that point";
   l[10] = "        M key to move to that point";
   l[11] = "        U key to undo the previous draw or move";
@@ -79,7 +79,7 @@ void fill_lines_instructions(Torv& t) {
   l[14] = "Step 3: Repeat Step 2 until all lines are drawn, then press the";
   l[15] = "";
   l[16] = "        Enter key";
-  t.screen.instr_last_line = 16;
+  s.instr_last_line = 16;
 }
 
 // The picture as it was before the figure, on the graphics screen.
@@ -111,11 +111,11 @@ Figure draw_figure(Torv& t) {
   PointerState& ptr = t.pointer;
   for (;;) {
     // The rubber band shows the line a D would draw.
-    ptr.band_on = 1;
+    ptr.band_on = true;
     ptr.band_x = p.pt_x[p.point_count];
     ptr.band_y = p.pt_y[p.point_count];
     pick_point(t);
-    ptr.band_on = 0;
+    ptr.band_on = false;
     const std::string& key = t.entry.last_key;
     if (key == std::string(1, keys::esc)) return Figure::cancelled;
     if (key == std::string(1, keys::enter)) return p.point_count < 2 ? Figure::cancelled : Figure::finished;
@@ -137,8 +137,7 @@ void draw_line_point(Torv& t, int n) {
 
 }  // namespace
 
-void fill_two_point_instructions(Torv& t, std::string_view first_point) {
-  auto& l = t.screen.instr_lines;
+void fill_two_point_instructions(InstructionLines& l, std::string_view first_point) {
   l[0] = "Step 1: Use the numeric keypad to move the arrow on the";
   l[1] = "        graphics screen and press the";
   l[2] = "";
@@ -162,7 +161,7 @@ bool pick_first_of_two(Torv& t, Tool tool) {
 void lines_tool(Torv& t) {
   PointList& p = t.points;
   for (;;) {
-    fill_lines_instructions(t);
+    fill_lines_instructions(t.screen);
     if (!pick_first_of_two(t, Tool::lines)) return;
     t.pc.draw_commands("S4");
     p.point_count = 1;

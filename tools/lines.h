@@ -34,7 +34,7 @@ void lines_tool(Torv& t);
 
 // Instruction lines 0-8, which LINES and BOX share: how to pick the first
 // point (line 3 names what it is) and the second.
-void fill_two_point_instructions(Torv& t, std::string_view first_point);
+void fill_two_point_instructions(InstructionLines& l, std::string_view first_point);
 
 // The first point of a LINES figure or a box, once the tool has filled its
 // instruction lines: shown on two displays, tool made current, the point

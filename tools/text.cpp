@@ -100,32 +100,30 @@ std::string text_for_font(int n, std::string_view typed) {
   return text;
 }
 
-void trim_text_line(Torv& t) {
-  GraphObject& o = t.object;
-  FontState& f = t.font;
+void trim_text_line(GraphObject& o, FontState& f, Tool tool) {
   o.kind = "W";
   // An empty line (only a graph file can hold one) has no last glyph.
   if (f.placed == 0) return;
   if (f.loaded_font == 4 && f.last_glyph >= first_extra_glyph) {
     --f.placed;
-    drop_last_glyph_call(t);
+    drop_last_glyph_call(o);
   }
   if (f.loaded_font > 2) o.strings[0].resize(f.placed);
-  if (f.loaded_font == 5 && t.run.current_tool == Tool::text) {
+  if (f.loaded_font == 5 && tool == Tool::text) {
     const int a = script_end_allowance(f.last_glyph);
     o.width += a;
     if (o.width > widest_text_line) {
       o.width -= f.glyph_width[f.last_glyph] + a;
       o.strings[0].resize(f.placed - 1);
-      drop_last_glyph_call(t);
+      drop_last_glyph_call(o);
     }
   }
 }
 
 void prepare_text_placement(Torv& t) {
-  fill_colour_help(t);
+  fill_colour_help(t.screen.instr_lines, t.screen.palette);
   t.screen.instr_last_line = text_line;
-  trim_text_line(t);
+  trim_text_line(t.object, t.font, t.run.current_tool);
   place_text_object(t);
 }
 

@@ -29,7 +29,7 @@ std::string text_for_font(int n, std::string_view typed);
 // glyph of font 4 goes, the text keeps only the placed characters (fonts
 // 3-5), and in the TEXT tool font 5 adds the end allowance of its last
 // letter, dropping that letter when the allowance does not fit.
-void trim_text_line(Torv& t);
+void trim_text_line(GraphObject& o, FontState& f, Tool tool);
 
 // trim_text_line, then the placement dialog for text objects. Also used for
 // text objects taken from another graph file.

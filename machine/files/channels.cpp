@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -239,18 +240,31 @@ std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, Fil
   return std::make_unique<StreamOutput>(f, path, Output::file);
 }
 
-void write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
+void write_whole_file(const std::filesystem::path& path, const FileWriter& write) {
   const std::filesystem::path part = path.string() + ".part";
-  std::FILE* f = std::fopen(part.c_str(), "wb");
-  if (!f) host_failure(path, errno);
+  // The part goes however the writing ends, a throw of the writer included.
+  struct Part {
+    const std::filesystem::path& path;
+    std::FILE* file;
+    bool named = false;
+    ~Part() {
+      if (file) std::fclose(file);
+      std::error_code ec;
+      if (!named) std::filesystem::remove(path, ec);
+    }
+  } out{part, std::fopen(part.c_str(), "wb")};
+  if (!out.file) host_failure(path, errno);
+  errno = 0;
   int err = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) err = errno;
-  if (std::fclose(f) != 0 && err == 0) err = errno;
+  if (!write(out.file) || std::fflush(out.file) != 0 || std::ferror(out.file)) err = errno != 0 ? errno : EIO;
+  if (std::fclose(std::exchange(out.file, nullptr)) != 0 && err == 0) err = errno;
   if (err == 0 && std::rename(part.c_str(), path.c_str()) != 0) err = errno;
-  if (err == 0) return;
-  std::error_code ec;
-  std::filesystem::remove(part, ec);
-  host_failure(path, err);
+  if (err != 0) host_failure(path, err);
+  out.named = true;
+}
+
+void write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
+  write_whole_file(path, [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); });
 }
 
 std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path, RecordAccess access) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -37,9 +38,14 @@ class Channel {
 // Items follow the quoted-item rules.
 std::unique_ptr<Channel> open_text_input(const std::filesystem::path& path);
 std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, FileMode mode);
-// Writes a whole file, such as a screen image: beside its name first, which
-// it takes only once every byte is on the disk, so that a full disk keeps
-// the file that had the name.
+// Writes a whole file (a screen image, a printed page, a plotter sheet, an
+// export): beside its name first, as NAME.part, which takes the name only
+// once every byte is written, so that a full disk neither leaves a fragment
+// under the name nor replaces the file that had it. write puts the bytes
+// into the stream and returns false when it could not. On any failure the
+// part is removed and a ServiceError of the system's reason names the file.
+using FileWriter = std::function<bool(std::FILE*)>;
+void write_whole_file(const std::filesystem::path& path, const FileWriter& write);
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes);
 std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path, RecordAccess access);
 // Failures to open or to write are reported as a device fault.

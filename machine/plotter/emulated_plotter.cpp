@@ -1,6 +1,7 @@
 #include "machine/plotter/emulated_plotter.h"
 
 #include <cstdio>
+#include <iostream>
 #include <utility>
 
 #include "machine/errors.h"
@@ -53,8 +54,16 @@ void EmulatedPlotter::close() {
   stream_ = nullptr;
   const double unit_mm = type_ == 2 ? step_unit_mm : hpgl_unit_mm;
   // A pixel for every quarter millimetre.
-  sheet_.write_png(folder_ / "COM1.PNG", 0.25 / unit_mm);
-  sheet_.write_svg(folder_ / "COM1.SVG", unit_mm);
+  auto write = [&](auto&& step) {
+    try {
+      step();
+    } catch (const ServiceError& e) {
+      std::cerr << "torv: the plotter sheet cannot be written: " << e.what() << "\n";
+      if (!sheet_failure_) sheet_failure_ = e;
+    }
+  };
+  write([&] { sheet_.write_png(folder_ / "COM1.PNG", 0.25 / unit_mm); });
+  write([&] { sheet_.write_svg(folder_ / "COM1.SVG", unit_mm); });
 }
 
 }  // namespace torv

@@ -12,14 +12,18 @@
 //
 // Every byte received is kept in the stream file (COM1.PLT); when the port
 // is closed the sheet, with everything drawn since the program started, is
-// written as a PNG picture and an SVG drawing beside it.
+// written as a PNG picture and an SVG drawing beside it. A sheet that cannot
+// be written keeps the one written before under its name.
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "machine/errors.h"
 #include "machine/plotter/digitizer.h"
 #include "machine/plotter/plotter_reader.h"
 #include "machine/plotter/plotter_sheet.h"
@@ -46,6 +50,9 @@ class EmulatedPlotter final : public SerialDevice {
   void close() override;
 
   const PlotterSheet& sheet() const { return sheet_; }
+  // Why the sheet could not be written when the port was last closed (also
+  // told on standard error); taken once.
+  std::optional<ServiceError> take_sheet_failure() { return std::exchange(sheet_failure_, std::nullopt); }
 
  private:
   int type_;
@@ -56,6 +63,7 @@ class EmulatedPlotter final : public SerialDevice {
   std::unique_ptr<PlotterReader> reader_;
   std::FILE* stream_ = nullptr;
   bool stream_begun_ = false;
+  std::optional<ServiceError> sheet_failure_;
 };
 
 }  // namespace torv

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "machine/files/channels.h"
 #include "machine/png_image.h"
 
 namespace torv {
@@ -14,7 +15,7 @@ uint32_t PlotterSheet::pen_colour(int pen) {
   return colours[size_t(std::clamp(pen, 1, 8) - 1)];
 }
 
-bool PlotterSheet::write_png(const std::filesystem::path& path, double units_per_pixel) const {
+void PlotterSheet::write_png(const std::filesystem::path& path, double units_per_pixel) const {
   const int w = std::max(1, int(std::lround(width_ / units_per_pixel)));
   const int h = std::max(1, int(std::lround(height_ / units_per_pixel)));
   std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFFFFFF);
@@ -35,12 +36,11 @@ bool PlotterSheet::write_png(const std::filesystem::path& path, double units_per
       plot(std::lround(x1 + (x2 - x1) * f), std::lround(y1 + (y2 - y1) * f), c);
     }
   }
-  return torv::write_png(path, w, h, pixels);
+  torv::write_png(path, w, h, pixels);
 }
 
-bool PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) const {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) const {
+  write_whole_file(path, [&](std::FILE* f) {
   std::fprintf(f,
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.1fmm\" height=\"%.1fmm\" viewBox=\"0 0 %g %g\">\n"
@@ -54,7 +54,8 @@ bool PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) 
                  s.y2, unsigned(pen_colour(s.pen)));
   }
   std::fprintf(f, "</g>\n</svg>\n");
-  return std::fclose(f) == 0;
+  return true;
+  });
 }
 
 }  // namespace torv

@@ -32,10 +32,10 @@ class PlotterSheet {
   // yellow and orange.
   static uint32_t pen_colour(int pen);
 
-  // units_per_pixel: plotter units one pixel covers. False when a file
-  // cannot be written.
-  bool write_png(const std::filesystem::path& path, double units_per_pixel) const;
-  bool write_svg(const std::filesystem::path& path, double unit_mm) const;
+  // units_per_pixel: plotter units one pixel covers. Each is a whole file
+  // (write_whole_file): a ServiceError when it cannot be written.
+  void write_png(const std::filesystem::path& path, double units_per_pixel) const;
+  void write_svg(const std::filesystem::path& path, double unit_mm) const;
 
  private:
   double width_, height_;

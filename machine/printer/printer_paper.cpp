@@ -1,5 +1,6 @@
 #include "machine/printer/printer_paper.h"
 
+#include <iostream>
 #include <string>
 
 #include "machine/png_image.h"
@@ -51,8 +52,13 @@ class PaperChannel final : public Channel {
 
 }  // namespace
 
+// The printer is closed: a page that cannot be written now has been told
+// on standard error, and there is no one left to tell more.
 PrinterPaper::~PrinterPaper() {
-  if (inked_) eject();
+  try {
+    if (inked_) eject();
+  } catch (const ServiceError&) {
+  }
 }
 
 void PrinterPaper::feed(std::string_view bytes) {
@@ -129,6 +135,7 @@ void PrinterPaper::line_feed() {
 // Writes the page as an image; one that cannot be written is lost, not the
 // printer output itself.
 void PrinterPaper::eject() {
+  inked_ = false;
   constexpr int width = dots_across * pixels_across_dot, height = dots_down * pixels_down_dot;
   std::vector<uint8_t> page(size_t(width) * height, 255);
   for (int row = 0; row < dots_down; ++row) {
@@ -140,10 +147,14 @@ void PrinterPaper::eject() {
           if (in_dot(dx, dy) && top + dy < height) page[size_t(top + dy) * width + left + dx] = 0;
     }
   }
-  write_gray_png(next_page_name(printer_file_), width, height, page, pixels_per_inch);
   dots_.assign(dots_.size(), false);
-  inked_ = false;
   y_ = 0;
+  try {
+    write_gray_png(next_page_name(printer_file_), width, height, page, pixels_per_inch);
+  } catch (const ServiceError& e) {
+    std::cerr << "torv: the printed page cannot be written: " << e.what() << "\n";
+    throw ServiceError(ErrorKind::device_fault, e.what());
+  }
 }
 
 std::unique_ptr<Channel> with_printed_pages(std::unique_ptr<Channel> printer, const std::filesystem::path& path) {

@@ -15,7 +15,10 @@
 //
 // A page is written when the printer ejects it (form feed, or a line feed
 // past its foot) and, if it holds dots, when the printer is closed. The
-// image has 360 pixels to the inch, black dots on white paper.
+// image has 360 pixels to the inch, black dots on white paper. A page that
+// cannot be written is a device fault of the printer (the program says
+// the printer is not ready), told with its file and reason on standard
+// error; no earlier page is replaced by a part of it.
 
 #include <filesystem>
 #include <memory>
@@ -36,6 +39,7 @@ class PrinterPaper {
   PrinterPaper(const PrinterPaper&) = delete;
   PrinterPaper& operator=(const PrinterPaper&) = delete;
 
+  // Throws ServiceError (a device fault) when a page cannot be written.
   void feed(std::string_view bytes);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "machine/errors.h"
 #include "machine/png_image.h"
 #include "machine/screen/cp437.h"
 
@@ -26,9 +27,12 @@ bool dump_screens(const EmulatedPc& pc, const std::filesystem::path& dir, const 
   std::ofstream txt(dir / (name + ".txt"), std::ios::binary | std::ios::trunc);
   txt << text_screen_dump(pc);
   txt.close();
-  const bool png = write_png(dir / (name + ".png"), VideoMemory::width, VideoMemory::height,
-                             graphics_screen_rgb(pc));
-  return txt.good() && png;
+  try {
+    write_png(dir / (name + ".png"), VideoMemory::width, VideoMemory::height, graphics_screen_rgb(pc));
+  } catch (const ServiceError&) {
+    return false;
+  }
+  return txt.good();
 }
 
 }  // namespace torv

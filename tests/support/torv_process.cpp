@@ -1,25 +1,37 @@
 #include "tests/support/torv_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace torv::test {
 
-pid_t start_torv(const std::filesystem::path& folder) {
+pid_t start_torv(const std::filesystem::path& folder, const ChildSettings& settings) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);
-    dup2(null, 2);
-    execl(TORV_BINARY, "torv", "--keys", "keys.txt", "--program-dir", ".", static_cast<char*>(nullptr));
+    dup2(settings.errors_file.empty() ? null : open(settings.errors_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    if (settings.file_size_limit) {
+      const rlimit limit{*settings.file_size_limit, *settings.file_size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+      signal(SIGXFSZ, SIG_DFL);  // the program must see to the signal itself
+    }
+    std::vector<char*> argv{const_cast<char*>("torv")};
+    for (const std::string& a : settings.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TORV_BINARY, argv.data());
     _exit(127);
   }
   return pid;

@@ -6,11 +6,24 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace torv::test {
 
-pid_t start_torv(const std::filesystem::path& folder);
+// What the child may do beyond the default: write files only up to a
+// size (as on a disk that is full from there on), keep its standard error,
+// take other arguments than its key script.
+struct ChildSettings {
+  std::optional<uintmax_t> file_size_limit;
+  std::string errors_file;  // standard error to this file of the folder, when not empty
+  std::vector<std::string> arguments = {"--keys", "keys.txt", "--program-dir", "."};
+};
+
+pid_t start_torv(const std::filesystem::path& folder, const ChildSettings& settings = {});
 
 // Waits for the child; its status as waitpid gives it.
 int wait_for(pid_t pid);
