@@ -11,6 +11,7 @@ namespace {
 class StreamLink final : public PlotterLink {
  public:
   explicit StreamLink(const ByteSink& out) : out_(out) {}
+  void open(Torv& t) override { reset_plotter_state(t.plotter); }
   void wait_ready(Torv&) override {}
   void send_line(Torv&, std::string_view line) override {
     std::string text(line);
@@ -18,6 +19,7 @@ class StreamLink final : public PlotterLink {
     out_(text + "\n");
   }
   bool pen_holder_prompts() const override { return false; }
+  void ask_for_pen(Torv&, int) override {}
 
  private:
   const ByteSink& out_;
@@ -26,7 +28,7 @@ class StreamLink final : public PlotterLink {
 }  // namespace
 
 bool write_hpgl_file(Torv& t, std::string_view graph_file, const ByteSink& out) {
-  t.pc.open_text(files::input, graph_file, FileMode::input);
+  t.pc.files.open_text(files::input, graph_file, FileMode::input);
   PlotterState& p = t.plotter;
   p = PlotterState{};
   p.output_layout = 0;
@@ -37,7 +39,7 @@ bool write_hpgl_file(Torv& t, std::string_view graph_file, const ByteSink& out) 
   out("IN;\n");
   const bool whole = plot_objects(t, *commands);
   commands->end_of_run(t);
-  t.pc.close_file(files::input);
+  t.pc.files.close_file(files::input);
   return whole;
 }
 

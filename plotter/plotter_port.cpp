@@ -6,6 +6,8 @@
 
 #include "core/constants.h"
 #include "core/error_handler.h"
+#include "core/line_entry.h"
+#include "lang/numbers.h"
 
 namespace torv {
 
@@ -26,15 +28,13 @@ constexpr std::chrono::milliseconds longest_busy{120'000};
 }  // namespace
 
 void open_plotter_port(Torv& t) {
-  PlotterState& p = t.plotter;
-  p.current_pen_colour = 0;
-  p.current_extent_x = p.current_extent_y = 0;
-  p.steps_per_unit = 0;
+  reset_plotter_state(t.plotter);
   attempt_or_end(t, Place::opening_plotter_port, [&] {
-    t.pc.choose_plotter_model(t.config.plotter_type);
-    t.pc.open_serial(serial_port, plotter_port_options);
-    if (t.config.plotter_type == 1) t.pc.write_line(serial_port, "\x1b.I255;7;13:");
-    if (t.config.plotter_type == 2) t.pc.write_line(serial_port, std::string("\x01\x50\x26") + "17,48,0,0,13,0,0,1,26");
+    t.pc.serial.choose_plotter_model(t.config.plotter_type);
+    t.pc.serial.open_serial(serial_port, plotter_port_options);
+    if (t.config.plotter_type == 1) t.pc.serial.write_line(serial_port, "\x1b.I255;7;13:");
+    if (t.config.plotter_type == 2)
+      t.pc.serial.write_line(serial_port, std::string("\x01\x50\x26") + "17,48,0,0,13,0,0,1,26");
   });
 }
 
@@ -42,35 +42,55 @@ void wait_plotter_ready(Torv& t) {
   if (t.config.plotter_type != 2) {
     send_plotter_line(t, "\x07");
     for (int i = 1; i < busy_time_outs; ++i)
-      if (!attempt(t, Place::plotter_busy, [&] { t.pc.read_line(serial_port); })) return;
+      if (!attempt(t, Place::plotter_busy, [&] { t.pc.serial.read_line(serial_port); })) return;
     read_plotter_line(t);
     return;
   }
-  const auto give_up = t.pc.now() + longest_busy;
-  while (t.pc.now() < give_up) {
+  const auto give_up = t.pc.clock.now() + longest_busy;
+  while (t.pc.clock.now() < give_up) {
     bool ready = false;
     const auto failed = attempt(t, Place::step_ready_exchange, [&] {
-      t.pc.write_line(serial_port, "\x11\x30");
-      ready = t.pc.read_line(serial_port) == "\x01";
+      t.pc.serial.write_line(serial_port, "\x11\x30");
+      ready = t.pc.serial.read_line(serial_port) == "\x01";
     });
     if (ready || failed) return;
-    t.pc.sleep(std::chrono::milliseconds(10));
+    t.pc.clock.sleep(std::chrono::milliseconds(10));
   }
   // A plotter that keeps answering "not ready" is taken as ready too.
-  t.pc.beep();
+  t.pc.text.beep();
 }
 
 void close_plotter_port(Torv& t) {
-  std::ignore = attempt(t, Place::closing_plotter_port, [&] { t.pc.close_all(); });
+  std::ignore = attempt(t, Place::closing_plotter_port, [&] { t.pc.files.close_all(); });
 }
 
 void send_plotter_line(Torv& t, std::string_view line) {
-  attempt_or_end(t, Place::plotter_line, [&] { t.pc.write_line(serial_port, line); });
+  attempt_or_end(t, Place::plotter_line, [&] { t.pc.serial.write_line(serial_port, line); });
+}
+
+void park_plotter(Torv& t) {
+  wait_plotter_ready(t);
+  send_plotter_line(t, t.config.plotter_type == 2 ? step_park : "PU;SP;SC;PA0,0;");
+}
+
+std::string pen_question(int colour) {
+  return "Put pen" + num_text(colour) + " in pen holder 2 and press Enter key when ready";
+}
+
+void SerialPlotterLink::ask_for_pen(Torv& t, int colour) {
+  t.pc.text.beep();
+  t.pc.text.locate(10, 1);
+  t.pc.text.set_text_color(23, 0);
+  t.pc.text.print_text(pen_question(colour), false);
+  line_entry(t, 79);
+  t.pc.text.set_text_color(7, 0);
+  t.pc.text.locate(10, 1);
+  t.pc.text.print_text(std::string(79, ' '), false);
 }
 
 std::string read_plotter_line(Torv& t) {
   std::string line;
-  attempt_or_end(t, Place::plotter_line, [&] { line = t.pc.read_line(serial_port); });
+  attempt_or_end(t, Place::plotter_line, [&] { line = t.pc.serial.read_line(serial_port); });
   return line;
 }
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "frontends/window/sharp_scale.h"
+#include "machine/hardware.h"
 #include "machine/screen/display_frame.h"
 
 namespace torv {
@@ -30,24 +32,24 @@ struct KeypadKey {
   char digit;
 };
 constexpr KeypadKey keypad[] = {
-    {SDLK_KP_7, 71, '7'}, {SDLK_KP_8, 72, '8'}, {SDLK_KP_9, 73, '9'},
-    {SDLK_KP_4, 75, '4'}, {SDLK_KP_5, 76, '5'}, {SDLK_KP_6, 77, '6'},
-    {SDLK_KP_1, 79, '1'}, {SDLK_KP_2, 80, '2'}, {SDLK_KP_3, 81, '3'},
-    {SDLK_KP_0, 82, '0'}, {SDLK_KP_PERIOD, 83, '.'},
+    {SDLK_KP_7, keys::home, '7'}, {SDLK_KP_8, keys::up, '8'}, {SDLK_KP_9, keys::pgup, '9'},
+    {SDLK_KP_4, keys::left, '4'}, {SDLK_KP_5, keys::keypad_centre, '5'}, {SDLK_KP_6, keys::right, '6'},
+    {SDLK_KP_1, keys::end, '1'}, {SDLK_KP_2, keys::down, '2'}, {SDLK_KP_3, keys::pgdn, '3'},
+    {SDLK_KP_0, keys::insert, '0'}, {SDLK_KP_PERIOD, keys::del, '.'},
 };
 
 int cursor_block_scan(SDL_Keycode k) {
   switch (k) {
-    case SDLK_HOME: return 71;
-    case SDLK_UP: return 72;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_END: return 79;
-    case SDLK_DOWN: return 80;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
+    case SDLK_HOME: return keys::home;
+    case SDLK_UP: return keys::up;
+    case SDLK_PAGEUP: return keys::pgup;
+    case SDLK_LEFT: return keys::left;
+    case SDLK_RIGHT: return keys::right;
+    case SDLK_END: return keys::end;
+    case SDLK_DOWN: return keys::down;
+    case SDLK_PAGEDOWN: return keys::pgdn;
+    case SDLK_INSERT: return keys::insert;
+    case SDLK_DELETE: return keys::del;
     default: return 0;
   }
 }
@@ -66,8 +68,6 @@ bool sound_available() {
 // updates only the cursor's cell on the screen.
 struct SdlHost::Impl {
   SDL_Window* window = nullptr;
-  SDL_Surface* frame = nullptr;     // the emulated displays, one pixel a frame pixel
-  SDL_Surface* scaled = nullptr;    // the frame enlarged by a whole factor
   SDL_Surface* composed = nullptr;  // the frame at the size it is shown
   SDL_Rect dest{};                  // where the frame stands in the window
   double scale_x = 1, scale_y = 1;  // window pixels a frame pixel
@@ -97,6 +97,18 @@ SDL_Surface* surface(SDL_Surface* s, int w, int h) {
   return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
 }
 
+// The window's first size for one display: 1600 x 1200, five window pixels
+// to a picture pixel across and six down, so that the picture needs no
+// blending at all, when the screen has room for it; otherwise the largest
+// 4:3 size of whole window pixels to a frame pixel that fits.
+SDL_Point first_window_size() {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1024, 768};
+  for (const SDL_Point size : {SDL_Point{1600, 1200}, SDL_Point{1280, 960}, SDL_Point{960, 720}})
+    if (size.x <= usable.w && size.y <= usable.h) return size;
+  return SDL_Point{640, 480};
+}
+
 }  // namespace
 
 SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
@@ -112,8 +124,9 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
   // The system's own window framebuffer, not one drawn through OpenGL: it
   // updates a changed rectangle alone, so a blinking cursor costs nothing.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  impl_->window = SDL_CreateWindow("Torvane System", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   960, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const SDL_Point size = first_window_size();
+  impl_->window = SDL_CreateWindow("Torvane System", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl_->window) throw WindowUnavailable(SDL_GetError());
   if (!SDL_GetWindowSurface(impl_->window)) throw WindowUnavailable(SDL_GetError());
   SDL_StartTextInput();
@@ -135,8 +148,6 @@ SdlHost::~SdlHost() {
   if (impl_->joystick) SDL_JoystickClose(impl_->joystick);
   if (impl_->audio) SDL_CloseAudioDevice(impl_->audio);
   SDL_FreeSurface(impl_->composed);
-  SDL_FreeSurface(impl_->scaled);
-  SDL_FreeSurface(impl_->frame);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   SDL_Quit();
 }
@@ -153,7 +164,7 @@ void SdlHost::Impl::handle_key(EmulatedPc& pc, const SDL_KeyboardEvent& k) {
     return;
   }
   if ((mod & KMOD_ALT) && key >= SDLK_0 && key <= SDLK_3) {
-    pc.push_key(extended(key == SDLK_0 ? 129 : 120 + (key - SDLK_1)));
+    pc.push_key(extended(key == SDLK_0 ? keys::alt0 : keys::alt1 + (key - SDLK_1)));
     swallow_text = true;
     return;
   }
@@ -171,7 +182,7 @@ void SdlHost::Impl::handle_key(EmulatedPc& pc, const SDL_KeyboardEvent& k) {
     return;
   }
   if (key >= SDLK_F1 && key <= SDLK_F10) {
-    pc.push_key(extended(59 + (key - SDLK_F1)));
+    pc.push_key(extended(keys::f1 + (key - SDLK_F1)));
     return;
   }
   if (const int scan = cursor_block_scan(key)) {
@@ -207,7 +218,7 @@ void SdlHost::Impl::handle(EmulatedPc& pc, const SDL_Event& e) {
       const SDL_Rect& r = colour_rect;
       if (pc.colour_graphics() && r.w > 0 && e.button.x >= r.x && e.button.x < r.x + r.w &&
           e.button.y >= r.y && e.button.y < r.y + r.h)
-        pc.press_pen((e.button.x - r.x) * 320 / r.w, (e.button.y - r.y) * 200 / r.h);
+        pc.press_pen((e.button.x - r.x) * screen_width / r.w, (e.button.y - r.y) * screen_height / r.h);
       break;
     }
     case SDL_WINDOWEVENT:
@@ -218,9 +229,7 @@ void SdlHost::Impl::handle(EmulatedPc& pc, const SDL_Event& e) {
   }
 }
 
-// Pixels stay sharp at any window size: the frame is first enlarged by a
-// whole factor with nearest-neighbour sampling, then brought to the window's
-// size with linear filtering, which only softens the edges between pixels.
+// Pixels stay sharp at any window size (sharp_scale.h).
 bool SdlHost::Impl::compose(const EmulatedPc& pc, bool blink_on) {
   const Frame f = render_displays(pc, blink_on);
   // Two displays side by side start in a window as wide as they are.
@@ -230,11 +239,7 @@ bool SdlHost::Impl::compose(const EmulatedPc& pc, bool blink_on) {
   }
   sized = true;
   SDL_Surface* win = SDL_GetWindowSurface(window);
-  frame = surface(frame, f.width, f.height);
-  if (!win || !frame) return false;
-  for (int y = 0; y < f.height; ++y)
-    std::memcpy(static_cast<uint8_t*>(frame->pixels) + size_t(y) * frame->pitch, &f.pixels[size_t(y) * f.width],
-                size_t(f.width) * 4);
+  if (!win) return false;
 
   // Each display is shown at 4:3, as large as the window allows.
   const int displays = f.width / Frame::display_width;
@@ -251,12 +256,12 @@ bool SdlHost::Impl::compose(const EmulatedPc& pc, bool blink_on) {
   scale_y = double(dh) / f.height;
   update_colour_rect(displays, win->w, win->h);
 
-  const int factor = std::max(1, int(std::ceil(std::max(scale_x, scale_y))));
-  scaled = surface(scaled, f.width * factor, f.height * factor);
   composed = surface(composed, dw, dh);
-  if (!scaled || !composed) return false;
-  SDL_BlitScaled(frame, nullptr, scaled, nullptr);
-  SDL_SoftStretchLinear(scaled, nullptr, composed, nullptr);
+  if (!composed) return false;
+  const std::vector<uint32_t> shown = sharp_scale(f.pixels, f.width, f.height, dw, dh);
+  for (int y = 0; y < dh; ++y)
+    std::memcpy(static_cast<uint8_t*>(composed->pixels) + size_t(y) * composed->pitch, &shown[size_t(y) * dw],
+                size_t(dw) * 4);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The window front end: shows the emulated displays in a resizable window
-// (4:3 a display, nearest-neighbour scaling), delivers keys as a PC keyboard
+// (4:3 a display, sharp scaling), delivers keys as a PC keyboard
 // would, sounds the beep, reads a joystick, and takes a mouse click on the
 // colour display as a light-pen press. Waiting for a key sleeps in SDL's
 // event wait instead of spinning, and so does a sleep of the program, which
