@@ -23,10 +23,10 @@ constexpr int serial_port = files::output;
 
 enum class Outcome { next_point, finish, cancel, no_digitizer };
 
-bool hpgl(const Torv& t) { return t.config.plotter_type != 2; }
+bool hpgl(const Configuration& c) { return c.plotter_type != 2; }
 
 void show_instructions(Torv& t) {
-  const bool a = hpgl(t);
+  const bool a = hpgl(t.config);
   std::vector<std::string> lines;
   if (a) {
     lines = {"1. Position the digitizing sight and set it to pen up or pen down status.",
@@ -125,7 +125,7 @@ Outcome step_point(Torv& t) {
 }
 
 void end_of_digitizing(Torv& t) {
-  if (hpgl(t)) send_plotter_line(t, "DC;");
+  if (hpgl(t.config)) send_plotter_line(t, "DC;");
   close_plotter_port(t);
 }
 
@@ -145,10 +145,10 @@ bool digitize_picture(Torv& t) {
   open_plotter_port(t);
   t.points.point_count = 0;
   t.points.pt_flag[0] = 0;
-  if (hpgl(t)) send_plotter_line(t, "SC0,319,0,199");
+  if (hpgl(t.config)) send_plotter_line(t, "SC0,319,0,199");
   show_instructions(t);
   Outcome outcome = Outcome::next_point;
-  while (outcome == Outcome::next_point) outcome = hpgl(t) ? hpgl_point(t) : step_point(t);
+  while (outcome == Outcome::next_point) outcome = hpgl(t.config) ? hpgl_point(t) : step_point(t);
   if (outcome == Outcome::no_digitizer) {
     report_no_digitizer(t);
     return false;
