@@ -15,7 +15,7 @@ uint32_t PlotterSheet::pen_colour(int pen) {
   return colours[size_t(std::clamp(pen, 1, 8) - 1)];
 }
 
-void PlotterSheet::write_png(const std::filesystem::path& path, double units_per_pixel) const {
+void PlotterSheet::write_png(const std::filesystem::path& path, double units_per_pixel, int page) const {
   const int w = std::max(1, int(std::lround(width_ / units_per_pixel)));
   const int h = std::max(1, int(std::lround(height_ / units_per_pixel)));
   std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFFFFFF);
@@ -23,6 +23,7 @@ void PlotterSheet::write_png(const std::filesystem::path& path, double units_per
     if (x >= 0 && x < w && y >= 0 && y < h) pixels[size_t(y) * size_t(w) + size_t(x)] = c;
   };
   for (const Stroke& s : strokes_) {
+    if (s.page != page) continue;
     const uint32_t c = pen_colour(s.pen);
     // Sheet y runs up, picture rows down.
     const double x1 = s.x1 / units_per_pixel, y1 = h - 1 - s.y1 / units_per_pixel;
@@ -39,7 +40,7 @@ void PlotterSheet::write_png(const std::filesystem::path& path, double units_per
   torv::write_png(path, w, h, pixels);
 }
 
-void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) const {
+void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm, int page) const {
   write_whole_file(path, [&](std::FILE* f) {
   std::fprintf(f,
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -49,7 +50,7 @@ void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) 
                "stroke-linecap=\"round\">\n",
                width_ * unit_mm, height_ * unit_mm, width_, height_, height_, 0.3 / unit_mm);
   for (const Stroke& s : strokes_) {
-    if (!std::isfinite(s.x1 + s.y1 + s.x2 + s.y2)) continue;
+    if (s.page != page || !std::isfinite(s.x1 + s.y1 + s.x2 + s.y2)) continue;
     std::fprintf(f, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#%06X\"/>\n", s.x1, s.y1, s.x2,
                  s.y2, unsigned(pen_colour(s.pen)));
   }
