@@ -59,7 +59,7 @@ void draw_menu(Torv& t) {
       cells("  F9   ", "  F10  "),
       rule('\xC0', '\xC1', '\xD9'),
   };
-  for (const std::string& row : rows) t.pc.print_text(row, true);
+  for (const std::string& row : rows) t.pc.text.print_text(row, true);
 }
 
 enum class Choice { tool, leave };
@@ -67,7 +67,7 @@ enum class Choice { tool, leave };
 // Waits for a function key or Esc; other keys do nothing.
 Choice read_choice(Torv& t) {
   for (;;) {
-    const std::string key = t.pc.read_key();
+    const std::string key = t.pc.keyboard.read_key();
     t.entry.last_key = key;
     if (key.size() == 2) {
       const int n = static_cast<unsigned char>(key[1]) - (keys::f1 - 1);
