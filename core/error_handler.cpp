@@ -82,9 +82,9 @@ bool matches(const Row& row, ErrorKind kind, Place place) {
   return false;
 }
 
-void show_message(Torv& t, std::string_view message) {
-  t.pc.text.locate(2, 1);
-  t.pc.text.print_text(message, true);
+void show_message(TextDisplay& text, std::string_view message) {
+  text.locate(2, 1);
+  text.print_text(message, true);
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ Continuation handle_error(Torv& t, const ServiceError& error, Place place) {
       show_title(t);
     }
     if (row.shown == Shown::on_next_title) t.screen.title_message = row.message;
-    else if (!row.message.empty()) show_message(t, row.message);
+    else if (!row.message.empty()) show_message(t.pc.text, row.message);
     if (row.set_abort) t.entry.abort_flag = true;
     return row.continuation;
   }
@@ -157,10 +157,10 @@ void end_on_error(Torv& t, const ServiceError& error, Place place) {
   t.pc.text.locate(2, 1);
   t.pc.text.beep();
   if (error.kind() == K::file_not_found) {
-    show_message(t, not_found_message);
+    show_message(t.pc.text, not_found_message);
     t.pc.text.beep();
   } else if (error.kind() == K::bad_file_name || error.kind() == K::bad_file_number) {
-    show_message(t, bad_name_message);
+    show_message(t.pc.text, bad_name_message);
   }
   t.pc.text.clear_screen();
   throw FatalError{error.kind(), place, error.what()};

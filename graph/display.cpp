@@ -54,9 +54,9 @@ Source choose_source(Torv& t, std::string& name) {
 // ahead of an ordinary picture wait for the pause after it.
 constexpr std::chrono::milliseconds drawing_before_esc{250}, esc_checks{100};
 
-std::string wait_for_key(Torv& t) {
+std::string wait_for_key(Keyboard& keyboard) {
   std::string key;
-  while (key.empty()) key = t.pc.keyboard.read_key();
+  while (key.empty()) key = keyboard.read_key();
   return key;
 }
 
@@ -71,7 +71,7 @@ void pause_after_graph(Torv& t) {
     if (printable) t.pc.text.print_text("or press the F2 key to print the graph on the graphics printer.", true);
   }
   for (;;) {
-    const int c = static_cast<unsigned char>(wait_for_key(t).back());
+    const int c = static_cast<unsigned char>(wait_for_key(t.pc.keyboard).back());
     if (c == keys::f2 && printable) {
       dump_screen_to_printer(t);
     } else if (c == keys::esc) {

@@ -30,11 +30,11 @@ bool ask_yes_no(Torv& t, int row, const char* question, bool& setting) {
   return true;
 }
 
-void print_plotter_question(Torv& t) {
-  t.pc.text.locate(11, 1);
+void print_plotter_question(TextDisplay& text) {
+  text.locate(11, 1);
   for (const char* line : {"What plotter do you have (0 - 3):", "0. None", "1. HP 7470A",
                            "2. IBM XY/749 or IBM XY/750", "3. IBM 7374 or HP 7580"})
-    t.pc.text.print_text(line, true);
+    text.print_text(line, true);
 }
 
 // A library that cannot be written (a read-only file or folder) fails at
@@ -115,7 +115,7 @@ void device_setup(Torv& t) {
   answers += t.entry.entry_text;
 
   for (;;) {
-    print_plotter_question(t);
+    print_plotter_question(t.pc.text);
     t.pc.text.locate(11, 35);
     line_entry(t, 1);
     if (t.entry.abort_flag) return;

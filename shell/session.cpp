@@ -47,9 +47,9 @@ bool offer_recovery(Torv& t) {
   return true;
 }
 
-void wipe_name(Torv& t) {
-  t.pc.text.locate(name_row, name_column);
-  t.pc.text.print_text(std::string(name_length, ' '), false);
+void wipe_name(TextDisplay& text) {
+  text.locate(name_row, name_column);
+  text.print_text(std::string(name_length, ' '), false);
 }
 
 // Renames TORVT.GRF to the typed name; false when the user is to type
@@ -66,7 +66,7 @@ bool name_temp_graph(Torv& t, const std::string& name) {
     t.pc.text.print_text("File already exists, do you want to replace it (Y or N): ", false);
     line_entry(t, 1);
     if (t.entry.abort_flag || t.entry.entry_text != "Y") {
-      wipe_name(t);
+      wipe_name(t.pc.text);
       return false;
     }
     attempt_or_end(t, Place::leaving_editor, [&] { t.pc.files.delete_file(target); });
@@ -104,7 +104,7 @@ Leaving leave_editor(Torv& t) {
     // session's file and deleted by the next object written.
     if (name == "TORVT" || name == "TORVX") {
       t.pc.text.beep();
-      wipe_name(t);
+      wipe_name(t.pc.text);
       continue;
     }
     files_closed = true;

@@ -60,13 +60,13 @@ void show_title_picture(Torv& t) {
   switch_screens(t);
 }
 
-void draw_main_menu(Torv& t) {
-  t.pc.text.print_text("Select an option (1 to 6):", true);
-  t.pc.text.print_text("", true);
+void draw_main_menu(TextDisplay& text) {
+  text.print_text("Select an option (1 to 6):", true);
+  text.print_text("", true);
   for (const char* line : {"1. Create a graph file", "2. Send graph file(s) to a plotter",
                            "3. Digitize a picture on a plotter", "4. Display graph file(s)",
                            "5. Set up new device configuration", "6. Display program information"})
-    t.pc.text.print_text(line, true);
+    text.print_text(line, true);
 }
 
 // Reads the choice at row 3, column 28 until it is 1 to 6; none on Esc.
@@ -107,7 +107,7 @@ void main_menu(Torv& t) {
   for (;;) {
     t.run.menu_option = MenuChoice::none;
     show_title(t);
-    draw_main_menu(t);
+    draw_main_menu(t.pc.text);
     warn_of_damaged_configuration(t);
     MenuChoice choice = read_menu_choice(t);
     // Digitizing without a plotter leaves the menu as it stands.
