@@ -9,35 +9,31 @@
 //
 // open_serial_line() makes the port's channel: lines are written as given,
 // replies read item by item (an item ends at a comma or a carriage return)
-// or line by line. Every wait for a reply is bounded by reply_timeout and
-// measured on the machine's clock; between two looks at the device the
-// clock's sleep runs, so a window stays alive (and closing it ends the
-// wait). A wait that runs out is a device time-out. With a log, every byte
+// or line by line. Every reply is bounded: it must end within reply_timeout,
+// measured on the machine's clock from its start, and within 1024 bytes, so
+// that a device that goes on sending and never ends its reply holds the
+// program no more than a silent one; past either it is a device time-out.
+// Between two looks at the device the clock's sleep runs, so a window stays
+// alive (and closing it ends the wait). With a log, every byte
 // sent and received is written to it with the time and its direction.
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "machine/clock.h"
 #include "machine/files/channels.h"
 
 namespace torv {
-
-// The machine's clock as the port uses it.
-struct SerialClock {
-  std::function<std::chrono::milliseconds()> now;
-  std::function<void(std::chrono::milliseconds)> sleep;
-};
 
 class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
   // Throws ServiceError (a device time-out when the device is not ready).
-  virtual void send(std::string_view bytes, const SerialClock& clock) = 0;
+  virtual void send(std::string_view bytes, Clock& clock) = 0;
   // What has arrived, waiting at most `wait` for the first byte; "" if none.
   virtual std::string receive(std::chrono::milliseconds wait) = 0;
   // The port is closed.
@@ -50,12 +46,12 @@ struct SerialLineSettings {
 };
 
 std::unique_ptr<Channel> open_serial_line(std::shared_ptr<SerialDevice> device, const SerialLineSettings& settings,
-                                          SerialClock clock);
+                                          Clock& clock);
 
 // A plug that joins the port's send and receive lines.
 class LoopbackDevice final : public SerialDevice {
  public:
-  void send(std::string_view bytes, const SerialClock&) override { waiting_ += bytes; }
+  void send(std::string_view bytes, Clock&) override { waiting_ += bytes; }
   std::string receive(std::chrono::milliseconds) override { return std::exchange(waiting_, {}); }
 
  private:

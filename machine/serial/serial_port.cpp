@@ -56,11 +56,14 @@ class TtyDevice final : public SerialDevice {
     char buffer[256];
     const ssize_t n = ready > 0 ? ::read(fd_, buffer, sizeof buffer) : -1;
     if (n < 0 && errno == EAGAIN) return {};
-    if (n <= 0) device_failure(device_, "cannot read");
+    // The end of the input is a hang-up, not an error of the system: errno
+    // holds whatever failed before.
+    if (n == 0) throw ServiceError(ErrorKind::device_io_error, device_.string() + ": cannot read: the device hung up");
+    if (n < 0) device_failure(device_, "cannot read");
     return std::string(buffer, size_t(n));
   }
 
-  void send(std::string_view bytes, const SerialClock& clock) override {
+  void send(std::string_view bytes, Clock& clock) override {
     wait_for_cts(clock);
     const auto give_up = clock.now() + std::chrono::milliseconds(std::max(options_.cts_timeout_ms, 1000));
     while (!bytes.empty()) {
@@ -79,7 +82,7 @@ class TtyDevice final : public SerialDevice {
 
  private:
   // Devices without modem lines (a pseudo-terminal) cannot say; they send at once.
-  void wait_for_cts(const SerialClock& clock) {
+  void wait_for_cts(Clock& clock) {
     if (options_.cts_timeout_ms == 0) return;
     const auto give_up = clock.now() + std::chrono::milliseconds(options_.cts_timeout_ms);
     for (;;) {
