@@ -3,11 +3,33 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "machine/files/channels.h"
 #include "machine/png_image.h"
 
 namespace torv {
+
+namespace {
+
+// Appends what printf's "%.1f" writes for v: straight for the whole and half
+// numbers that plotter units nearly always are (both exact in binary, so
+// nothing is rounded), through printf for the rest.
+void append_tenths(std::string& out, double v) {
+  const double twice = 2 * v;
+  if (std::fabs(v) < 1e15 && twice == std::floor(twice)) {
+    const auto halves = static_cast<long long>(std::fabs(twice));
+    if (std::signbit(v)) out += '-';
+    out += std::to_string(halves / 2);
+    out += halves % 2 ? ".5" : ".0";
+    return;
+  }
+  char text[400];
+  const int n = std::snprintf(text, sizeof text, "%.1f", v);
+  out.append(text, size_t(std::clamp(n, 0, int(sizeof text) - 1)));
+}
+
+}  // namespace
 
 uint32_t PlotterSheet::pen_colour(int pen) {
   static constexpr uint32_t colours[] = {0x000000, 0xD01010, 0x108020, 0x1030D0,
@@ -48,12 +70,28 @@ void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) 
                "<g transform=\"translate(0 %g) scale(1 -1)\" fill=\"none\" stroke-width=\"%g\" "
                "stroke-linecap=\"round\">\n",
                width_ * unit_mm, height_ * unit_mm, width_, height_, height_, 0.3 / unit_mm);
+  std::string lines;
   for (const Stroke& s : strokes_) {
     if (!std::isfinite(s.x1 + s.y1 + s.x2 + s.y2)) continue;
-    std::fprintf(f, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#%06X\"/>\n", s.x1, s.y1, s.x2,
-                 s.y2, unsigned(pen_colour(s.pen)));
+    lines += "<line x1=\"";
+    append_tenths(lines, s.x1);
+    lines += "\" y1=\"";
+    append_tenths(lines, s.y1);
+    lines += "\" x2=\"";
+    append_tenths(lines, s.x2);
+    lines += "\" y2=\"";
+    append_tenths(lines, s.y2);
+    lines += "\" stroke=\"#";
+    const uint32_t rgb = pen_colour(s.pen);
+    for (int shift = 20; shift >= 0; shift -= 4) lines += "0123456789ABCDEF"[(rgb >> shift) & 15];
+    lines += "\"/>\n";
+    if (lines.size() >= 1 << 16) {
+      std::fwrite(lines.data(), 1, lines.size(), f);
+      lines.clear();
+    }
   }
-  std::fprintf(f, "</g>\n</svg>\n");
+  lines += "</g>\n</svg>\n";
+  std::fwrite(lines.data(), 1, lines.size(), f);
   return true;
   });
 }
