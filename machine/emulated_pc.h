@@ -110,6 +110,9 @@ class EmulatedPc final : public Services {
   void put_record(int number, int record, const Record& data) override;
   void choose_plotter_model(int plotter_type) override { plotter_model_ = plotter_type; }
   void open_serial(int number, std::string_view options) override;
+  void put_pen_in_holder(int holder, int pen) override {
+    if (plotter_) plotter_->put_pen(holder, pen);
+  }
   std::string read_line(int number) override;
   void write_line(int number, std::string_view line) override;
   void open_printer(int number) override;

@@ -103,6 +103,7 @@ class HpglCommands final : public CommandSet {
     t.pc.set_text_color(23, 0);
     t.pc.print_text("Put pen" + num_text(colour) + " in pen holder 2 and press Enter key when ready", false);
     line_entry(t, 79);
+    t.pc.put_pen_in_holder(2, colour);
     t.pc.set_text_color(7, 0);
     t.pc.locate(10, 1);
     t.pc.print_text(std::string(79, ' '), false);

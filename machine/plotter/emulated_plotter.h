@@ -50,6 +50,8 @@ class EmulatedPlotter final : public SerialDevice {
   void close() override;
 
   const PlotterSheet& sheet() const { return sheet_; }
+  // A person has put the pen of colour pen in the holder.
+  void put_pen(int holder, int pen) { sheet_.put_pen(holder, pen); }
   // Why the sheet could not be written when the port was last closed (also
   // told on standard error); taken once.
   std::optional<ServiceError> take_sheet_failure() { return std::exchange(sheet_failure_, std::nullopt); }

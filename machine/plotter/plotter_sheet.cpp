@@ -9,10 +9,23 @@
 
 namespace torv {
 
-uint32_t PlotterSheet::pen_colour(int pen) {
-  static constexpr uint32_t colours[] = {0x000000, 0xD01010, 0x108020, 0x1030D0,
-                                         0x00A0B0, 0xB000B0, 0xC0A000, 0xE07000};
-  return colours[size_t(std::clamp(pen, 1, 8) - 1)];
+namespace {
+
+constexpr uint32_t colours[] = {0x000000, 0xD01010, 0x108020, 0x1030D0, 0x00A0B0, 0xB000B0, 0xC0A000, 0xE07000};
+constexpr const char* colour_names[] = {"black", "red", "green", "blue", "cyan", "magenta", "yellow", "orange"};
+
+size_t colour_index(int pen) { return size_t(std::clamp(pen, 1, 8) - 1); }
+
+}  // namespace
+
+uint32_t PlotterSheet::pen_colour(int pen) { return colours[colour_index(pen)]; }
+
+void PlotterSheet::put_pen(int holder, int pen) {
+  if (holder >= 1 && holder <= int(holders_.size())) holders_[size_t(holder - 1)] = pen;
+}
+
+int PlotterSheet::pen_in(int holder) const {
+  return holder >= 1 && holder <= int(holders_.size()) ? holders_[size_t(holder - 1)] : holder;
 }
 
 void PlotterSheet::write_png(const std::filesystem::path& path, double units_per_pixel) const {
@@ -48,11 +61,20 @@ void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) 
                "<g transform=\"translate(0 %g) scale(1 -1)\" fill=\"none\" stroke-width=\"%g\" "
                "stroke-linecap=\"round\">\n",
                width_ * unit_mm, height_ * unit_mm, width_, height_, height_, 0.3 / unit_mm);
+  // Strokes of one pen in one holder, one after another, are a group that
+  // says which pen it is.
+  const Stroke* group = nullptr;
   for (const Stroke& s : strokes_) {
     if (!std::isfinite(s.x1 + s.y1 + s.x2 + s.y2)) continue;
-    std::fprintf(f, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#%06X\"/>\n", s.x1, s.y1, s.x2,
-                 s.y2, unsigned(pen_colour(s.pen)));
+    if (!group || group->holder != s.holder || group->pen != s.pen) {
+      if (group) std::fprintf(f, "</g>\n");
+      std::fprintf(f, "<g class=\"holder%d pen%d\" stroke=\"#%06X\"><title>pen holder %d: pen %d, %s</title>\n", s.holder,
+                   s.pen, unsigned(pen_colour(s.pen)), s.holder, s.pen, colour_names[colour_index(s.pen)]);
+      group = &s;
+    }
+    std::fprintf(f, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", s.x1, s.y1, s.x2, s.y2);
   }
+  if (group) std::fprintf(f, "</g>\n");
   std::fprintf(f, "</g>\n</svg>\n");
   return true;
   });
