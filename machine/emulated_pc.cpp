@@ -173,20 +173,26 @@ void EmulatedPc::draw_ellipse(int cx, int cy, int r, int colour, double aspect) 
   changed();
 }
 
-// An object may carry hundreds of fill points that all name one region; once
-// it is filled, filling it again with the same colours, while nothing else
-// has changed on the screen, would change nothing, and costs nothing.
+// An object may carry hundreds of fill points that all name one region.
+// Once it is filled, while nothing else has changed on the screen, its
+// border pixels are where they were (unless it was filled in the border's
+// own colour), so a fill from a point inside it fills the same region:
+// again in the same colour it changes nothing, in another it repaints the
+// region without searching it.
 void EmulatedPc::fill_region(int x, int y, int fill_colour, int border_colour) {
   const uint8_t fill = fill_colour & 3, border = border_colour & 3;
   draw_state_.x = x;
   draw_state_.y = y;
   LastFill& last = last_fill_;
-  const bool repeated = last.version == frame_version_ && last.fill == fill && last.border == border &&
-                        VideoMemory::on_screen(x, y) && last.region[y * VideoMemory::width + x];
-  if (repeated) return;
-  last.region = torv::fill_region(video_, x, y, fill, border);
+  const bool same_region = last.version == frame_version_ && last.border == border && last.fill != border &&
+                           last.region.contains(x, y);
+  if (same_region && last.fill == fill) return;
+  if (same_region) paint_region(video_, last.region, fill);
+  else last.region = torv::fill_region(video_, x, y, fill, border);
   changed();
-  last = {fill, border, frame_version_, std::move(last.region)};
+  last.fill = fill;
+  last.border = border;
+  last.version = frame_version_;
 }
 
 Block EmulatedPc::capture_block(int x1, int y1, int x2, int y2) {

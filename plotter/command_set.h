@@ -18,15 +18,24 @@
 
 namespace torv {
 
+// The step language's end of a run: pen put away, pen up, parked.
+inline constexpr std::string_view step_park = "F0H3380/2800K";
+
 // Where the lines of a command set go.
 class PlotterLink {
  public:
   virtual ~PlotterLink() = default;
+  // The run begins: the line is opened and the plotter set up; the pen and
+  // the extents are those of a fresh line (reset_plotter_state).
+  virtual void open(Torv& t) = 0;
   // The flow-control exchange before a line; a plain stream has none.
   virtual void wait_ready(Torv& t) = 0;
   virtual void send_line(Torv& t, std::string_view line) = 0;
   // HP-GL: whether a person stands by to change the pen in holder 2.
   virtual bool pen_holder_prompts() const = 0;
+  // Asks for the pen of colour in holder 2 and waits until it is there;
+  // the plotter has put its pen away just before.
+  virtual void ask_for_pen(Torv& t, int colour) = 0;
 };
 
 // One drawing command as the front end delivers it, already turned to the
@@ -51,6 +60,9 @@ class CommandSet {
   virtual void string_end(Torv& t) = 0;
   virtual void end_of_run(Torv& t) = 0;
 };
+
+// No pen selected and no extents set, as after the line is opened.
+void reset_plotter_state(PlotterState& p);
 
 // The command set of plotter_type (1 or 3: HP-GL, 2: step language).
 std::unique_ptr<CommandSet> make_command_set(int plotter_type, PlotterLink& link);

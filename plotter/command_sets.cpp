@@ -1,7 +1,6 @@
 // HP-GL (plotter types 1 and 3) and the step language (type 2).
 #include <string>
 
-#include "core/line_entry.h"
 #include "lang/numbers.h"
 #include "plotter/command_set.h"
 #include "plotter/plot_numbers.h"
@@ -90,23 +89,12 @@ class HpglCommands final : public CommandSet {
         p.holder2_colour = colour;
         link_.wait_ready(t);
         link_.send_line(t, "SP;");
-        ask_for_pen(t, colour);
+        link_.ask_for_pen(t, colour);
+        t.pc.put_pen_in_holder(2, colour);
       }
     }
     p.command_line += "SP" + num_text(pen);
     p.current_pen_colour = colour;
-  }
-
-  static void ask_for_pen(Torv& t, int colour) {
-    t.pc.beep();
-    t.pc.locate(10, 1);
-    t.pc.set_text_color(23, 0);
-    t.pc.print_text("Put pen" + num_text(colour) + " in pen holder 2 and press Enter key when ready", false);
-    line_entry(t, 79);
-    t.pc.put_pen_in_holder(2, colour);
-    t.pc.set_text_color(7, 0);
-    t.pc.locate(10, 1);
-    t.pc.print_text(std::string(79, ' '), false);
   }
 
   static std::string move_text(const Torv& t, const PlotCommand& c) {
@@ -198,7 +186,7 @@ class StepCommands final : public CommandSet {
 
   void end_of_run(Torv& t) override {
     link_.wait_ready(t);
-    link_.send_line(t, "F0H3380/2800K");
+    link_.send_line(t, step_park);
   }
 
  private:
@@ -209,6 +197,12 @@ class StepCommands final : public CommandSet {
 };
 
 }  // namespace
+
+void reset_plotter_state(PlotterState& p) {
+  p.current_pen_colour = 0;
+  p.current_extent_x = p.current_extent_y = 0;
+  p.steps_per_unit = 0;
+}
 
 std::unique_ptr<CommandSet> make_command_set(int plotter_type, PlotterLink& link) {
   if (plotter_type == 2) return std::make_unique<StepCommands>(link);

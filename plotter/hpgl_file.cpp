@@ -11,6 +11,7 @@ namespace {
 class StreamLink final : public PlotterLink {
  public:
   explicit StreamLink(const ByteSink& out) : out_(out) {}
+  void open(Torv& t) override { reset_plotter_state(t.plotter); }
   void wait_ready(Torv&) override {}
   void send_line(Torv&, std::string_view line) override {
     std::string text(line);
@@ -18,6 +19,7 @@ class StreamLink final : public PlotterLink {
     out_(text + "\n");
   }
   bool pen_holder_prompts() const override { return false; }
+  void ask_for_pen(Torv&, int) override {}
 
  private:
   const ByteSink& out_;

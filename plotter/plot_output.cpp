@@ -17,50 +17,72 @@ namespace torv {
 
 namespace {
 
-bool choose_layout(Torv& t) {
-  for (;;) {
-    show_title(t);
-    t.pc.print_text("Horizontal or Vertical output (H or V): ", false);
-    line_entry(t, 1);
-    if (t.entry.abort_flag) return false;
-    if (t.entry.entry_text == "H" || t.entry.entry_text == "V") {
-      t.plotter.output_layout = t.entry.entry_text == "H" ? 0 : 2;
-      return true;
+// The questions on the screen, each asked again until it is answered.
+class ScreenDialog final : public PlotAnswers {
+ public:
+  bool layout(Torv& t) override {
+    for (;;) {
+      show_title(t);
+      t.pc.print_text("Horizontal or Vertical output (H or V): ", false);
+      line_entry(t, 1);
+      if (t.entry.abort_flag) return false;
+      if (t.entry.entry_text == "H" || t.entry.entry_text == "V") {
+        t.plotter.output_layout = t.entry.entry_text == "H" ? 0 : 2;
+        return true;
+      }
+      t.pc.beep();
     }
-    t.pc.beep();
   }
-}
 
-bool ask_second_file(Torv& t) {
-  t.pc.locate(6, 1);
-  t.pc.print_text("Enter second input graph file name (optional): ", false);
-  line_entry(t, 8);
-  if (t.entry.abort_flag) return false;
-  if (!t.entry.entry_text.empty()) {
-    t.plotter.second_file_name = t.entry.entry_text;
-    t.plotter.output_layout = 1;
+  bool input_file(Torv& t) override { return ask_input_graph_file(t, InputPrompt::plotter).has_value(); }
+
+  bool second_file(Torv& t) override {
+    t.pc.locate(6, 1);
+    t.pc.print_text("Enter second input graph file name (optional): ", false);
+    line_entry(t, 8);
+    if (t.entry.abort_flag) return false;
+    if (!t.entry.entry_text.empty()) {
+      t.plotter.second_file_name = t.entry.entry_text;
+      t.plotter.output_layout = 1;
+    }
+    return true;
   }
-  return true;
-}
+
+  bool velocity(Torv& t, std::string& answer) override {
+    const int max = t.plotter.max_velocity;
+    for (;;) {
+      t.pc.locate(8, 1);
+      t.pc.print_text("Enter pen velocity (max" + num_text(max) + " ) or press the Enter key for default: ", false);
+      line_entry(t, 8);
+      if (t.entry.abort_flag) return false;
+      if (velocity_allowed(t.entry.entry_text, max)) break;
+      t.pc.beep();
+    }
+    answer = t.entry.entry_text;
+    return true;
+  }
+
+  PlotterLink& link() override { return link_; }
+
+  void incorrect_record(Torv& t) override {
+    t.pc.print_text("Your input graph file has incorrect record", true);
+    t.pc.beep();
+    line_entry(t, 0);
+  }
+
+ private:
+  SerialPlotterLink link_;
+};
 
 // The answer goes to the plotter as typed, so 10.5 and an empty answer
 // (the plotter's default) reach it unchanged.
-bool ask_velocity(Torv& t) {
+bool send_velocity(Torv& t, PlotAnswers& answers) {
   PlotterState& p = t.plotter;
   p.max_velocity = t.config.plotter_type == 1 ? 38 : 60;
   if (t.config.plotter_type == 1) p.holder2_colour = 2;
-  for (;;) {
-    t.pc.locate(8, 1);
-    t.pc.print_text("Enter pen velocity (max" + num_text(p.max_velocity) + " ) or press the Enter key for default: ",
-                    false);
-    line_entry(t, 8);
-    if (t.entry.abort_flag) return false;
-    const std::string& answer = t.entry.entry_text;
-    const double v = answer.empty() ? 0 : std::round(leading_value(answer));
-    if (v >= 0 && v <= p.max_velocity) break;
-    t.pc.beep();
-  }
-  send_plotter_line(t, "VS" + t.entry.entry_text);
+  std::string answer;
+  if (!answers.velocity(t, answer)) return false;
+  answers.link().send_line(t, "VS" + answer);
   return true;
 }
 
@@ -77,44 +99,45 @@ bool open_second_graph(Torv& t) {
   return !attempt(t, Place::opening_second_graph, [&] { t.pc.open_text(files::input, name, FileMode::input); });
 }
 
-void report_incorrect_record(Torv& t) {
-  t.pc.print_text("Your input graph file has incorrect record", true);
-  t.pc.beep();
-  line_entry(t, 0);
+bool plot_run(Torv& t, PlotAnswers& answers) {
+  if (!answers.layout(t) || !answers.input_file(t)) return false;
+  answers.link().open(t);
+  const bool vertical = t.plotter.output_layout != 0;
+  if ((vertical && !answers.second_file(t)) || (t.config.plotter_type != 2 && !send_velocity(t, answers)))
+    return false;
+  set_sheet_extents(t.plotter);
+  const auto commands = make_command_set(t.config.plotter_type, answers.link());
+  int number = 0;
+  const auto next = [&] { answers.next_object(t, ++number); };
+  for (;;) {
+    if (!plot_objects(t, *commands, next)) {
+      answers.incorrect_record(t);
+      return false;
+    }
+    if (t.plotter.output_layout != 1) break;
+    if (!open_second_graph(t)) return false;
+  }
+  commands->end_of_run(t);
+  return true;
 }
 
 }  // namespace
 
+bool velocity_allowed(std::string_view answer, int max_velocity) {
+  const double v = answer.empty() ? 0 : std::round(leading_value(answer));
+  return v >= 0 && v <= max_velocity;
+}
+
+bool plot_graph_files(Torv& t, PlotAnswers& answers) {
+  const bool whole = plot_run(t, answers);
+  close_plotter_port(t);
+  return whole;
+}
+
 void plot_graph_files(Torv& t) {
   if (t.config.plotter_type == 0) return;
-  if (!choose_layout(t)) return;
-  if (!ask_input_graph_file(t, InputPrompt::plotter)) {
-    close_plotter_port(t);
-    return;
-  }
-  open_plotter_port(t);
-  const bool vertical = t.plotter.output_layout != 0;
-  if ((vertical && !ask_second_file(t)) || (t.config.plotter_type != 2 && !ask_velocity(t))) {
-    close_plotter_port(t);
-    return;
-  }
-  set_sheet_extents(t.plotter);
-  SerialPlotterLink link;
-  const auto commands = make_command_set(t.config.plotter_type, link);
-  for (;;) {
-    if (!plot_objects(t, *commands)) {
-      report_incorrect_record(t);
-      close_plotter_port(t);
-      return;
-    }
-    if (t.plotter.output_layout != 1) break;
-    if (!open_second_graph(t)) {
-      close_plotter_port(t);
-      return;
-    }
-  }
-  commands->end_of_run(t);
-  close_plotter_port(t);
+  ScreenDialog dialog;
+  plot_graph_files(t, dialog);
 }
 
 }  // namespace torv

@@ -6,6 +6,8 @@
 
 #include "core/constants.h"
 #include "core/error_handler.h"
+#include "core/line_entry.h"
+#include "lang/numbers.h"
 
 namespace torv {
 
@@ -26,10 +28,7 @@ constexpr std::chrono::milliseconds longest_busy{120'000};
 }  // namespace
 
 void open_plotter_port(Torv& t) {
-  PlotterState& p = t.plotter;
-  p.current_pen_colour = 0;
-  p.current_extent_x = p.current_extent_y = 0;
-  p.steps_per_unit = 0;
+  reset_plotter_state(t.plotter);
   attempt_or_end(t, Place::opening_plotter_port, [&] {
     t.pc.choose_plotter_model(t.config.plotter_type);
     t.pc.open_serial(serial_port, plotter_port_options);
@@ -66,6 +65,26 @@ void close_plotter_port(Torv& t) {
 
 void send_plotter_line(Torv& t, std::string_view line) {
   attempt_or_end(t, Place::plotter_line, [&] { t.pc.write_line(serial_port, line); });
+}
+
+void park_plotter(Torv& t) {
+  wait_plotter_ready(t);
+  send_plotter_line(t, t.config.plotter_type == 2 ? step_park : "PU;SP;SC;PA0,0;");
+}
+
+std::string pen_question(int colour) {
+  return "Put pen" + num_text(colour) + " in pen holder 2 and press Enter key when ready";
+}
+
+void SerialPlotterLink::ask_for_pen(Torv& t, int colour) {
+  t.pc.beep();
+  t.pc.locate(10, 1);
+  t.pc.set_text_color(23, 0);
+  t.pc.print_text(pen_question(colour), false);
+  line_entry(t, 79);
+  t.pc.set_text_color(7, 0);
+  t.pc.locate(10, 1);
+  t.pc.print_text(std::string(79, ' '), false);
 }
 
 std::string read_plotter_line(Torv& t) {

@@ -14,6 +14,7 @@
 // Every other failure of the line goes to the central error handler, which
 // ends the program with a report naming the device and the reason.
 
+#include <string>
 #include <string_view>
 
 #include "core/torv.h"
@@ -34,12 +35,23 @@ void send_plotter_line(Torv& t, std::string_view line);
 // The next reply line, whole.
 std::string read_plotter_line(Torv& t);
 
-// The serial line as a PlotterLink, with the pen-holder prompts of HP-GL.
-class SerialPlotterLink final : public PlotterLink {
+// Lifts the pen and parks it after a plot was stopped part way: HP-GL
+// puts the pen away and goes to the corner of the plotter's own units, the
+// step language does what its end of a run does.
+void park_plotter(Torv& t);
+
+// "Put pen 3 in pen holder 2 and press Enter key when ready".
+std::string pen_question(int colour);
+
+// The serial line as a PlotterLink, with the pen-holder prompts of HP-GL
+// asked on row 10 of the screen.
+class SerialPlotterLink : public PlotterLink {
  public:
+  void open(Torv& t) override { open_plotter_port(t); }
   void wait_ready(Torv& t) override { wait_plotter_ready(t); }
   void send_line(Torv& t, std::string_view line) override { send_plotter_line(t, line); }
   bool pen_holder_prompts() const override { return true; }
+  void ask_for_pen(Torv& t, int colour) override;
 };
 
 }  // namespace torv

@@ -178,8 +178,9 @@ void plot_object(Torv& t, CommandSet& set) {
   for (int i = o.strings[0].empty() ? 1 : 0; i <= last; ++i) translate_command_string(t, set, o.strings[size_t(i)]);
 }
 
-bool plot_objects(Torv& t, CommandSet& set) {
+bool plot_objects(Torv& t, CommandSet& set, const std::function<void()>& before_object) {
   for (;;) {
+    if (before_object) before_object();
     t.entry.abort_flag = false;
     read_object(t);
     if (t.entry.abort_flag) return false;

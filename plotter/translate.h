@@ -19,6 +19,7 @@
 // Fill points, background and palette are not plotted: a plotter draws
 // outlines.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,8 @@ std::vector<std::string> ellipse_to_polygon(GraphObject& o);
 void plot_object(Torv& t, CommandSet& set);
 
 // Reads and sends the objects of file 2 to its end; false when a record
-// cannot be read (the objects before it have been sent).
-bool plot_objects(Torv& t, CommandSet& set);
+// cannot be read (the objects before it have been sent). before_object, if
+// given, is called before each object is read.
+bool plot_objects(Torv& t, CommandSet& set, const std::function<void()>& before_object = {});
 
 }  // namespace torv

@@ -18,6 +18,7 @@
 #include "frontends/window/sdl_host.h"
 #include "machine/emulated_pc.h"
 #include "shell/export_command.h"
+#include "shell/plot_command.h"
 #include "shell/program_files.h"
 #include "shell/start_up.h"
 
@@ -27,6 +28,8 @@ constexpr const char* usage =
     "usage: torv [--keys FILE] [--two-displays] [--program-dir DIR] [--drive X=DIR]...\n"
     "            [--printer PATH] [--serial DEVICE] [--serial-log FILE] [--digitizer FILE]\n"
     "       torv --export IN... OUT [--scale N] [-j N] [--program-dir DIR]\n"
+    "       torv --plot IN... [--serial DEVICE] [--plotter 1|2|3] [--velocity N] [--from N]\n"
+    "            [--pens keep] [--sheet OUT.png|.svg] [--serial-log FILE] [--program-dir DIR]\n"
     "       torv --help | --version\n"
     "  --keys FILE        run without a window, typing the keys of FILE\n"
     "  --two-displays     a monochrome display for text beside the colour display\n"
@@ -47,6 +50,14 @@ constexpr const char* usage =
     "                     images for PNG), into the folder and format OUT names\n"
     "  --scale N          a PNG or SVG N times as large, at the screen's 4:3 shape\n"
     "  -j N               N exports at a time (default: one per core)\n"
+    "  --plot IN...       send graph files (.GRF), graph lists (.GFL) and HP-GL files\n"
+    "                     (.hpgl, .plt) to the plotter, with its flow control; Ctrl+C\n"
+    "                     lifts the pen and parks it\n"
+    "  --plotter 1|2|3    the plotter type for --plot (default: as configured)\n"
+    "  --velocity N       the pen velocity for --plot (default: the plotter's own)\n"
+    "  --from N           start at object or command N (a stopped plot names it)\n"
+    "  --pens keep        no waiting for pens put in by hand\n"
+    "  --sheet OUT        the emulated plotter's sheet as OUT.png or OUT.svg\n"
     "  --help, --version  this text; the version\n";
 
 struct Options {
@@ -56,6 +67,7 @@ struct Options {
   torv::ExportCommand request;
   torv::MachineSetup setup;
   bool program_dir_given = false;
+  torv::PlotRequest plot;
 };
 
 const std::set<std::string> valued_options = {"--keys", "--program-dir", "--printer", "--serial", "--serial-log", "--digitizer",
@@ -98,6 +110,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
       const auto n = number_in(v, 1, 1024);
       if (!n) return "-j takes a whole number from 1 to 1024: " + v;
       o.request.jobs = *n;
+    } else if (torv::is_plot_option(a)) {
+      if (const auto bad = torv::take_plot_option(argc, argv, i, o.plot)) return bad;
     } else if (a == "--two-displays") {
       o.setup.two_displays = true;
     } else if (a == "--keys" && has_value) {
@@ -126,8 +140,9 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
   }
   if (o.request.scale != 0 && !o.exporting) return "--scale goes with --export";
   if (o.request.jobs != 0 && !o.exporting) return "-j goes with --export";
+  if (o.plot.active && o.exporting) return "--plot and --export go one at a time";
   if (o.exporting) return torv::check_export_command(o.request);
-  return std::nullopt;
+  return torv::check_plot_request(o.plot, o.setup);
 }
 
 int run(torv::MachineSetup setup, torv::Host& host) {
@@ -171,6 +186,7 @@ int main(int argc, char** argv) {
       o.setup.program_dir =
           torv::prepare_program_dir(torv::shipped_program_dir(TORV_SHIPPED_DATA), torv::default_user_dir());
     if (o.exporting) return torv::run_export(o.setup, o.request);
+    if (o.plot.active) return torv::run_plot(o.setup, o.plot);
     if (!o.keys.empty()) {
       std::ifstream in(o.keys, std::ios::binary);
       if (!in) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontends/headless/script_host.h"
@@ -274,6 +275,53 @@ TEST(FillRegion, DoesNotPassDiagonalGapsAndReachesEveryPocket) {
   EXPECT_EQ(comb.pixel(30, 5), 0);
 }
 
+// One pixel at a time, the plainest flood fill: what the fill must paint.
+std::vector<bool> reference_fill(VideoMemory& vm, int x, int y, uint8_t fill, uint8_t border) {
+  std::vector<bool> done(VideoMemory::width * VideoMemory::height);
+  std::vector<std::pair<int, int>> todo{{x, y}};
+  while (!todo.empty()) {
+    const auto [px, py] = todo.back();
+    todo.pop_back();
+    if (!VideoMemory::on_screen(px, py) || vm.pixel(px, py) == border) continue;
+    if (done[py * VideoMemory::width + px]) continue;
+    done[py * VideoMemory::width + px] = true;
+    vm.set_pixel(px, py, fill);
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) todo.push_back({px + dx, py + dy});
+  }
+  return done;
+}
+
+// Random pictures of every density, filled from many seeds in every pair of
+// colours: the same pixels as the plain fill, the region it reports, and
+// the pixels whose colour changed.
+TEST(FillRegion, PaintsWhatAOnePixelFillPaints) {
+  uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % uint32_t(n));
+  };
+  for (int picture = 0; picture < 16; ++picture) {
+    VideoMemory start;
+    const int density = 1 + picture % 8;  // border pixels in 16
+    for (int y = 0; y < VideoMemory::height; ++y)
+      for (int x = 0; x < VideoMemory::width; ++x) start.set_pixel(x, y, next(16) < density ? 3 : next(4));
+    for (int i = 0; i < 6; ++i) {
+      const int x = next(330) - 5, y = next(210) - 5;
+      const auto fill = uint8_t(next(4)), border = uint8_t(next(4));
+      VideoMemory expected = start, actual = start;
+      const auto region = reference_fill(expected, x, y, fill, border);
+      Region changed;
+      const Region painted = fill_region(actual, x, y, fill, border, &changed);
+      ASSERT_EQ(actual.bytes(), expected.bytes()) << picture << " " << x << "," << y;
+      for (int py = 0; py < VideoMemory::height; ++py)
+        for (int px = 0; px < VideoMemory::width; ++px) {
+          ASSERT_EQ(painted.contains(px, py), region[py * VideoMemory::width + px]) << px << "," << py;
+          ASSERT_EQ(changed.contains(px, py), start.pixel(px, py) != actual.pixel(px, py)) << px << "," << py;
+        }
+    }
+  }
+}
+
 TEST(Block, SizeFollowsTheWidthInBits) {
   const int sizes[][3] = {{1, 1, 5}, {4, 1, 5}, {5, 1, 6}, {5, 3, 10}, {320, 200, 16004}};
   for (const auto& [w, h, size] : sizes) {
@@ -379,6 +427,32 @@ TEST(FillRegion, RepeatingAFillOnAnUnchangedScreenCostsNothing) {
   pc.fill_region(15, 25, 1, 3);  // the other half is no longer the filled region
   EXPECT_EQ(pc.video().pixel(15, 15), 1);
   EXPECT_EQ(pc.video().pixel(15, 25), 1);
+}
+
+// Fills one after another on the machine, which repaints a region it has
+// just filled, give the pixels of each fill searched afresh: alternating
+// colours, a fill in the border's own colour, seeds in and out of the region.
+TEST(FillRegion, FillsInARowPaintWhatFreshFillsPaint) {
+  struct Step {
+    int x, y, fill, border;
+  };
+  const std::vector<std::vector<Step>> cases = {
+      {{15, 15, 1, 3}, {20, 20, 2, 3}, {16, 16, 1, 3}, {25, 25, 2, 3}},
+      {{15, 15, 3, 3}, {20, 20, 1, 3}, {15, 15, 2, 3}},
+      {{15, 15, 1, 3}, {100, 100, 2, 3}, {15, 15, 2, 3}, {15, 15, 0, 2}},
+      {{15, 15, 1, 3}, {15, 15, 2, 1}, {15, 15, 3, 2}, {20, 20, 0, 3}},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    ScriptHost host({}, ".");
+    EmulatedPc pc(MachineSetup{}, host);
+    ASSERT_EQ(pc.draw_commands("BM10,10C3R20D20L20U20BM12,12C2R4", nullptr), std::nullopt);
+    VideoMemory expected = pc.video();
+    for (const Step& s : cases[i]) {
+      pc.fill_region(s.x, s.y, s.fill, s.border);
+      fill_region(expected, s.x, s.y, uint8_t(s.fill), uint8_t(s.border));
+      ASSERT_EQ(pc.video().bytes(), expected.bytes()) << "case " << i << " at " << s.x << "," << s.y;
+    }
+  }
 }
 
 }  // namespace

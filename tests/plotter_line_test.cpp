@@ -6,95 +6,26 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/file.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "machine/serial/serial_port.h"
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/test_plotter.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
 namespace {
-
-// Answers each line it hears (up to its carriage return) with answer(line).
-class TestPlotter {
- public:
-  using Answer = std::function<std::string(const std::string& line)>;
-
-  explicit TestPlotter(Answer answer) : answer_(std::move(answer)) {
-    char name[128];
-    termios raw{};
-    cfmakeraw(&raw);
-    if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) throw std::runtime_error("no pseudo-terminal");
-    device_ = name;
-    thread_ = std::thread([this] { serve(); });
-  }
-  ~TestPlotter() {
-    stop_ = true;
-    thread_.join();
-    close(master_);
-    close(slave_);
-  }
-  const std::string& device() const { return device_; }
-  // Everything heard, once the line has been quiet for a moment.
-  std::string heard() {
-    std::string before;
-    for (int i = 0; i < 100; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      std::lock_guard lock(mutex_);
-      if (i > 0 && heard_ == before) break;
-      before = heard_;
-    }
-    return before;
-  }
-
- private:
-  void serve() {
-    std::string pending;
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 5) <= 0) continue;
-      char buffer[512];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) continue;
-      {
-        std::lock_guard lock(mutex_);
-        heard_.append(buffer, size_t(n));
-      }
-      pending.append(buffer, size_t(n));
-      for (size_t end; (end = pending.find('\r')) != std::string::npos;) {
-        const std::string reply = answer_(pending.substr(0, end));
-        pending.erase(0, end + 1);
-        if (!reply.empty()) (void)!write(master_, reply.data(), reply.size());
-      }
-    }
-  }
-
-  Answer answer_;
-  int master_ = -1, slave_ = -1;
-  std::string device_;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::string heard_;
-};
 
 std::string drawing(int x, int y, int colour, const std::string& commands) {
   return line("\"D\",0," + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(colour) +
               ",4,0,1,20,20,1,9,1,0,0") +
          line("\"\"") + line("\"" + commands + "\"");
 }
-
-// An HP 7470A that always has room.
-std::string hpgl_answer(const std::string& line) { return line == "\x07" ? "\r" : ""; }
 
 class PlotterLine : public ::testing::Test {
  protected:

@@ -72,20 +72,22 @@ std::filesystem::path Drives::resolve(const DosName& name) const {
       throw ServiceError(ErrorKind::bad_file_name, std::string("no drive ") + name.drive + ":");
     dir = it->second;
   }
+  const auto found = find_any_case(dir, name.file);
+  std::error_code ec;
+  if (name.drive != 0 && std::filesystem::exists(std::filesystem::symlink_status(found, ec)))
+    check_planted(dir, found);
+  return found;
+}
+
+std::filesystem::path find_any_case(const std::filesystem::path& dir, std::string_view file) {
   // The name as the program makes it, upper case, needs no search.
   std::error_code ec;
-  const auto exact = dir / name.file;
-  if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) {
-    if (name.drive != 0) check_planted(dir, exact);
-    return exact;
-  }
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (upper(entry.path().filename().string()) == name.file) {
-      if (name.drive != 0) check_planted(dir, entry.path());
-      return entry.path();
-    }
-  }
-  return dir / name.file;
+  const auto exact = dir / file;
+  if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) return exact;
+  const std::string wanted = upper(file);
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (upper(entry.path().filename().string()) == wanted) return entry.path();
+  return exact;
 }
 
 }  // namespace torv

@@ -21,6 +21,10 @@ struct DosName {
 
 DosName parse_dos_name(std::string_view text);
 
+// The entry of dir named file in any case (the name as given first);
+// dir / file when there is none.
+std::filesystem::path find_any_case(const std::filesystem::path& dir, std::string_view file);
+
 class Drives {
  public:
   Drives(std::filesystem::path program_dir, std::map<char, std::filesystem::path> drives);

@@ -4,11 +4,19 @@
 // and right steps without crossing a pixel of the border colour; all of it
 // takes the fill colour, including pixels that already had it. The fill
 // works a run of one row at a time: it widens the run to the border on both
-// sides, paints it, and pushes the start of every not yet visited run in
-// the rows above and below onto an explicit stack. A visited map, not the
-// colours, tells which pixels are done, so the fill ends whatever colours
-// the region held.
+// sides, paints it, and pushes the start of every run not yet painted in
+// the rows above and below onto an explicit stack. The painted region, not
+// the colours, tells which pixels are done, so the fill ends whatever
+// colours the region held.
+//
+// Rows are looked at as bits, 64 pixels a word: a row's border pixels are
+// found a byte (four pixels) at a time through a table, runs are widened and
+// found with bit scans, and a run is painted a byte at a time. The region is
+// the same whatever the order of the work, so the pixels are those a fill
+// of one pixel at a time paints.
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -17,63 +25,173 @@
 namespace torv {
 namespace {
 
+constexpr int width = VideoMemory::width, height = VideoMemory::height;
+constexpr int row_words = Region::row_words;
+
+// For every byte of the screen memory, the pixels (bit i for pixel i of the
+// byte, from the left) that have colour c.
+std::array<uint8_t, 256> pixels_of_colour(uint8_t c) {
+  std::array<uint8_t, 256> table{};
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0; i < 4; ++i)
+      if (((b >> VideoMemory::shift_of(i)) & 3) == c) table[b] |= uint8_t(1 << i);
+  return table;
+}
+
+// Bits first ... last (0-319) of a row.
+uint64_t word_mask(int w, int first, int last) {
+  const int lo = std::max(first - 64 * w, 0), hi = std::min(last - 64 * w, 63);
+  if (lo > hi) return 0;
+  const uint64_t upto = hi == 63 ? ~uint64_t{0} : (uint64_t{1} << (hi + 1)) - 1;
+  return upto & ~((uint64_t{1} << lo) - 1);
+}
+
 struct Seed {
   int x, y;
 };
 
 class Fill {
  public:
-  Fill(VideoMemory& vm, uint8_t fill, uint8_t border) : vm_(vm), fill_(fill), border_(border) {}
+  Fill(VideoMemory& vm, uint8_t fill, uint8_t border, Region* changed)
+      : vm_(vm), fill_(fill), border_of_(pixels_of_colour(border)), fill_of_(pixels_of_colour(fill)),
+        changed_(changed) {}
 
   Region run(int x, int y) {
+    if (!VideoMemory::on_screen(x, y) || !open(x, y)) return std::move(painted_);
     stack_.push_back({x, y});
     while (!stack_.empty()) {
       const Seed seed = stack_.back();
       stack_.pop_back();
       if (open(seed.x, seed.y)) fill_run(seed);
     }
-    return std::move(visited_);
+    return std::move(painted_);
   }
 
  private:
-  bool open(int x, int y) const {
-    return VideoMemory::on_screen(x, y) && !visited_[index(x, y)] && vm_.pixel(x, y) != border_;
+  uint8_t* row_bytes(int y) { return vm_.bytes().data() + VideoMemory::offset_of(0, y); }
+
+  // The pixels of row y neither of the border colour nor painted, as bits.
+  const uint64_t* open_row(int y) {
+    if (!border_known_[y]) {
+      const uint8_t* bytes = row_bytes(y);
+      uint64_t* b = &border_[size_t(y) * row_words];
+      for (int w = 0; w < row_words; ++w) {
+        uint64_t bits = 0;
+        for (int i = 0; i < 16; ++i) bits |= uint64_t{border_of_[bytes[16 * w + i]]} << (4 * i);
+        b[w] = bits;
+      }
+      border_known_[y] = true;
+    }
+    const uint64_t* b = &border_[size_t(y) * row_words];
+    const uint64_t* p = painted_.row(y);
+    for (int w = 0; w < row_words; ++w) open_[w] = ~(b[w] | p[w]);
+    return open_.data();
   }
-  static int index(int x, int y) { return y * VideoMemory::width + x; }
+
+  bool open(int x, int y) { return (open_row(y)[x / 64] >> (x % 64)) & 1; }
 
   void fill_run(Seed seed) {
-    int left = seed.x;
+    const uint64_t* o = open_row(seed.y);
     int right = seed.x;
-    while (open(left - 1, seed.y)) --left;
-    while (open(right + 1, seed.y)) ++right;
-    for (int x = left; x <= right; ++x) {
-      visited_[index(x, seed.y)] = true;
-      vm_.set_pixel(x, seed.y, fill_);
+    for (int w = seed.x / 64; w < row_words; ++w) {
+      const uint64_t closed = ~o[w] & word_mask(w, right, width - 1);
+      if (closed) {
+        right = 64 * w + std::countr_zero(closed) - 1;
+        break;
+      }
+      right = std::min(64 * w + 63, width - 1);
     }
-    push_runs(left, right, seed.y - 1);
-    push_runs(left, right, seed.y + 1);
+    int left = seed.x;
+    for (int w = seed.x / 64; w >= 0; --w) {
+      const uint64_t closed = ~o[w] & word_mask(w, 0, left);
+      if (closed) {
+        left = 64 * w + 63 - std::countl_zero(closed) + 1;
+        break;
+      }
+      left = 64 * w;
+    }
+    paint(seed.y, left, right);
+    if (seed.y > 0) push_runs(left, right, seed.y - 1);
+    if (seed.y + 1 < height) push_runs(left, right, seed.y + 1);
+  }
+
+  void paint(int y, int left, int right) {
+    uint64_t* p = painted_.row(y);
+    for (int w = left / 64; w <= right / 64; ++w) p[w] |= word_mask(w, left, right);
+    uint8_t* bytes = row_bytes(y);
+    const uint8_t pattern = uint8_t(fill_ * 0x55);
+    for (int b = left / 4; b <= right / 4; ++b) {
+      const int first = std::max(left - 4 * b, 0), last = std::min(right - 4 * b, 3);
+      const uint8_t pixels = uint8_t(((1 << (last + 1)) - 1) & ~((1 << first) - 1));
+      if (changed_) {
+        const uint8_t differ = pixels & ~fill_of_[bytes[b]];
+        changed_->row(y)[b / 16] |= uint64_t{differ} << (4 * (b % 16));
+      }
+      if (pixels == 0xF) {
+        bytes[b] = pattern;
+      } else {
+        uint8_t mask = 0;
+        for (int i = first; i <= last; ++i) mask |= uint8_t(3 << VideoMemory::shift_of(i));
+        bytes[b] = uint8_t((bytes[b] & ~mask) | (pattern & mask));
+      }
+    }
   }
 
   // Pushes one seed for each run of open pixels in row y between the columns.
   void push_runs(int left, int right, int y) {
-    bool in_run = false;
-    for (int x = left; x <= right; ++x) {
-      const bool o = open(x, y);
-      if (o && !in_run) stack_.push_back({x, y});
-      in_run = o;
+    const uint64_t* o = open_row(y);
+    uint64_t carry = 0;  // the last bit of the word before
+    for (int w = left / 64; w <= right / 64; ++w) {
+      const uint64_t bits = o[w] & word_mask(w, left, right);
+      uint64_t starts = bits & ~((bits << 1) | carry);
+      carry = bits >> 63;
+      while (starts) {
+        stack_.push_back({64 * w + std::countr_zero(starts), y});
+        starts &= starts - 1;
+      }
     }
   }
 
   VideoMemory& vm_;
-  const uint8_t fill_, border_;
-  Region visited_ = Region(VideoMemory::width * VideoMemory::height);
+  const uint8_t fill_;
+  const std::array<uint8_t, 256> border_of_, fill_of_;
+  Region* changed_;
+  Region painted_;
+  std::array<uint64_t, size_t(height) * row_words> border_{};
+  std::array<bool, height> border_known_{};
+  std::array<uint64_t, row_words> open_{};
   std::vector<Seed> stack_;
 };
 
 }  // namespace
 
-Region fill_region(VideoMemory& vm, int x, int y, uint8_t fill, uint8_t border) {
-  return Fill(vm, fill & 3, border & 3).run(x, y);
+void paint_region(VideoMemory& vm, const Region& region, uint8_t c) {
+  // The byte mask of each four pixels of a row.
+  static constexpr std::array<uint8_t, 16> masks = [] {
+    std::array<uint8_t, 16> m{};
+    for (int n = 0; n < 16; ++n)
+      for (int i = 0; i < 4; ++i)
+        if (n & (1 << i)) m[n] |= uint8_t(3 << VideoMemory::shift_of(i));
+    return m;
+  }();
+  const uint8_t pattern = uint8_t((c & 3) * 0x55);
+  for (int y = 0; y < height; ++y) {
+    const uint64_t* bits = region.row(y);
+    uint8_t* bytes = vm.bytes().data() + VideoMemory::offset_of(0, y);
+    for (int w = 0; w < row_words; ++w) {
+      if (!bits[w]) continue;
+      for (int i = 0; i < 16; ++i) {
+        const uint8_t mask = masks[(bits[w] >> (4 * i)) & 15];
+        uint8_t& b = bytes[16 * w + i];
+        b = uint8_t((b & ~mask) | (pattern & mask));
+      }
+    }
+  }
+}
+
+Region fill_region(VideoMemory& vm, int x, int y, uint8_t fill, uint8_t border, Region* changed) {
+  if (changed) *changed = Region();
+  return Fill(vm, fill & 3, border & 3, changed).run(x, y);
 }
 
 }  // namespace torv

@@ -3,6 +3,8 @@
 // ellipse outlines, flood fill and rectangular blocks. Everything clips to
 // the 320 x 200 screen; nothing here ever writes outside the video memory.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,11 +27,28 @@ struct HalfAxes {
 };
 HalfAxes ellipse_half_axes(int r, double aspect);
 
+// A set of the screen's pixels, a bit a pixel: bit x % 64 of word x / 64
+// of row y.
+class Region {
+ public:
+  static constexpr int row_words = 5;  // 320 pixels
+  bool contains(int x, int y) const {
+    return VideoMemory::on_screen(x, y) && (bits_[size_t(y) * row_words + size_t(x / 64)] >> (x % 64)) & 1;
+  }
+  uint64_t* row(int y) { return &bits_[size_t(y) * row_words]; }
+  const uint64_t* row(int y) const { return &bits_[size_t(y) * row_words]; }
+
+ private:
+  std::array<uint64_t, size_t(VideoMemory::height) * row_words> bits_{};
+};
+
 // Flood-fills the region containing (x, y) with fill, bounded by pixels of
 // border. Works on any shape, the whole screen included, without recursion.
-// Returns the region, one flag a pixel (y * 320 + x).
-using Region = std::vector<bool>;
-Region fill_region(VideoMemory& vm, int x, int y, uint8_t fill, uint8_t border);
+// Returns the region; changed, when given, becomes the pixels whose colour
+// the fill changed.
+Region fill_region(VideoMemory& vm, int x, int y, uint8_t fill, uint8_t border, Region* changed = nullptr);
+// Paints every pixel of the region in colour c.
+void paint_region(VideoMemory& vm, const Region& region, uint8_t c);
 
 // A block: 4-byte header (width in bits = 2 * pixels, height, two 16-bit
 // little-endian words) and the rows top to bottom, packed like the screen

@@ -1,5 +1,6 @@
 #include "machine/plotter/emulated_plotter.h"
 
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <utility>
@@ -52,18 +53,23 @@ std::string EmulatedPlotter::receive(std::chrono::milliseconds) { return std::ex
 void EmulatedPlotter::close() {
   if (stream_) std::fclose(stream_);
   stream_ = nullptr;
-  const double unit_mm = type_ == 2 ? step_unit_mm : hpgl_unit_mm;
-  // A pixel for every quarter millimetre.
-  auto write = [&](auto&& step) {
+  for (const char* name : {"COM1.PNG", "COM1.SVG"}) {
     try {
-      step();
+      write_sheet(folder_ / name);
     } catch (const ServiceError& e) {
       std::cerr << "torv: the plotter sheet cannot be written: " << e.what() << "\n";
       if (!sheet_failure_) sheet_failure_ = e;
     }
-  };
-  write([&] { sheet_.write_png(folder_ / "COM1.PNG", 0.25 / unit_mm); });
-  write([&] { sheet_.write_svg(folder_ / "COM1.SVG", unit_mm); });
+  }
+}
+
+void EmulatedPlotter::write_sheet(const std::filesystem::path& file) const {
+  const double unit_mm = type_ == 2 ? step_unit_mm : hpgl_unit_mm;
+  std::string ending = file.extension().string();
+  for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
+  // A pixel for every quarter millimetre.
+  if (ending == ".svg") sheet_.write_svg(file, unit_mm);
+  else sheet_.write_png(file, 0.25 / unit_mm);
 }
 
 }  // namespace torv

@@ -52,6 +52,9 @@ class EmulatedPlotter final : public SerialDevice {
   const PlotterSheet& sheet() const { return sheet_; }
   // A person has put the pen of colour pen in the holder.
   void put_pen(int holder, int pen) { sheet_.put_pen(holder, pen); }
+  // The sheet as a PNG (4 pixels a millimetre) or, for a file ending in
+  // .svg (any case), an SVG drawing; a ServiceError when it cannot be written.
+  void write_sheet(const std::filesystem::path& file) const;
   // Why the sheet could not be written when the port was last closed (also
   // told on standard error); taken once.
   std::optional<ServiceError> take_sheet_failure() { return std::exchange(sheet_failure_, std::nullopt); }

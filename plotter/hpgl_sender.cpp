@@ -1,0 +1,234 @@
+#include "plotter/hpgl_sender.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "plotter/plotter_port.h"
+
+namespace torv {
+
+namespace {
+
+constexpr char etx = 3, escape_char = 27;
+
+bool letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// Instructions whose answers would come back on the line.
+bool answers(std::string_view m) { return m[0] == 'O' || m == "DP" || m == "DC"; }
+
+// Instructions that only draw, left out before a later start.
+bool only_draws(std::string_view m) {
+  for (std::string_view d : {"CI", "EA", "ER", "RA", "RR", "WG", "EW", "XT", "YT", "UC", "PG", "EP", "FP"})
+    if (m == d) return true;
+  return false;
+}
+
+bool number_char(char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+'; }
+
+class FileReader {
+ public:
+  explicit FileReader(std::string_view b) : b_(b) {}
+
+  HpglFile read() {
+    while (i_ < b_.size()) {
+      const char c = b_[i_];
+      if (c == escape_char) {
+        skip_escape();
+      } else if (letter(c) && i_ + 1 < b_.size() && letter(b_[i_ + 1])) {
+        const std::string m{upper(c), upper(b_[i_ + 1])};
+        i_ += 2;
+        instruction(m);
+      } else {
+        ++i_;  // separators, line ends and anything else between instructions
+      }
+    }
+    return std::move(file_);
+  }
+
+ private:
+  // ESC . letter, with parameters up to ":" for those that take them.
+  void skip_escape() {
+    ++file_.left_out;
+    i_ += 2;
+    if (i_ >= b_.size()) return;
+    const char l = b_[i_++];
+    if (std::string_view("@HIMNST").find(l) == std::string_view::npos) return;
+    while (i_ < b_.size() && b_[i_] != ':' && b_[i_] != escape_char) ++i_;
+    if (i_ < b_.size() && b_[i_] == ':') ++i_;
+  }
+
+  void instruction(const std::string& m) {
+    if (m == "LB") return label();
+    if (m == "CO") return comment();
+    if (m == "DT" || m == "SM") return character_parameter(m);
+    std::string text = m;
+    bool first = true;
+    std::string number;
+    auto end_number = [&] {
+      if (number.empty()) return;
+      text += (first ? "" : ",") + number;
+      first = false;
+      number.clear();
+    };
+    while (i_ < b_.size() && b_[i_] != ';' && b_[i_] != escape_char && !letter(b_[i_])) {
+      const char c = b_[i_++];
+      if ((c == '-' || c == '+') && !number.empty()) end_number();
+      if (number_char(c)) number += c;
+      else end_number();
+    }
+    end_number();
+    if (i_ < b_.size() && b_[i_] == ';') ++i_;
+    if (answers(m)) {
+      ++file_.left_out;
+      return;
+    }
+    file_.commands.push_back(text + ";");
+  }
+
+  void label() {
+    const size_t end = b_.find(terminator_, i_);
+    const std::string_view text = b_.substr(i_, end == std::string_view::npos ? end : end - i_);
+    i_ = end == std::string_view::npos ? b_.size() : end + 1;
+    file_.commands.push_back("LB" + std::string(text) + terminator_);
+  }
+
+  // CO"...": nothing for the plotter.
+  void comment() {
+    while (i_ < b_.size() && b_[i_] == ' ') ++i_;
+    if (i_ >= b_.size() || b_[i_] != '"') return;
+    const size_t end = b_.find('"', i_ + 1);
+    i_ = end == std::string_view::npos ? b_.size() : end + 1;
+  }
+
+  // DT t and SM c take the character after them; ";" or nothing there
+  // means the default.
+  void character_parameter(const std::string& m) {
+    const bool given = i_ < b_.size() && b_[i_] != ';' && b_[i_] != '\r' && b_[i_] != '\n';
+    const char c = given ? b_[i_++] : '\0';
+    if (i_ < b_.size() && b_[i_] == ';') ++i_;
+    if (m == "DT") terminator_ = given ? c : etx;
+    file_.commands.push_back(m + (given ? std::string(1, c) : std::string()) + ";");
+  }
+
+  std::string_view b_;
+  size_t i_ = 0;
+  char terminator_ = etx;
+  HpglFile file_;
+};
+
+// The character moves that pass over a label without drawing it.
+std::string label_moves(std::string_view label) {
+  int across = 0, down = 0;
+  for (char c : label.substr(2, label.size() - 3)) {
+    if (c == '\r') across = 0;
+    else if (c == '\n') --down;
+    else if (c == '\b') --across;
+    else if (static_cast<unsigned char>(c) >= 32) ++across;
+  }
+  return "CP" + std::to_string(across) + "," + std::to_string(down) + ";";
+}
+
+// A command's text before the start, and whether it leaves the pen down.
+std::string set_up_only(const std::string& command, bool& pen_down, std::string& symbol_mode) {
+  const std::string_view m = std::string_view(command).substr(0, 2);
+  if (m == "LB") return label_moves(command);
+  if (m == "SM") {
+    symbol_mode = command;
+    return {};
+  }
+  if (m == "PU" || m == "PD") {
+    pen_down = m == "PD";
+    return command.size() > 3 ? "PU" + command.substr(2) : std::string();
+  }
+  if (m == "IN" || m == "DF") {
+    pen_down = false;
+    symbol_mode.clear();
+  }
+  return only_draws(m) ? std::string() : command;
+}
+
+// Pieces of at most a block: moves split between their pairs, labels into
+// labels, anything else between its numbers.
+std::vector<std::string> pieces(const std::string& command) {
+  if (command.size() <= hpgl_block) return {command};
+  const std::string m = command.substr(0, 2);
+  std::vector<std::string> out;
+  if (m == "LB") {
+    const char end = command.back();
+    const std::string text = command.substr(2, command.size() - 3);
+    for (size_t at = 0; at < text.size(); at += hpgl_block - 3) out.push_back("LB" + text.substr(at, hpgl_block - 3) + end);
+    return out;
+  }
+  std::vector<std::string> numbers;
+  for (size_t at = 2; at < command.size() - 1;) {
+    const size_t comma = std::min(command.find(',', at), command.size() - 1);
+    numbers.push_back(command.substr(at, comma - at));
+    at = comma + 1;
+  }
+  const size_t group = m == "PA" || m == "PR" || m == "PU" || m == "PD" ? 2 : 1;
+  std::string piece = m;
+  for (size_t i = 0; i < numbers.size(); i += group) {
+    std::string part = numbers[i];
+    for (size_t j = i + 1; j < std::min(i + group, numbers.size()); ++j) part += "," + numbers[j];
+    if (piece.size() > 2 && piece.size() + part.size() + 2 > hpgl_block) {
+      out.push_back(piece + ";");
+      piece = m;
+    }
+    piece += (piece.size() > 2 ? "," : "") + part;
+  }
+  out.push_back(piece + ";");
+  return out;
+}
+
+}  // namespace
+
+HpglFile read_hpgl_file(std::string_view bytes) { return FileReader(bytes).read(); }
+
+std::vector<HpglLine> hpgl_lines(const HpglFile& file, size_t from, const std::optional<std::string>& velocity) {
+  std::vector<HpglLine> lines;
+  auto add = [&](const std::string& text, size_t next) {
+    if (text.empty()) return;
+    if (lines.empty() || lines.back().text.size() + text.size() > hpgl_block) lines.push_back({});
+    lines.back().text += text;
+    lines.back().next = next;
+  };
+  bool pen_down = false;
+  std::string symbol_mode;
+  for (size_t n = 1; n <= file.commands.size(); ++n) {
+    const std::string& command = file.commands[n - 1];
+    const size_t next = std::max(n + 1, from);
+    if (n < from) {
+      add(set_up_only(command, pen_down, symbol_mode), next);
+    } else {
+      if (n == from && n > 1) {
+        add(symbol_mode, n);
+        if (pen_down) add("PD;", n);
+      }
+      for (const std::string& piece : pieces(command)) add(piece, next);
+    }
+    // IN sets the plotter's own velocity again.
+    if (velocity && command == "IN;") add("VS" + *velocity + ";", next);
+  }
+  return lines;
+}
+
+size_t send_hpgl_lines(Torv& t, const std::vector<HpglLine>& lines, size_t from,
+                       const std::optional<std::string>& velocity, SendWatch& watch) {
+  open_plotter_port(t);
+  if (velocity) send_plotter_line(t, "VS" + *velocity);
+  size_t next = from;
+  for (const HpglLine& line : lines) {
+    if (watch.stop_requested()) {
+      park_plotter(t);
+      return next;
+    }
+    wait_plotter_ready(t);
+    send_plotter_line(t, line.text);
+    next = line.next;
+    watch.line_sent(line.text.size() + 1, next);
+  }
+  return next;
+}
+
+}  // namespace torv

@@ -1,0 +1,69 @@
+#pragma once
+// A plain HP-GL file, written by any program, sent to an HP-GL plotter on
+// the serial line with the flow control of main menu choice 2: the
+// plotter's own initialisation first (the 7470A's handshake set-up), then
+// lines of whole instructions, each at most a block and each only after
+// the plotter has answered that it has room for one.
+//
+// The file is read as plotters read it: two-letter instructions in either
+// case, their numbers separated by commas or blanks and ended by ";" or the
+// next instruction, also across line ends; a label (LB) runs to its
+// terminator (DT sets it, ETX at first) with its line ends as they stand.
+// Blank lines, stray characters and HP-GL/2 comments (CO"...") carry
+// nothing. What belongs to the sender and not to the drawing is left out:
+// escape sequences (the sender sets up the handshake itself) and the
+// instructions that make the plotter answer (O..., DP, DC), whose replies
+// would be taken for the flow control's.
+//
+// Starting at a later command (to finish a stopped plot) sends the set-up
+// of the commands before it without their drawing: pen-down moves become
+// pen-up moves, a label becomes the character moves that pass over it,
+// circles, wedges, rectangles, ticks and page feeds are left out; the pen
+// is lowered again when the file had it down there.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/torv.h"
+
+namespace torv {
+
+struct HpglFile {
+  std::vector<std::string> commands;  // each as sent: "PA100,200;", "LBtext\x03"
+  int left_out = 0;                   // escape sequences and answering instructions
+};
+
+HpglFile read_hpgl_file(std::string_view bytes);
+
+// What the sender tells about its progress, and asks before every line.
+class SendWatch {
+ public:
+  virtual ~SendWatch() = default;
+  virtual bool stop_requested() = 0;
+  // A line of `bytes` (its line end included) went out; `next` is the
+  // number (from 1) of the first command not yet sent.
+  virtual void line_sent(size_t bytes, size_t next) = 0;
+};
+
+// The longest line sent: a block of 255 bytes holds it with its line end.
+inline constexpr size_t hpgl_block = 250;
+
+// The lines that carry commands from number `from` on (after the set-up of
+// those before it), each with the number of the first command after it.
+struct HpglLine {
+  std::string text;
+  size_t next = 0;
+};
+std::vector<HpglLine> hpgl_lines(const HpglFile& file, size_t from, const std::optional<std::string>& velocity);
+
+// Opens the plotter's line and sends the lines; returns the number of the
+// first command not sent: past the last one when all went, otherwise where
+// a stop asked for came (the pen then lifted and parked). The serial line
+// stays open for the caller to close.
+size_t send_hpgl_lines(Torv& t, const std::vector<HpglLine>& lines, size_t from,
+                       const std::optional<std::string>& velocity, SendWatch& watch);
+
+}  // namespace torv

@@ -1,0 +1,296 @@
+#include "shell/plot_command.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+
+#include "core/error_handler.h"
+#include "graph/graph_file.h"
+#include "plotter/hpgl_sender.h"
+#include "plotter/plot_output.h"
+#include "plotter/plotter_port.h"
+#include "machine/files/dos_name.h"
+#include "shell/plot_machine.h"
+#include "shell/plot_progress.h"
+
+namespace torv {
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+enum class InputKind { graph, graph_list, hpgl, unknown };
+
+InputKind kind_of(const std::filesystem::path& in) {
+  const std::string ending = upper(in.extension().string());
+  if (ending == ".GRF") return InputKind::graph;
+  if (ending == ".GFL") return InputKind::graph_list;
+  if (ending == ".HPGL" || ending == ".PLT") return InputKind::hpgl;
+  return InputKind::unknown;
+}
+
+// One graph file or HP-GL file of the run, with what it holds.
+struct Piece {
+  PlotMachine* machine = nullptr;
+  std::string label;  // the file as named, for messages
+  std::string graph;  // a graph file's DOS name without ending
+  std::optional<HpglFile> hpgl;
+  GraphCount count;
+};
+
+struct Refusal {
+  int status;
+  std::string text;
+};
+
+// The run: its machines (one for each folder, drive A: there), its pieces
+// and the emulated plotter that all machines share.
+class PlotRun {
+ public:
+  PlotRun(MachineSetup setup, const PlotRequest& r, StopSignals& stop)
+      : setup_(std::move(setup)), r_(r), stop_(stop) {
+    if (setup_.serial.empty()) {
+      plug_ = std::make_shared<PlotterPlug>(r.sheet);
+      setup_.serial_device = plug_;
+    }
+  }
+
+  // Finds the inputs and reads them; a refusal says why nothing is sent.
+  std::optional<Refusal> prepare() {
+    for (const std::filesystem::path& in : r_.inputs) {
+      const std::filesystem::path folder = in.parent_path().empty() ? "." : in.parent_path();
+      const std::filesystem::path found = find_any_case(folder, in.filename().string());
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(found, ec)) return Refusal{1, "cannot read " + in.string()};
+      PlotMachine* m = machine(folder);
+      if (!m) return Refusal{1, start_failure_};
+      if (kind_of(in) == InputKind::hpgl) {
+        if (type_ == 2) return Refusal{2, in.string() + ": HP-GL needs an HP-GL plotter (--plotter 1 or 3)"};
+        std::ifstream file(found, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!file && !file.eof()) return Refusal{1, "cannot read " + in.string()};
+        Piece p{m, in.string(), "", read_hpgl_file(bytes), {}};
+        p.count.items = p.hpgl->commands.size();
+        for (const HpglLine& l : hpgl_lines(*p.hpgl, 1, r_.velocity)) p.count.bytes += l.text.size() + 1;
+        pieces_.push_back(std::move(p));
+        continue;
+      }
+      std::vector<std::string> graphs;
+      try {
+        parse_dos_name(found.filename().string());
+      } catch (const ServiceError&) {
+        return Refusal{1, "cannot read " + in.string() + ": graph files have DOS names, up to 8 characters"};
+      }
+      const std::string file = upper(found.filename().string());
+      if (kind_of(in) == InputKind::graph) graphs.push_back(file.substr(0, file.size() - 4));
+      else if (auto bad = list_names(*m, file, graphs)) return Refusal{1, in.string() + ": " + *bad};
+      for (const std::string& g : graphs) {
+        const std::string label = graphs.size() == 1 && kind_of(in) == InputKind::graph
+                                      ? in.string() : (folder / (g + ".GRF")).string();
+        Piece p{m, label, g, std::nullopt, {}};
+        if (auto bad = m->count_graph(g, r_.velocity.value_or(""), p.count)) return Refusal{1, p.label + ": " + *bad};
+        if (p.count.questions > 0 && !r_.pens_keep && !isatty(0))
+          return Refusal{2, p.label + " needs a pen put in by hand (\"" + pen_question(p.count.first_question) +
+                                "\") and there is no terminal to wait on: give --pens keep to plot with the "
+                                "pens as they are"};
+        pieces_.push_back(std::move(p));
+      }
+    }
+    if (r_.velocity && type_ == 2) return Refusal{2, "--velocity is for HP-GL plotters (type 1 or 3)"};
+    if (r_.velocity && !velocity_allowed(*r_.velocity, type_ == 1 ? 38 : 60))
+      return Refusal{2, "--velocity " + *r_.velocity + ": the plotter takes 0 to " + (type_ == 1 ? "38" : "60")};
+    size_t items = 0;
+    for (const Piece& p : pieces_) {
+      items += p.count.items;
+      (p.hpgl ? totals_.commands : totals_.objects) += p.count.items;
+      if (items >= r_.from) totals_.bytes += p.count.bytes;
+    }
+    if (r_.from > items)
+      return Refusal{2, "--from " + std::to_string(r_.from) + ": the plot has " + std::to_string(items) +
+                            " objects and commands"};
+    return std::nullopt;
+  }
+
+  // Sends every piece from the start asked for; the exit status.
+  int send() {
+    PlotProgress progress(std::cerr, isatty(2) != 0, totals_, setup_.serial.empty() ? 0 : 2400);
+    size_t before = 0;  // items of the pieces before this one
+    PlotTotals done;    // objects and commands behind the piece being sent
+    bool stopped = false;
+    size_t resume = r_.from;
+    int status = 0;
+    for (const Piece& p : pieces_) {
+      size_t& done_here = p.hpgl ? done.commands : done.objects;
+      const size_t end = before + p.count.items;
+      const size_t from = r_.from > before ? r_.from - before : 1;
+      if (end < r_.from) {
+        before = end;
+        done_here += p.count.items;
+        continue;
+      }
+      Torv& t = p.machine->t();
+      t.plotter.holder2_colour = holder2_;
+      const PlotMachine::Sent sent = [&](size_t bytes, size_t next) {
+        (p.hpgl ? done.commands : done.objects) = done_here;
+        PlotTotals now = done;
+        (p.hpgl ? now.commands : now.objects) += next - 1;
+        progress.sent(bytes, now.objects, now.commands);
+      };
+      PlotMachine::Outcome outcome;
+      try {
+        outcome = p.hpgl ? p.machine->send_hpgl(*p.hpgl, from, r_.velocity, stop_, sent)
+                         : p.machine->send_graph(p.graph, from, r_.velocity, r_.pens_keep, stop_, progress, sent);
+      } catch (const FatalError& e) {
+        progress.clear();
+        std::cerr << e.report() << "\n";
+        return 1;
+      }
+      holder2_ = t.plotter.holder2_colour;
+      sent(0, outcome.next);
+      done_here += outcome.next - 1;
+      if (outcome.failure || outcome.incorrect_record) {
+        progress.clear();
+        if (outcome.failure) std::cerr << "torv: " << p.label << ": " << *outcome.failure << "\n";
+        else std::cerr << "torv: warning: " << p.label << ": incorrect record after " << outcome.next - 1
+                       << " objects; the plot of it ends there\n";
+        if (outcome.failure) status = 1;
+      }
+      if (outcome.stopped) {
+        stopped = true;
+        resume = before + outcome.next;
+        status = 130;
+        break;
+      }
+      before = end;
+    }
+    progress.clear();
+    if (const auto failure = plug_ ? plug_->keep_sheet() : std::nullopt) {
+      std::cerr << "torv: cannot write the sheet: " << *failure << "\n";
+      if (status == 0) status = 1;
+    }
+    std::cerr << progress.summary(stopped, resume) << "\n";
+    return status;
+  }
+
+ private:
+  PlotMachine* machine(const std::filesystem::path& folder) {
+    const std::string key = std::filesystem::absolute(folder).lexically_normal().string();
+    auto it = machines_.find(key);
+    if (it != machines_.end()) return it->second.get();
+    auto m = std::make_unique<PlotMachine>(setup_, folder);
+    if (auto bad = m->start()) {
+      start_failure_ = *bad;
+      return nullptr;
+    }
+    if (type_ == 0) {
+      type_ = r_.plotter_type != 0 ? r_.plotter_type : m->t().config.plotter_type;
+      if (type_ == 0) {
+        start_failure_ = "no plotter is set up: give --plotter 1, 2 or 3, or choose one with main menu choice 5";
+        return nullptr;
+      }
+      if (plug_) plug_->connect(type_, setup_.working_dir);
+    }
+    m->t().config.plotter_type = type_;
+    return machines_.emplace(key, std::move(m)).first->second.get();
+  }
+
+  std::optional<std::string> list_names(PlotMachine& m, const std::string& list, std::vector<std::string>& names) {
+    Torv& t = m.t();
+    const auto failed = attempt(t, Place::opening_graph_list, [&] {
+      t.pc.open_text(graph_list, "A:" + list, FileMode::input);
+      while (const std::optional<std::string> name = next_list_name(t)) names.push_back(upper(*name));
+    });
+    t.pc.close_all();
+    if (failed) return "the graph list cannot be read";
+    return std::nullopt;
+  }
+
+  MachineSetup setup_;
+  const PlotRequest& r_;
+  StopSignals& stop_;
+  std::shared_ptr<PlotterPlug> plug_;
+  std::map<std::string, std::unique_ptr<PlotMachine>> machines_;
+  std::string start_failure_;
+  int type_ = 0;
+  int holder2_ = 0;
+  std::vector<Piece> pieces_;
+  PlotTotals totals_;
+};
+
+bool whole_number(const std::string& s) {
+  return !s.empty() && s.size() < 9 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+bool is_plot_option(std::string_view option) {
+  for (std::string_view o : {"--plot", "--plotter", "--velocity", "--from", "--pens", "--sheet"})
+    if (option == o) return true;
+  return false;
+}
+
+std::optional<std::string> take_plot_option(int argc, char** argv, int& i, PlotRequest& r) {
+  const std::string a = argv[i];
+  if (a == "--plot") {
+    r.active = true;
+    while (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0) r.inputs.emplace_back(argv[++i]);
+    if (r.inputs.empty()) return "--plot needs at least one input: a graph file, a graph list or an HP-GL file";
+    return std::nullopt;
+  }
+  if (i + 1 >= argc) return "option " + a + " needs a value";
+  const std::string v = argv[++i];
+  if (a == "--plotter") {
+    if (v != "1" && v != "2" && v != "3") return "--plotter takes 1 (HP 7470A), 2 (IBM XY/749) or 3 (HP 7580): " + v;
+    r.plotter_type = v[0] - '0';
+  } else if (a == "--velocity") {
+    if (v.empty() || v.find_first_not_of("0123456789.") != std::string::npos)
+      return "--velocity takes a number: " + v;
+    r.velocity = v;
+  } else if (a == "--from") {
+    if (!whole_number(v) || std::stol(v) < 1) return "--from takes a whole number from 1 on: " + v;
+    r.from = size_t(std::stol(v));
+  } else if (a == "--pens") {
+    if (v != "keep") return "--pens takes keep: " + v;
+    r.pens_keep = true;
+  } else if (a == "--sheet") {
+    const std::string ending = upper(std::filesystem::path(v).extension().string());
+    if (ending != ".PNG" && ending != ".SVG") return "--sheet must end in .png or .svg: " + v;
+    r.sheet = v;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> check_plot_request(const PlotRequest& r, const MachineSetup& setup) {
+  if (!r.active) {
+    if (r.plotter_type != 0 || r.velocity || r.from != 1 || r.pens_keep || !r.sheet.empty())
+      return "--plotter, --velocity, --from, --pens and --sheet go with --plot";
+    return std::nullopt;
+  }
+  for (const auto& in : r.inputs)
+    if (kind_of(in) == InputKind::unknown)
+      return "a plot input is a graph file (.GRF), a graph list (.GFL) or an HP-GL file (.hpgl, .plt): " +
+             in.string();
+  if (!r.sheet.empty() && !setup.serial.empty()) return "--sheet is the emulated plotter's: it goes without --serial";
+  return std::nullopt;
+}
+
+int run_plot(MachineSetup setup, const PlotRequest& request) {
+  StopSignals stop;
+  PlotRun run(std::move(setup), request, stop);
+  if (const auto refused = run.prepare()) {
+    std::cerr << "torv: " << refused->text << "\n";
+    return refused->status;
+  }
+  if (stop.requested()) return 130;
+  return run.send();
+}
+
+}  // namespace torv

@@ -1,0 +1,56 @@
+#pragma once
+// torv --plot IN...: graph files, graph lists and plain HP-GL files sent to
+// the plotter without the menus.
+//
+// A graph file goes exactly as main menu choice 2 sends it in horizontal
+// output (plotter/plot_output.h, the same code), the velocity question
+// answered by --velocity or, without it, as an empty answer is. A pen that
+// a person must put in holder 2 is asked for on the terminal, which waits
+// for Enter; with no terminal such a plot is refused before anything is
+// sent, unless --pens keep says to go on with the pens as they are (the
+// bytes stay the same, only the wait is left out). A graph list plots its
+// graphs in turn. A plain HP-GL file (.hpgl, .plt) goes through the same
+// flow control (plotter/hpgl_sender.h). Names are found in any case.
+//
+// Without --serial the emulated plotter takes the plot, keeping COM1.PLT,
+// COM1.PNG and COM1.SVG in the working folder as the program does, or only
+// the sheet in the file --sheet names.
+//
+// SIGINT and SIGTERM stop the plot safely: the line being sent is
+// finished, the pen lifted and parked, the port closed, status 130. The
+// summary line then names the --from N that goes on from there: N counts
+// the objects and commands of all inputs in turn, and a later start sends
+// the set-up before N again but draws nothing before it.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/emulated_pc.h"
+
+namespace torv {
+
+struct PlotRequest {
+  bool active = false;
+  std::vector<std::filesystem::path> inputs;
+  int plotter_type = 0;  // 0: the configured one
+  std::optional<std::string> velocity;
+  size_t from = 1;
+  bool pens_keep = false;
+  std::filesystem::path sheet;  // empty: COM1.PNG and COM1.SVG
+};
+
+// --plot and the options that only it takes.
+bool is_plot_option(std::string_view option);
+// Takes argv[i] (and its values, moving i on); what is wrong, or nothing.
+std::optional<std::string> take_plot_option(int argc, char** argv, int& i, PlotRequest& request);
+// What is wrong with the request as a whole, or nothing.
+std::optional<std::string> check_plot_request(const PlotRequest& request, const MachineSetup& setup);
+
+// Returns the exit status: 0 plotted, 1 an input or the plotter failed,
+// 2 a refused request, 130 stopped by a signal.
+int run_plot(MachineSetup setup, const PlotRequest& request);
+
+}  // namespace torv

@@ -1,0 +1,95 @@
+#pragma once
+// The pieces of torv --plot (shell/plot_command.h): a machine that runs the
+// program's own plotter output without the screen dialog, the stop that
+// SIGINT and SIGTERM ask for, and the emulated plotter that every machine
+// of one run shares.
+
+#include <signal.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/torv.h"
+#include "plotter/hpgl_sender.h"
+#include "machine/emulated_pc.h"
+#include "shell/plot_progress.h"
+
+namespace torv {
+
+// SIGINT and SIGTERM are held back while this lives, so that a stop comes
+// only where the plot looks for it: between two lines.
+class StopSignals {
+ public:
+  StopSignals();
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  // True from the first signal on.
+  bool requested();
+
+ private:
+  sigset_t signals_{}, before_{};
+  bool stopped_ = false;
+};
+
+// The emulated plotter of the run: it keeps COM1.PLT and the sheets in the
+// working folder as the program does, or only the sheet in the file named.
+class PlotterPlug final : public SerialDevice {
+ public:
+  explicit PlotterPlug(std::filesystem::path sheet) : sheet_(std::move(sheet)) {}
+  void connect(int plotter_type, const std::filesystem::path& folder);
+  void send(std::string_view bytes, const SerialClock& clock) override;
+  std::string receive(std::chrono::milliseconds wait) override { return plotter_->receive(wait); }
+  void close() override;
+  // Writes the named sheet if no port closing has; why it cannot be written.
+  std::optional<std::string> keep_sheet();
+
+ private:
+  void write();
+  std::filesystem::path sheet_;
+  std::unique_ptr<EmulatedPlotter> plotter_;
+  bool open_ = false, written_ = false;
+  std::optional<std::string> failure_;
+};
+
+// What a graph file holds for the plotter: its objects, the bytes of its
+// lines and the pens a person must put in.
+struct GraphCount {
+  size_t items = 0, bytes = 0, questions = 0;
+  int first_question = 0;  // the colour asked for first
+};
+
+class PlotMachine {
+ public:
+  PlotMachine(MachineSetup setup, const std::filesystem::path& folder);
+  ~PlotMachine();
+  Torv& t() { return *t_; }
+
+  // The program started up to its main menu; what went wrong, or nothing.
+  std::optional<std::string> start();
+
+  // The graph file (on drive A:) as choice 2 would send it, sending nothing.
+  std::optional<std::string> count_graph(const std::string& graph, const std::string& velocity, GraphCount& count);
+
+  struct Outcome {
+    bool stopped = false, incorrect_record = false;
+    size_t next = 1;  // the first object or command not sent
+    std::optional<std::string> failure;
+  };
+  using Sent = std::function<void(size_t bytes, size_t next)>;
+  Outcome send_graph(const std::string& graph, size_t from, const std::optional<std::string>& velocity,
+                     bool pens_keep, StopSignals& stop, PlotProgress& progress, const Sent& sent);
+  Outcome send_hpgl(const HpglFile& file, size_t from, const std::optional<std::string>& velocity,
+                    StopSignals& stop, const Sent& sent);
+
+ private:
+  class Host;
+  MachineSetup setup_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<EmulatedPc> pc_;
+  std::unique_ptr<Torv> t_;
+};
+
+}  // namespace torv

@@ -1,0 +1,85 @@
+#include "shell/plot_progress.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace torv {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Rewriting the line more often than this only makes the terminal busy.
+constexpr milliseconds refresh{200};
+
+std::string count_of(size_t n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
+
+}  // namespace
+
+std::string clock_text(std::chrono::seconds s) {
+  const long total = long(s.count());
+  char text[32];
+  if (total >= 3600) std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
+  else std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
+  return text;
+}
+
+PlotProgress::PlotProgress(std::ostream& out, bool on_terminal, PlotTotals totals, int bits_per_second)
+    : out_(out), on_terminal_(on_terminal), totals_(totals), bits_per_second_(bits_per_second) {}
+
+milliseconds PlotProgress::gone() const {
+  return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start_);
+}
+
+std::chrono::seconds PlotProgress::time_left(size_t bytes_left, size_t bytes_sent, milliseconds gone,
+                                             int bits_per_second) {
+  double per_byte = bits_per_second > 0 ? 10.0 / bits_per_second : 0;
+  if (bytes_sent > 0) per_byte = std::max(per_byte, double(gone.count()) / 1000.0 / double(bytes_sent));
+  return std::chrono::seconds(long(double(bytes_left) * per_byte + 0.5));
+}
+
+void PlotProgress::sent(size_t bytes, size_t done_objects, size_t done_commands) {
+  done_.bytes += bytes;
+  done_.objects = done_objects;
+  done_.commands = done_commands;
+  if (!on_terminal_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (line_shown_ && now - shown_at_ < refresh) return;
+  shown_at_ = now;
+  show();
+}
+
+void PlotProgress::show() {
+  std::string text = "  ";
+  if (totals_.objects > 0)
+    text += "object " + std::to_string(done_.objects) + "/" + std::to_string(totals_.objects) + "  ";
+  if (totals_.commands > 0)
+    text += "command " + std::to_string(done_.commands) + "/" + std::to_string(totals_.commands) + "  ";
+  const size_t total = std::max(totals_.bytes, done_.bytes);
+  const int percent = total == 0 ? 100 : int(100.0 * double(done_.bytes) / double(total));
+  const size_t left = total - done_.bytes;
+  text += std::to_string(done_.bytes) + "/" + std::to_string(total) + " bytes  " + std::to_string(percent) + "%  " +
+          clock_text(std::chrono::duration_cast<std::chrono::seconds>(gone())) + " gone  " +
+          clock_text(time_left(left, done_.bytes, gone(), bits_per_second_)) + " left";
+  out_ << "\r" << text << "\x1b[K" << std::flush;
+  line_shown_ = true;
+}
+
+void PlotProgress::clear() {
+  if (!line_shown_) return;
+  out_ << "\r\x1b[K" << std::flush;
+  line_shown_ = false;
+}
+
+std::string PlotProgress::summary(bool stopped, size_t resume_at) const {
+  std::string what;
+  if (totals_.objects > 0) what = count_of(done_.objects, "object");
+  if (totals_.commands > 0) what += (what.empty() ? "" : " and ") + count_of(done_.commands, "command");
+  if (what.empty()) what = "nothing";
+  const std::string sent = what + ", " + count_of(done_.bytes, "byte") + " in " +
+                           clock_text(std::chrono::duration_cast<std::chrono::seconds>(gone()));
+  if (!stopped) return "torv: plotted " + sent;
+  return "torv: stopped after " + sent + "; the pen is up and parked; to go on: --from " + std::to_string(resume_at);
+}
+
+}  // namespace torv

@@ -1,0 +1,57 @@
+#pragma once
+// What a plot from the command line shows while it runs: on a terminal,
+// one line on standard error rewritten as the plot goes (objects or
+// commands sent of the total, bytes, percent, time gone and time left);
+// at the end, in any case, one summary line.
+//
+// Time left is the bytes still to send at the slower of two paces: the
+// line's own (ten bits a byte at its speed) and the plotter's so far
+// (time gone for each byte sent), so a plotter that draws slowly and
+// holds the line back is seen as soon as it does.
+
+#include <chrono>
+#include <cstddef>
+#include <ostream>
+#include <string>
+
+namespace torv {
+
+struct PlotTotals {
+  size_t objects = 0, commands = 0, bytes = 0;
+};
+
+class PlotProgress {
+ public:
+  // bits_per_second 0: no line to wait for (the emulated plotter).
+  PlotProgress(std::ostream& out, bool on_terminal, PlotTotals totals, int bits_per_second);
+
+  // A line went out; done objects and commands are behind it.
+  void sent(size_t bytes, size_t done_objects, size_t done_commands);
+  // Clears the progress line before something else is written there.
+  void clear();
+
+  // The summary: what went, or where a stop came and how to go on.
+  std::string summary(bool stopped, size_t resume_at) const;
+
+  // The estimate itself, for a pace measured over `gone`.
+  static std::chrono::seconds time_left(size_t bytes_left, size_t bytes_sent, std::chrono::milliseconds gone,
+                                        int bits_per_second);
+
+ private:
+  std::chrono::milliseconds gone() const;
+  void show();
+
+  std::ostream& out_;
+  bool on_terminal_;
+  PlotTotals totals_;
+  int bits_per_second_;
+  PlotTotals done_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point shown_at_{};
+  bool line_shown_ = false;
+};
+
+// m:ss, or h:mm:ss from an hour on.
+std::string clock_text(std::chrono::seconds s);
+
+}  // namespace torv

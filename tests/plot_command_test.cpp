@@ -1,0 +1,300 @@
+// torv --plot through a pseudo-terminal with a test plotter at its other
+// end: a graph file's bytes are those of main menu choice 2, an HP-GL file
+// goes block by block behind the plotter's answers, a signal stops the
+// plot with the pen lifted and parked and --from goes on from there; the
+// reading of HP-GL files and the refusals before anything is sent.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <thread>
+
+#include "plotter/hpgl_sender.h"
+#include "shell/plot_progress.h"
+#include "tests/support/graph_fixtures.h"
+#include "tests/support/test_machine.h"
+#include "tests/support/test_plotter.h"
+#include "tests/support/torv_process.h"
+
+namespace torv::test {
+namespace {
+
+std::string drawing(int x, int y, int colour, const std::string& commands) {
+  return line("\"D\",0," + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(colour) +
+              ",4,0,1,20,20,1,9,1,0,0") +
+         line("\"\"") + line("\"" + commands + "\"");
+}
+
+struct Ran {
+  int status;
+  std::string errors;
+};
+
+Ran plot(const TestMachine& m, std::vector<std::string> args, std::atomic<pid_t>* pid = nullptr) {
+  args.insert(args.begin(), {"--program-dir", "."});
+  ChildSettings settings;
+  settings.errors_file = "errors.txt";
+  settings.arguments = args;
+  const pid_t child = start_torv(m.path(), settings);
+  if (pid) *pid = child;
+  const int status = wait_for(child);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), m.read_file("errors.txt")};
+}
+
+// The lines heard, each up to its carriage return.
+std::vector<std::string> lines_of(const std::string& heard) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = heard.find('\r', at)) != std::string::npos; at = end + 1)
+    lines.push_back(heard.substr(at, end - at));
+  return lines;
+}
+
+// A plotter of either family that always has room, a moment after it is asked.
+std::string ready_answer(const std::string& line) {
+  if (line == "\x11\x30") return "\x01\r";
+  if (line != "\x07") return "";
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return "\r";
+}
+
+TEST(PlotCommand, AGraphFileGoesAsChoiceTwoSendsIt) {
+  struct Case {
+    const char* settings;
+    const char* keys;
+    std::vector<std::string> velocity;
+  } cases[] = {
+      {"ANNN1", "x2{ENTER}H{ENTER}G{ENTER}10{ENTER}{ENTER}{ENTER}{ESC}", {"--velocity", "10"}},
+      {"ANNN3", "x2{ENTER}H{ENTER}G{ENTER}{ENTER}{ENTER}{ENTER}{ESC}", {}},
+      {"ANNN2", "x2{ENTER}H{ENTER}G{ENTER}{ESC}", {}},
+  };
+  for (const Case& c : cases) {
+    TestMachine m(Fixture{c.settings});
+    m.write_file("G.GRF", drawing(10, 150, 1, "R10D5BM+5,3L2") + drawing(0, 199, 3, "R") + drawing(0, 199, 2, "RE"));
+    ASSERT_EQ(m.run(c.keys), 0) << m.fatal_report();
+    TestPlotter plotter(ready_answer);
+    std::vector<std::string> args{"--plot", "g.grf", "--serial", plotter.device(), "--pens", "keep"};
+    args.insert(args.end(), c.velocity.begin(), c.velocity.end());
+    const Ran ran = plot(m, args);
+    EXPECT_EQ(ran.status, 0) << ran.errors;
+    EXPECT_EQ(plotter.heard(), m.read_file("COM1.PLT")) << c.settings;
+    EXPECT_EQ(plotter.interruptions(), 0);
+    EXPECT_NE(ran.errors.find("torv: plotted 3 objects"), std::string::npos) << ran.errors;
+  }
+}
+
+// IN, a pen, then the numbered moves PA n,n: what arrives tells which went.
+std::string numbered_moves(int count) {
+  std::string file = "IN;SP1;PD;\n";
+  for (int n = 1; n <= count; ++n) file += "PA " + std::to_string(n) + "," + std::to_string(n) + (n % 7 ? ";" : ";\n");
+  return file;
+}
+
+TEST(PlotCommand, AnHpglFileGoesBlockByBlockBehindTheAnswers) {
+  TestMachine m(Fixture{"ANNN1"});
+  m.write_file("Drawing.Hpgl", "\x1b.I81;;17:in;\nPA 10 20;pd30,\n40,50\n,60;\n\nCO\"made by hand\";lbHi\nthere\x03" +
+                                   numbered_moves(400).substr(3));
+  // Every tenth question is answered slowly, as a plotter with a full buffer does.
+  std::atomic<int> asked{0};
+  TestPlotter plotter([&](const std::string& line) {
+    if (line == "\x07" && ++asked % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return ready_answer(line);
+  });
+  const Ran ran = plot(m, {"--plot", "DRAWING.HPGL", "--serial", plotter.device()});
+  EXPECT_EQ(ran.status, 0) << ran.errors;
+  const std::vector<std::string> lines = lines_of(plotter.heard());
+  ASSERT_GT(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "\x1b.I255;7;13:");
+  std::string blocks;
+  for (size_t i = 1; i < lines.size(); i += 2) {
+    EXPECT_EQ(lines[i], "\x07") << i;
+    ASSERT_LT(i + 1, lines.size());
+    EXPECT_LE(lines[i + 1].size(), hpgl_block);
+    blocks += lines[i + 1];
+  }
+  EXPECT_EQ(plotter.interruptions(), 0);
+  std::string expected = "IN;PA10,20;PD30,40,50,60;LBHi\nthere\x03SP1;PD;";
+  for (int n = 1; n <= 400; ++n) expected += "PA" + std::to_string(n) + "," + std::to_string(n) + ";";
+  EXPECT_EQ(blocks, expected);
+  EXPECT_NE(ran.errors.find("torv: plotted 406 commands"), std::string::npos) << ran.errors;
+}
+
+// The plotter stops the plot when it has heard `at` blocks.
+struct StoppedPlot {
+  int status;
+  std::string errors;
+  std::vector<std::string> lines;
+};
+
+StoppedPlot stop_after(const TestMachine& m, const std::vector<std::string>& args, int at) {
+  std::atomic<pid_t> pid{0};
+  std::atomic<int> blocks{0};
+  TestPlotter plotter([&](const std::string& line) {
+    if (line != "\x07" && line != "\x11\x30" && ++blocks == at) kill(pid, SIGINT);
+    return ready_answer(line);
+  });
+  std::vector<std::string> all = args;
+  all.insert(all.end(), {"--serial", plotter.device()});
+  const Ran ran = plot(m, all, &pid);
+  return {ran.status, ran.errors, lines_of(plotter.heard())};
+}
+
+TEST(PlotCommand, ASignalLiftsAndParksThePenAndFromGoesOn) {
+  TestMachine m(Fixture{"ANNN1"});
+  m.write_file("LONG.PLT", numbered_moves(3000));
+  const StoppedPlot stopped = stop_after(m, {"--plot", "long.plt"}, 5);
+  EXPECT_EQ(stopped.status, 130) << stopped.errors;
+  ASSERT_GE(stopped.lines.size(), 4u);
+  EXPECT_EQ(stopped.lines.back(), "PU;SP;SC;PA0,0;");
+  EXPECT_EQ(stopped.lines[stopped.lines.size() - 2], "\x07");
+  // The commands sent before the stop: the resumption starts after them.
+  size_t sent = 0;
+  for (size_t i = 2; i + 2 < stopped.lines.size(); i += 2)
+    sent += size_t(std::count(stopped.lines[i].begin(), stopped.lines[i].end(), ';'));
+  const std::string resume = std::to_string(sent + 1);
+  ASSERT_NE(stopped.errors.find("to go on: --from " + resume + "\n"), std::string::npos) << stopped.errors;
+
+  TestPlotter plotter(ready_answer);
+  const Ran again = plot(m, {"--plot", "long.plt", "--from", resume, "--serial", plotter.device()});
+  EXPECT_EQ(again.status, 0) << again.errors;
+  std::string blocks;
+  for (const std::string& l : lines_of(plotter.heard())) blocks += l == "\x07" ? "" : l;
+  // The moves before the start go with the pen up; it is lowered again
+  // just before the first one to draw.
+  const int first = int(sent + 1) - 3;
+  const std::string lowered = "PA" + std::to_string(first - 1) + "," + std::to_string(first - 1) + ";PD;PA" +
+                              std::to_string(first) + "," + std::to_string(first) + ";";
+  EXPECT_NE(blocks.find(lowered), std::string::npos);
+  EXPECT_EQ(blocks.find("PD;"), blocks.find(lowered) + lowered.find("PD;"));
+  EXPECT_NE(blocks.find("PA3000,3000;"), std::string::npos);
+}
+
+TEST(PlotCommand, ASignalDuringAGraphFileParksTheStepPlotter) {
+  TestMachine m(Fixture{"ANNN2"});
+  std::string graph;
+  for (int i = 0; i < 200; ++i) graph += drawing(10, 150, 1 + i % 3, "R10D5BM+5,3L2");
+  m.write_file("MANY.GRF", graph);
+  const StoppedPlot stopped = stop_after(m, {"--plot", "MANY.GRF"}, 20);
+  EXPECT_EQ(stopped.status, 130) << stopped.errors;
+  ASSERT_FALSE(stopped.lines.empty());
+  EXPECT_EQ(stopped.lines.back(), "F0H3380/2800K");
+  // Each object is one line, ended by the pen lifted: the next one is where to go on.
+  const auto objects = std::count_if(stopped.lines.begin(), stopped.lines.end(),
+                                     [](const std::string& l) { return !l.empty() && l.back() == 'H'; });
+  EXPECT_NE(stopped.errors.find("to go on: --from " + std::to_string(objects + 1) + "\n"), std::string::npos)
+      << stopped.errors;
+}
+
+TEST(PlotCommand, RefusedBeforeAnythingIsSent) {
+  struct Case {
+    const char* settings;
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"ANNN1", {"--plot", "G.TXT"}, 2, "a plot input is a graph file"},
+      {"ANNN1", {"--plot", "G.GRF", "--velocity", "39"}, 2, "the plotter takes 0 to 38"},
+      {"ANNN1", {"--plot", "PENS.GRF"}, 2, "\"Put pen 3 in pen holder 2 and press Enter key when ready\") and there is no terminal"},
+      {"ANNN1", {"--plot", "NONE.GRF"}, 1, "cannot read NONE.GRF"},
+      {"ANNN0", {"--plot", "G.GRF"}, 1, "no plotter is set up"},
+      {"ANNN1", {"--plot", "G.PLT", "--plotter", "2"}, 2, "HP-GL needs an HP-GL plotter"},
+      {"ANNN1", {"--plot", "G.GRF", "--from", "3"}, 2, "--from 3: the plot has 1 objects and commands"},
+      {"ANNN1", {"--plot", "G.GRF", "--serial", "/dev/ttyNOSUCH9"}, 1, "/dev/ttyNOSUCH9: no such device"},
+      {"ANNN1", {"--plot"}, 2, "--plot needs at least one input"},
+  };
+  for (const Case& c : cases) {
+    TestMachine m(Fixture{c.settings});
+    m.write_file("G.GRF", drawing(10, 150, 1, "R"));
+    m.write_file("PENS.GRF", drawing(10, 150, 3, "R"));
+    m.write_file("G.PLT", "IN;");
+    const Ran ran = plot(m, c.args);
+    EXPECT_EQ(ran.status, c.status) << c.args[1] << ": " << ran.errors;
+    EXPECT_NE(ran.errors.find(c.says), std::string::npos) << ran.errors;
+    EXPECT_FALSE(std::filesystem::exists(m.file("COM1.PLT"))) << c.args[1];
+  }
+}
+
+TEST(PlotCommand, TheEmulatedPlotterKeepsOnlyTheSheetAsked) {
+  TestMachine m(Fixture{"ANNN1"});
+  m.write_file("G.GRF", drawing(10, 150, 1, "R100D50"));
+  const Ran ran = plot(m, {"--plot", "G.GRF", "--sheet", "out.svg"});
+  EXPECT_EQ(ran.status, 0) << ran.errors;
+  EXPECT_NE(m.read_file("out.svg").find("<line"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(m.file("COM1.PLT")));
+  EXPECT_EQ(plot(m, {"--plot", "G.GRF"}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(m.file("COM1.PNG")));
+  EXPECT_EQ(m.read_file("COM1.PLT").substr(0, 13), "\x1b.I255;7;13:\r");
+}
+
+TEST(HpglFileReading, InstructionsAsPlottersReadThem) {
+  struct Case {
+    std::string file;
+    std::string commands;  // joined by |
+    int left_out;
+  } cases[] = {
+      {"IN;PA 10 20;pd30,40\n,50,60;", "IN;|PA10,20;|PD30,40,50,60;", 0},
+      {"LBab\r\ncd\x03PU;", "LBab\r\ncd\x03|PU;", 0},
+      {"DT#;LBx;y#DT;LBz\x03", "DT#;|LBx;y#|DT;|LBz\x03", 0},
+      {"\x1b.I81;;17:\x1b.N;19:\x1b.(IN;", "IN;", 3},
+      {"OI;OS;DP;DC;IN", "IN;", 4},
+      {"CO \"hi;PD\";SP2;", "SP2;", 0},
+      {"PA-5-6;PR+1.5 -.5", "PA-5,-6;|PR+1.5,-.5;", 0},
+      {"LB open", "LB open\x03", 0},
+      {"SM*;PA1,1;SM;", "SM*;|PA1,1;|SM;", 0},
+      {"\n\n  ;;IN;\x1a", "IN;", 0},
+  };
+  for (const Case& c : cases) {
+    const HpglFile f = read_hpgl_file(c.file);
+    std::string joined;
+    for (const std::string& command : f.commands) joined += (joined.empty() ? "" : "|") + command;
+    EXPECT_EQ(joined, c.commands) << c.file;
+    EXPECT_EQ(f.left_out, c.left_out) << c.file;
+  }
+}
+
+TEST(HpglFileReading, LongInstructionsAreSplitWhereTheyMeanTheSame) {
+  std::string moves = "PD", label = "LB";
+  for (int i = 0; i < 300; ++i) moves += std::to_string(i) + "," + std::to_string(-i) + ",";
+  label += std::string(600, 'x') + "\x03";
+  const HpglFile f = read_hpgl_file(moves + ";" + label);
+  std::string joined;
+  for (const HpglLine& l : hpgl_lines(f, 1, std::nullopt)) {
+    EXPECT_LE(l.text.size(), hpgl_block);
+    joined += l.text;
+  }
+  std::string pairs;
+  int pieces = 0;
+  for (size_t at = 0; (at = joined.find("PD", at)) != std::string::npos; at += 2, ++pieces) {
+    const size_t end = joined.find(';', at);
+    const std::string piece = joined.substr(at + 2, end - at - 2);
+    EXPECT_EQ(std::count(piece.begin(), piece.end(), ',') % 2, 1) << piece;  // whole pairs
+    pairs += (pairs.empty() ? "" : ",") + piece;
+  }
+  EXPECT_GT(pieces, 1);
+  EXPECT_EQ("PD" + pairs + ";", f.commands[0]);
+  EXPECT_EQ(std::count(joined.begin(), joined.end(), 'x'), 600);
+}
+
+TEST(HpglFileReading, ALaterStartSendsTheSetUpWithoutTheDrawing) {
+  const HpglFile f = read_hpgl_file("IN;SP1;PD;PA1,1;LBab\x03" "CI5;AA0,0,90;PA2,2;");
+  std::string joined;
+  for (const HpglLine& l : hpgl_lines(f, 8, std::string("10"))) joined += l.text;
+  EXPECT_EQ(joined, "IN;VS10;SP1;PA1,1;CP2,0;AA0,0,90;PD;PA2,2;");
+}
+
+TEST(PlotProgress, TimeLeftFollowsTheSlowerOfLineAndPlotter) {
+  using std::chrono::milliseconds;
+  using std::chrono::seconds;
+  // 2400 bit/s: 240 bytes a second on the line.
+  EXPECT_EQ(PlotProgress::time_left(2400, 0, milliseconds(0), 2400), seconds(10));
+  EXPECT_EQ(PlotProgress::time_left(2400, 2400, milliseconds(5000), 2400), seconds(10));
+  // A plotter that has taken 30 s for 1200 bytes holds the line back.
+  EXPECT_EQ(PlotProgress::time_left(2400, 1200, milliseconds(30000), 2400), seconds(60));
+  EXPECT_EQ(PlotProgress::time_left(0, 1200, milliseconds(30000), 2400), seconds(0));
+  EXPECT_EQ(clock_text(seconds(3725)), "1:02:05");
+  EXPECT_EQ(clock_text(seconds(65)), "1:05");
+}
+
+}  // namespace
+}  // namespace torv::test

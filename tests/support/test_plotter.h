@@ -1,0 +1,43 @@
+#pragma once
+// A small test plotter at the far end of a pseudo-terminal: it answers each
+// line it hears (up to its carriage return) with answer(line) and keeps
+// every byte. The program's serial port opens device().
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace torv::test {
+
+class TestPlotter {
+ public:
+  using Answer = std::function<std::string(const std::string& line)>;
+
+  explicit TestPlotter(Answer answer);
+  ~TestPlotter();
+  const std::string& device() const { return device_; }
+  // Everything heard, once the line has been quiet for a moment.
+  std::string heard();
+  // Replies that found more bytes waiting behind the line they answer: a
+  // sender that did not wait for the answer.
+  int interruptions() const { return interruptions_; }
+
+ private:
+  void serve();
+
+  Answer answer_;
+  int master_ = -1, slave_ = -1;
+  std::string device_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> interruptions_{0};
+  std::mutex mutex_;
+  std::string heard_;
+};
+
+// An HP 7470A that always has room.
+std::string hpgl_answer(const std::string& line);
+
+}  // namespace torv::test
