@@ -50,7 +50,7 @@ class SteppingHost final : public Host {
 // rectangles and lines all over it.
 class Editor {
  public:
-  Editor() : pc_(setup(), host_), t_(pc_) {
+  Editor() : pc_(setup(), host_), t_(pc_.devices()) {
     t_.config.data_drive = "A:";
     t_.screen.display_mode = DisplayMode::text_shown;
     switch_screens(t_);
@@ -115,7 +115,7 @@ void BM_ObjectImageStep(benchmark::State& state) {
   Editor editor;
   Torv& t = editor.t();
   PointerState& p = t.pointer;
-  p.pointer_block = t.pc.capture_block(0, 0, 300, 120);
+  p.pointer_block = t.pc.video.capture_block(0, 0, 300, 120);
   p.ptr_max_x = 19;
   p.ptr_max_y = 79;
   for (auto _ : state) {

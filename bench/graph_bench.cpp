@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/mixed_graph.h"
 #include "graph/graph_file.h"
 #include "graph/render.h"
-#include "bench/mixed_graph.h"
 #include "tests/support/graph_fixtures.h"
 
 namespace torv {
@@ -17,12 +17,12 @@ void BM_ReadAndRenderGraphFile(benchmark::State& bench) {
 
   Torv& t = desk.t();
   for (auto _ : bench) {
-    desk.pc().open_text(graph_input, "A:BENCH.GRF", FileMode::input);
+    desk.pc().devices().files.open_text(graph_input, "A:BENCH.GRF", FileMode::input);
     do {
       read_object(t);
       render_object(t);
-    } while (!desk.pc().at_end(graph_input));
-    desk.pc().close_file(graph_input);
+    } while (!desk.pc().devices().files.at_end(graph_input));
+    desk.pc().devices().files.close_file(graph_input);
     if (t.entry.abort_flag) bench.SkipWithError("the graph file was not read whole");
   }
   bench.SetItemsProcessed(bench.iterations() * object_count);

@@ -46,12 +46,12 @@ void plot_to_emulated_plotter(benchmark::State& bench, int plotter_type) {
     t.plotter.sheet_extent_x = 319;
     t.plotter.sheet_extent_y = 199;
     t.plotter.holder2_colour = 2;
-    desk.pc().open_text(files::input, "A:BENCH.GRF", FileMode::input);
+    desk.pc().devices().files.open_text(files::input, "A:BENCH.GRF", FileMode::input);
     SerialPlotterLink link;
     const auto commands = make_command_set(plotter_type, link);
     if (!plot_objects(t, *commands)) bench.SkipWithError("the graph file was not read whole");
     commands->end_of_run(t);
-    desk.pc().close_all();  // the sheet is written here
+    desk.pc().devices().files.close_all();  // the sheet is written here
     bytes = std::filesystem::file_size(desk.file("COM1.PLT"));
   }
   bench.SetItemsProcessed(bench.iterations() * object_count);

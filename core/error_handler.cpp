@@ -82,9 +82,9 @@ bool matches(const Row& row, ErrorKind kind, Place place) {
   return false;
 }
 
-void show_message(Torv& t, std::string_view message) {
-  t.pc.locate(2, 1);
-  t.pc.print_text(message, true);
+void show_message(TextDisplay& text, std::string_view message) {
+  text.locate(2, 1);
+  text.print_text(message, true);
 }
 
 }  // namespace
@@ -136,16 +136,16 @@ std::string FatalError::report() const {
 }
 
 Continuation handle_error(Torv& t, const ServiceError& error, Place place) {
-  t.pc.locate(2, 1);
+  t.pc.text.locate(2, 1);
   for (const Row& row : table()) {
     if (!matches(row, error.kind(), place)) continue;
-    for (int i = 0; i < row.beeps; ++i) t.pc.beep();
+    for (int i = 0; i < row.beeps; ++i) t.pc.text.beep();
     if (row.shown == Shown::on_title_page && t.screen.display_mode != DisplayMode::two_displays) {
       if (t.screen.display_mode == DisplayMode::graphics_shown) switch_screens(t);
       show_title(t);
     }
     if (row.shown == Shown::on_next_title) t.screen.title_message = row.message;
-    else if (!row.message.empty()) show_message(t, row.message);
+    else if (!row.message.empty()) show_message(t.pc.text, row.message);
     if (row.set_abort) t.entry.abort_flag = true;
     return row.continuation;
   }
@@ -154,15 +154,15 @@ Continuation handle_error(Torv& t, const ServiceError& error, Place place) {
 
 void end_on_error(Torv& t, const ServiceError& error, Place place) {
   // What the chain of checks has done for this kind before it gives up.
-  t.pc.locate(2, 1);
-  t.pc.beep();
+  t.pc.text.locate(2, 1);
+  t.pc.text.beep();
   if (error.kind() == K::file_not_found) {
-    show_message(t, not_found_message);
-    t.pc.beep();
+    show_message(t.pc.text, not_found_message);
+    t.pc.text.beep();
   } else if (error.kind() == K::bad_file_name || error.kind() == K::bad_file_number) {
-    show_message(t, bad_name_message);
+    show_message(t.pc.text, bad_name_message);
   }
-  t.pc.clear_screen();
+  t.pc.text.clear_screen();
   throw FatalError{error.kind(), place, error.what()};
 }
 

@@ -22,11 +22,11 @@ void filter_key(LineEntry& e) {
 void line_entry(Torv& t) {
   LineEntry& e = t.entry;
   e.entry_text.clear();
-  t.pc.show_cursor(true);
+  t.pc.text.show_cursor(true);
   e.abort_flag = false;
   for (;;) {
     do {
-      e.last_key = t.pc.read_key();
+      e.last_key = t.pc.keyboard.read_key();
     } while (e.last_key.size() != 1);
     filter_key(e);
     if (e.abort_flag) break;
@@ -34,7 +34,7 @@ void line_entry(Torv& t) {
     if (e.key_code == keys::enter) break;
     if (e.key_code == keys::backspace) {
       if (!e.entry_text.empty()) {
-        t.pc.print_text("\x1d \x1d", false);
+        t.pc.text.print_text("\x1d \x1d", false);
         e.entry_text.pop_back();
       }
     } else if (static_cast<int>(e.entry_text.size()) < e.entry_max_len) {
@@ -42,14 +42,14 @@ void line_entry(Torv& t) {
       // shown as its symbol: echoed as a command it would clear the screen
       // or move the cursor away from the answer.
       e.entry_text += e.last_key;
-      if (e.key_code < ' ') t.pc.print_glyph(static_cast<uint8_t>(e.key_code));
-      else t.pc.print_text(e.last_key, false);
+      if (e.key_code < ' ') t.pc.text.print_glyph(static_cast<uint8_t>(e.key_code));
+      else t.pc.text.print_text(e.last_key, false);
     }
   }
   // Row 2 is the message row: finishing an answer wipes any message there.
-  t.pc.show_cursor(false);
-  t.pc.locate(2, 1);
-  t.pc.print_text(std::string(80, ' '), true);
+  t.pc.text.show_cursor(false);
+  t.pc.text.locate(2, 1);
+  t.pc.text.print_text(std::string(80, ' '), true);
 }
 
 void line_entry(Torv& t, int max_len, LetterCase letters) {

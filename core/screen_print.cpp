@@ -21,12 +21,12 @@ const std::string band_start = {9, 27, 'K', static_cast<char>(144), 1};
 const std::string band_end = "\r\n";
 const std::string page_end = "\r\f";
 
-std::string band(Torv& t, int column) {
+std::string band(Video& video, int column) {
   std::string bytes = band_start;
   bytes.reserve(band_start.size() + 4 * row_pairs + band_end.size());
   for (int a = last_even_row + column, j = 0; j < row_pairs; ++j, a -= row_pair_bytes) {
-    const char even = static_cast<char>(t.pc.read_video_byte(a));
-    const char odd = static_cast<char>(t.pc.read_video_byte(a + odd_bank));
+    const char even = static_cast<char>(video.read_video_byte(a));
+    const char odd = static_cast<char>(video.read_video_byte(a + odd_bank));
     bytes += {odd, odd, even, even};
   }
   return bytes + band_end;
@@ -48,12 +48,12 @@ void dump_screen_to_printer(Torv& t) {
   // every print does.
   const bool from_display = t.run.menu_option == MenuChoice::display;
   std::ignore = attempt(t, from_display ? Place::printing_shown_graph : Place::printing_screen, [&] {
-    t.pc.open_printer(printer_file);
-    t.pc.write_bytes(printer_file, set_up);
-    for (int i = 0; i < bands; ++i) t.pc.write_bytes(printer_file, band(t, i));
-    t.pc.write_bytes(printer_file, page_end);
+    t.pc.printer.open_printer(printer_file);
+    t.pc.printer.write_bytes(printer_file, set_up);
+    for (int i = 0; i < bands; ++i) t.pc.printer.write_bytes(printer_file, band(t.pc.video, i));
+    t.pc.printer.write_bytes(printer_file, page_end);
   });
-  t.pc.close_file(printer_file);
+  t.pc.files.close_file(printer_file);
   if (t.run.menu_option != MenuChoice::display && t.screen.display_mode != DisplayMode::two_displays) switch_screens(t);
 }
 

@@ -9,26 +9,26 @@ namespace torv {
 namespace {
 
 void enter_graphics(Torv& t) {
-  t.pc.set_screen_mode(0, true);
-  t.pc.set_screen_mode(1, true);
+  t.pc.text.set_screen_mode(ScreenMode::text);
+  t.pc.text.set_screen_mode(ScreenMode::graphics);
   ScreenState& s = t.screen;
-  t.pc.set_background(s.background_colour);
-  t.pc.set_palette(s.palette);
+  t.pc.video.set_background(s.background_colour);
+  t.pc.video.set_palette(s.palette);
   // The renderer leaves the screen's colours alone when an object's equal
   // these, so they must say what the screen shows now.
   s.screen_background = s.background_colour;
   s.screen_palette = s.palette;
-  t.pc.set_width(40);
+  t.pc.text.set_width(40);
 }
 
 void leave_graphics(Torv& t) {
   if (t.run.picture_changed) {
-    t.screen.saved_screen = t.pc.capture_block(0, 0, 319, 199);
+    t.screen.saved_screen = t.pc.video.capture_block(0, 0, screen_width - 1, screen_height - 1);
     t.run.picture_changed = false;
   }
-  t.pc.set_screen_mode(1, true);
-  t.pc.set_screen_mode(0, true);
-  t.pc.set_width(80);
+  t.pc.text.set_screen_mode(ScreenMode::graphics);
+  t.pc.text.set_screen_mode(ScreenMode::text);
+  t.pc.text.set_width(80);
 }
 
 }  // namespace
@@ -42,19 +42,20 @@ void switch_screens(Torv& t) {
     s.display_mode = DisplayMode::text_shown;
     leave_graphics(t);
   } else {
-    const uint8_t b = t.pc.read_equipment_byte();
+    const uint8_t b = t.pc.equipment.read_equipment_byte();
     if ((b & equipment::display_bits) == equipment::monochrome) {
-      t.pc.write_equipment_byte(static_cast<uint8_t>((b & ~equipment::display_bits) | equipment::colour_80_columns));
+      t.pc.equipment.write_equipment_byte(
+          static_cast<uint8_t>((b & ~equipment::display_bits) | equipment::colour_80_columns));
       enter_graphics(t);
     } else {
-      t.pc.write_equipment_byte(b | equipment::monochrome);
+      t.pc.equipment.write_equipment_byte(b | equipment::monochrome);
       leave_graphics(t);
     }
   }
 }
 
 void restore_saved_screen(Torv& t) {
-  t.pc.place_block(0, 0, t.screen.saved_screen, BlockMode::replace);
+  t.pc.video.place_block(0, 0, t.screen.saved_screen, BlockMode::replace);
 }
 
 void fill_colour_help(InstructionLines& l, int palette) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/constants.h"
-#include "machine/services.h"
+#include "machine/devices.h"
 
 namespace torv {
 
@@ -211,9 +211,9 @@ struct PlotterState {
 };
 
 struct Torv {
-  explicit Torv(Services& services) : pc(services) {}
+  explicit Torv(const Devices& devices) : pc(devices) {}
 
-  Services& pc;
+  Devices pc;
   RunState run;
   Configuration config;
   LineEntry entry;

@@ -18,7 +18,7 @@ namespace torv {
 
 namespace {
 
-constexpr int screen_right = 319, screen_bottom = 199;
+constexpr int screen_right = screen_width - 1, screen_bottom = screen_height - 1;
 constexpr int natural_scale = 4;
 constexpr int unlimited_scale = 999;
 constexpr int first_added_line = 11;  // after the colour help
@@ -105,17 +105,17 @@ void take_text_image(Torv& t, const Box& b) {
   const int right = std::max(ink.right, o.x + b.w), bottom = std::max(ink.bottom, o.y + b.h);
   const int dx = shift_onto_screen(left, right, screen_right), dy = shift_onto_screen(top, bottom, screen_bottom);
   if (dx != 0 || dy != 0) {
-    t.pc.clear_screen();
+    t.pc.text.clear_screen();
     o.x += dx;
     o.y += dy;
     render_object(t);
     o.x -= dx;
     o.y -= dy;
   }
-  p.pointer_block = t.pc.capture_block(left + dx, top + dy, right + dx, bottom + dy);
+  p.pointer_block = t.pc.video.capture_block(left + dx, top + dy, right + dx, bottom + dy);
   if (dx != 0 || dy != 0) {
-    t.pc.clear_screen();
-    t.pc.place_block(left, top, p.pointer_block, BlockMode::replace);
+    t.pc.text.clear_screen();
+    t.pc.video.place_block(left, top, p.pointer_block, BlockMode::replace);
   }
   p.block_dx = left - o.x;
   p.block_dy = top - o.y;
@@ -126,12 +126,12 @@ void take_text_image(Torv& t, const Box& b) {
 void take_image(Torv& t, const Box& b) {
   GraphObject& o = t.object;
   PointerState& p = t.pointer;
-  t.pc.clear_screen();
+  t.pc.text.clear_screen();
   if (o.kind == "W") {
     take_text_image(t, b);
   } else {
     clamp_and_render(t);
-    p.pointer_block = t.pc.capture_block(o.x, o.y, o.x + b.w, o.y + b.h);
+    p.pointer_block = t.pc.video.capture_block(o.x, o.y, o.x + b.w, o.y + b.h);
     p.block_dx = p.block_dy = 0;
   }
   if (t.run.object_count != 0) {
@@ -189,7 +189,7 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
   if (key == std::string(1, keys::esc)) {
     t.entry.abort_flag = false;
     if (one_display(t.screen)) {
-      t.pc.clear_screen();
+      t.pc.text.clear_screen();
       if (t.run.object_count != 0) restore_saved_screen(t);
     }
     return Next::end;
@@ -210,7 +210,7 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
     // not as its image lies over the picture by exclusive-or.
     if (o.kind == "W" && t.pointer.ptr_shown) {
       const PointerState& p = t.pointer;
-      t.pc.place_block(o.x + p.block_dx, o.y + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
+      t.pc.video.place_block(o.x + p.block_dx, o.y + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
       render_object(t);
     }
     store_object(t);
@@ -220,7 +220,7 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
   if (entry == Entry::text) return Next::pointer;
   if (key == "P") {
     if (static_cast<int>(o.fills.size()) < GraphObject::max_fill_points) return Next::paint;
-    t.pc.beep();
+    t.pc.text.beep();
     return Next::pointer;
   }
   if (key == "N") {

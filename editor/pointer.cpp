@@ -82,23 +82,23 @@ void draw_band(Torv& t) {
   const Point tip = arrow_tip(p);
   p.band_left = std::min(p.band_x, tip.x);
   p.band_top = std::min(p.band_y, tip.y);
-  p.band_under = t.pc.capture_block(p.band_x, p.band_y, tip.x, tip.y);
-  t.pc.draw_commands("BM" + num_text(p.band_x) + "," + num_text(p.band_y) + "M" + num_text(tip.x) + "," +
-                     num_text(tip.y));
+  p.band_under = t.pc.video.capture_block(p.band_x, p.band_y, tip.x, tip.y);
+  t.pc.video.draw_commands("BM" + num_text(p.band_x) + "," + num_text(p.band_y) + "M" + num_text(tip.x) + "," +
+                           num_text(tip.y));
 }
 
 // Takes the block (and the rubber band) off the screen.
 void erase_block(Torv& t) {
   PointerState& p = t.pointer;
-  t.pc.place_block(t.object.x + p.block_dx, t.object.y + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
-  if (!p.band_under.empty()) t.pc.place_block(p.band_left, p.band_top, p.band_under, BlockMode::replace);
+  t.pc.video.place_block(t.object.x + p.block_dx, t.object.y + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
+  if (!p.band_under.empty()) t.pc.video.place_block(p.band_left, p.band_top, p.band_under, BlockMode::replace);
   p.band_under.clear();
 }
 
 void draw_block(Torv& t) {
   PointerState& p = t.pointer;
   if (p.band_on && p.ptr_shape != object_image) draw_band(t);
-  t.pc.place_block(p.ptr_bx + p.block_dx, p.ptr_by + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
+  t.pc.video.place_block(p.ptr_bx + p.block_dx, p.ptr_by + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
   p.ptr_shown = true;
   t.object.x = p.ptr_bx;
   t.object.y = p.ptr_by;
@@ -118,20 +118,20 @@ void redraw(Torv& t) {
 // The instruction page on the only display, until Esc; the picture (with
 // the block on it) comes back as it was.
 void instructions_on_one_display(Torv& t) {
-  const Block screen = t.pc.capture_block(0, 0, 319, 199);
+  const Block screen = t.pc.video.capture_block(0, 0, screen_width - 1, screen_height - 1);
   switch_screens(t);
   show_instructions(t);
-  while (t.pc.read_key() != std::string(1, keys::esc)) {
+  while (t.pc.keyboard.read_key() != std::string(1, keys::esc)) {
   }
   switch_screens(t);
-  t.pc.place_block(0, 0, screen, BlockMode::replace);
-  t.pc.draw_commands("C" + num_text(t.screen.drawing_colour));
+  t.pc.video.place_block(0, 0, screen, BlockMode::replace);
+  t.pc.video.draw_commands("C" + num_text(t.screen.drawing_colour));
 }
 
 void show_colours(Torv& t) {
   ScreenState& s = t.screen;
-  t.pc.set_background(s.background_colour);
-  t.pc.set_palette(s.palette);
+  t.pc.video.set_background(s.background_colour);
+  t.pc.video.set_palette(s.palette);
   s.screen_background = s.background_colour;
   s.screen_palette = s.palette;
 }
@@ -142,18 +142,18 @@ enum class Poll { again, redraw, ended };
 Poll poll_devices(Torv& t) {
   PointerState& p = t.pointer;
   if (p.ptr_moved) return Poll::redraw;
-  if (t.config.lightpen_present && t.pc.pen_read(0) != 0) {
-    p.ptr_bx = t.pc.pen_read(1);
-    p.ptr_by = t.pc.pen_read(2);
+  if (t.config.lightpen_present && t.pc.pointing.pen_read(0) != 0) {
+    p.ptr_bx = t.pc.pointing.pen_read(1);
+    p.ptr_by = t.pc.pointing.pen_read(2);
     if (p.ptr_bx != t.object.x || p.ptr_by != t.object.y) return Poll::redraw;
   }
   if (t.config.joystick_present) {
-    const int jx = (t.pc.joystick_axis(0) - t.run.stick_rest_x) / stick_units_a_pixel;
-    const int jy = (t.pc.joystick_axis(1) - t.run.stick_rest_y) / stick_units_a_pixel;
+    const int jx = (t.pc.pointing.joystick_axis(0) - t.run.stick_rest_x) / stick_units_a_pixel;
+    const int jy = (t.pc.pointing.joystick_axis(1) - t.run.stick_rest_y) / stick_units_a_pixel;
     if (jx != 0 || jy != 0) {
       p.ptr_bx += jx;
       p.ptr_by += jy;
-      t.pc.sleep(stick_pause);
+      t.pc.clock.sleep(stick_pause);
       return Poll::redraw;
     }
   }
@@ -196,7 +196,7 @@ Poll extended_key(Torv& t, int code) {
 
 Poll poll(Torv& t) {
   std::string& key = t.entry.last_key;
-  key = t.pc.read_key();
+  key = t.pc.keyboard.read_key();
   if (key.empty()) return poll_devices(t);
   if (key.size() == 1) return character_key(t);
   return extended_key(t, static_cast<unsigned char>(key[1]));
@@ -266,7 +266,7 @@ void pick_first_point(Torv& t) {
 
 void toggle_dot(Torv& t) {
   const Block dot = {2, 0, 1, 0, arrow_colour << 6};
-  t.pc.place_block(t.object.x, t.object.y, dot, BlockMode::exclusive_or);
+  t.pc.video.place_block(t.object.x, t.object.y, dot, BlockMode::exclusive_or);
 }
 
 }  // namespace torv

@@ -65,14 +65,14 @@ class Exporter {
         failed(std::string("cannot write ") + e.what());
       }
     }
-    t_.pc.clear_screen();
+    t_.pc.text.clear_screen();
   }
 
   // The screen image file (on drive A:) in the screen memory, written as
   // the screen's pixels.
   void export_image(const std::string& file) {
     try {
-      t_.pc.load_video_memory("A:" + file, 0);
+      t_.pc.video.load_video_memory("A:" + file, 0);
     } catch (const ServiceError& e) {
       return failed("cannot read the screen image " + r_.in.string() + ": " + e.what());
     }
@@ -92,9 +92,9 @@ class Exporter {
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir))
       return failed("cannot make the folder " + dir.string() + ": " + (ec ? ec.message() : "a file has its name"));
-    t_.pc.open_text(graph_list, "A:" + list_name, FileMode::input);
+    t_.pc.files.open_text(graph_list, "A:" + list_name, FileMode::input);
     while (const std::optional<std::string> name = next_list_name(t_)) export_graph(*name, dir / (*name + ending));
-    t_.pc.close_file(graph_list);
+    t_.pc.files.close_file(graph_list);
   }
 
   int status() const { return status_; }

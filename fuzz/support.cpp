@@ -61,7 +61,7 @@ Machine::Machine(const std::string& keys, Configure configure) {
   setup.working_dir = folder().path();
   host = std::make_unique<ScriptHost>(parse_key_script(keys), folder().path());
   pc = std::make_unique<EmulatedPc>(setup, *host);
-  t = std::make_unique<Torv>(*pc);
+  t = std::make_unique<Torv>(pc->devices());
   if (configure == Configure::yes) read_configuration(*t);
 }
 

@@ -26,10 +26,10 @@ enum class Source { list, single_graph, cancelled };
 // Asks for a name until one is typed; Esc gives an empty name.
 std::string ask_for_name(Torv& t) {
   for (;;) {
-    t.pc.locate(3, 1);
-    t.pc.print_text(name_prompt, false);
-    t.pc.print_text(std::string(name_length + 1, ' '), false);
-    t.pc.locate(3, name_column);
+    t.pc.text.locate(3, 1);
+    t.pc.text.print_text(name_prompt, false);
+    t.pc.text.print_text(std::string(name_length + 1, ' '), false);
+    t.pc.text.locate(3, name_column);
     line_entry(t, name_length);
     if (t.entry.abort_flag || !t.entry.entry_text.empty()) return t.entry.entry_text;
   }
@@ -42,7 +42,7 @@ Source choose_source(Torv& t, std::string& name) {
     name = ask_for_name(t);
     if (t.entry.abort_flag) return Source::cancelled;
     const auto c = attempt(t, Place::opening_graph_list, [&] {
-      t.pc.open_text(graph_list, t.config.data_drive + name + ".GFL", FileMode::input);
+      t.pc.files.open_text(graph_list, t.config.data_drive + name + ".GFL", FileMode::input);
     });
     if (!c) return Source::list;
     if (*c == Continuation::single_graph) return Source::single_graph;
@@ -54,9 +54,9 @@ Source choose_source(Torv& t, std::string& name) {
 // ahead of an ordinary picture wait for the pause after it.
 constexpr std::chrono::milliseconds drawing_before_esc{250}, esc_checks{100};
 
-std::string wait_for_key(Torv& t) {
+std::string wait_for_key(Keyboard& keyboard) {
   std::string key;
-  while (key.empty()) key = t.pc.read_key();
+  while (key.empty()) key = keyboard.read_key();
   return key;
 }
 
@@ -67,11 +67,11 @@ void pause_after_graph(Torv& t) {
   if (t.screen.display_mode == DisplayMode::two_displays) {
     switch_screens(t);
     show_title(t);
-    t.pc.print_text("Press the Enter key to continue,", true);
-    if (printable) t.pc.print_text("or press the F2 key to print the graph on the graphics printer.", true);
+    t.pc.text.print_text("Press the Enter key to continue,", true);
+    if (printable) t.pc.text.print_text("or press the F2 key to print the graph on the graphics printer.", true);
   }
   for (;;) {
-    const int c = static_cast<unsigned char>(wait_for_key(t).back());
+    const int c = static_cast<unsigned char>(wait_for_key(t.pc.keyboard).back());
     if (c == keys::f2 && printable) {
       dump_screen_to_printer(t);
     } else if (c == keys::esc) {
@@ -83,18 +83,18 @@ void pause_after_graph(Torv& t) {
     }
   }
   if (t.screen.display_mode == DisplayMode::two_displays) switch_screens(t);
-  else t.pc.clear_screen();
+  else t.pc.text.clear_screen();
 }
 
 }  // namespace
 
 GraphDrawn draw_graph_file(Torv& t, const std::string& name, RenderWatcher* watcher) {
   const auto c = attempt(t, Place::opening_display_graph, [&] {
-    t.pc.open_text(graph_input, t.config.data_drive + name + ".GRF", FileMode::input);
+    t.pc.files.open_text(graph_input, t.config.data_drive + name + ".GRF", FileMode::input);
   });
   if (c) return {GraphDrawn::Outcome::not_opened};
   GraphDrawn drawn{GraphDrawn::Outcome::whole};
-  auto next_check = t.pc.now() + drawing_before_esc;
+  auto next_check = t.pc.clock.now() + drawing_before_esc;
   do {
     read_object(t);
     if (t.entry.abort_flag) {
@@ -103,11 +103,11 @@ GraphDrawn draw_graph_file(Torv& t, const std::string& name, RenderWatcher* watc
     }
     render_object(t, watcher);
     ++drawn.objects;
-    if (t.pc.now() < next_check) continue;
-    next_check = t.pc.now() + esc_checks;
-    if (t.pc.take_escape()) drawn.outcome = GraphDrawn::Outcome::interrupted;
-  } while (drawn.outcome == GraphDrawn::Outcome::whole && !t.pc.at_end(graph_input));
-  t.pc.close_file(graph_input);
+    if (t.pc.clock.now() < next_check) continue;
+    next_check = t.pc.clock.now() + esc_checks;
+    if (t.pc.keyboard.take_escape()) drawn.outcome = GraphDrawn::Outcome::interrupted;
+  } while (drawn.outcome == GraphDrawn::Outcome::whole && !t.pc.files.at_end(graph_input));
+  t.pc.files.close_file(graph_input);
   return drawn;
 }
 
@@ -130,7 +130,7 @@ void display_graphs(Torv& t) {
     pause_after_graph(t);
     if (t.entry.abort_flag || source == Source::single_graph) break;
   }
-  t.pc.close_file(graph_list);
+  t.pc.files.close_file(graph_list);
   switch_screens(t);
 }
 

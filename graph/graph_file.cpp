@@ -65,7 +65,7 @@ class RecordReader {
   // A string cut short by the end of the file, or NUL bytes, make the
   // record incorrect: what a crash or a power loss leaves of the last one.
   ReadItem next() {
-    ReadItem item = t_.pc.read_items(graph_input);
+    ReadItem item = t_.pc.files.read_items(graph_input);
     if (item.damaged) whole_ = false;
     return item;
   }
@@ -166,15 +166,15 @@ void write_object(Torv& t) {
     o.last_string = 0;
     replace_all(o.strings[0], '"', stored_quote);
   }
-  t.pc.write_quoted_items(graph_output, {o.kind, static_cast<int>(o.fills.size()), o.x, o.y,
+  t.pc.files.write_quoted_items(graph_output, {o.kind, static_cast<int>(o.fills.size()), o.x, o.y,
                                          s.drawing_colour, o.scale, 0, t.font.loaded_font, o.width,
                                          o.height, o.last_string, s.background_colour, s.palette, 0, 0});
-  for (const FillPoint& f : o.fills) t.pc.write_quoted_items(graph_output, {f.fill_colour, f.dx, f.dy});
+  for (const FillPoint& f : o.fills) t.pc.files.write_quoted_items(graph_output, {f.fill_colour, f.dx, f.dy});
   if (keeps_all_strings(o.kind)) {
-    for (int i = 0; i <= o.last_string; ++i) t.pc.write_quoted_items(graph_output, {o.strings[i]});
+    for (int i = 0; i <= o.last_string; ++i) t.pc.files.write_quoted_items(graph_output, {o.strings[i]});
   } else if (o.symbol_group() != 0) {
-    t.pc.write_quoted_items(graph_output, {o.strings[0]});
-    t.pc.write_quoted_items(graph_output, {o.symbol_name});
+    t.pc.files.write_quoted_items(graph_output, {o.strings[0]});
+    t.pc.files.write_quoted_items(graph_output, {o.symbol_name});
   }
   t.run.picture_changed = true;
   ++t.run.object_count;
@@ -218,9 +218,9 @@ void reconstitute_object(Torv& t) {
 std::optional<std::string> next_list_name(Torv& t) {
   std::optional<std::string> name;
   while (!name) {
-    if (t.pc.at_end(graph_list)) return std::nullopt;
+    if (t.pc.files.at_end(graph_list)) return std::nullopt;
     const auto ended = attempt(t, Place::reading_graph_list, [&] {
-      ReadItem item = t.pc.read_items(graph_list);
+      ReadItem item = t.pc.files.read_items(graph_list);
       if (!item.text.empty()) name = std::move(item.text);
     });
     if (ended) return std::nullopt;

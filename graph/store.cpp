@@ -13,13 +13,13 @@ void store_object(Torv& t) {
   if (t.run.object_count == 0) {
     // Already open or nothing to delete: go on with the writing all the same.
     std::ignore = attempt(t, Place::starting_temp_graph, [&] {
-      t.pc.open_text(files::output, drive + temp_graph_name, FileMode::output);
-      t.pc.delete_file(drive + previous_graph_name);
+      t.pc.files.open_text(files::output, drive + temp_graph_name, FileMode::output);
+      t.pc.files.delete_file(drive + previous_graph_name);
     });
   }
   attempt_or_end(t, Place::writing_temp_graph, [&] {
     write_object(t);
-    t.pc.commit_file(files::output);
+    t.pc.files.commit_file(files::output);
   });
 }
 

@@ -1,10 +1,35 @@
 #pragma once
-// Constants of the PC itself that the program and the emulation share.
+// Constants of the PC itself that the program, the emulation and the front
+// ends share: the screens' sizes, the key codes, the equipment bits and the
+// 16 colours.
 
 #include <array>
 #include <cstdint>
 
 namespace torv {
+
+// The colour adapter's graphics screen, in pixels, and the text screens,
+// in cells (40 columns while the graphics screen shows on one display).
+inline constexpr int screen_width = 320;
+inline constexpr int screen_height = 200;
+inline constexpr int text_rows = 25;
+inline constexpr int text_columns = 80;
+
+// Key codes: a character's code, or the scan code of an extended key (the
+// keyboard gives NUL and the scan code for those). The keypad sends the
+// cursor codes, 76 for its centre key, or its digits with Shift or NumLock.
+namespace keys {
+inline constexpr int backspace = 8;
+inline constexpr int enter = 13;
+inline constexpr int esc = 27;
+inline constexpr int f1 = 59;  // F1-F10 are 59-68
+inline constexpr int f2 = 60;
+inline constexpr int f10 = 68;
+inline constexpr int home = 71, up = 72, pgup = 73, left = 75, keypad_centre = 76, right = 77;
+inline constexpr int end = 79, down = 80, pgdn = 81, insert = 82, del = 83;
+inline constexpr int alt1 = 120;  // Alt+1 to Alt+3 are 120-122
+inline constexpr int alt0 = 129;
+}  // namespace keys
 
 // The initial-video bits of the equipment byte: which adapter the BIOS
 // treats as the display.

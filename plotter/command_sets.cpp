@@ -16,7 +16,7 @@ std::string bare(int v) {
   return s;
 }
 
-bool horizontal(const Torv& t) { return t.plotter.output_layout == 0; }
+bool horizontal(const PlotterState& p) { return p.output_layout == 0; }
 
 // HP-GL in user units equal to screen units: SC maps the sheet's extent onto
 // the plotter's drawing area, PA places the object's corner and the moves
@@ -32,7 +32,7 @@ class HpglCommands final : public CommandSet {
     if (p.current_extent_x != p.sheet_extent_x)
       p.command_line = "SC0" + num_text(p.sheet_extent_x) + " 0" + num_text(p.sheet_extent_y);
     p.command_line += "PA";
-    p.command_line += horizontal(t) ? num_text(o.x) + num_text(199 - o.y)
+    p.command_line += horizontal(t.plotter) ? num_text(o.x) + num_text(199 - o.y)
                                     : real_text(o.y + (p.output_layout - 1) * 99.5) + num_text(o.x);
     select_pen(t);
     const float scale = static_cast<float>(o.scale);
@@ -45,7 +45,7 @@ class HpglCommands final : public CommandSet {
 
   void baseline_move(Torv& t) override {
     const int drop = t.font.baseline_drop;
-    t.plotter.command_line += horizontal(t) ? "0" + num_text(-drop) + ";" : num_text(drop) + " 0;";
+    t.plotter.command_line += horizontal(t.plotter) ? "0" + num_text(-drop) + ";" : num_text(drop) + " 0;";
   }
 
   void string_start(Torv& t) override { t.plotter.pen_prefix = "PD"; }
@@ -90,7 +90,7 @@ class HpglCommands final : public CommandSet {
         link_.wait_ready(t);
         link_.send_line(t, "SP;");
         link_.ask_for_pen(t, colour);
-        t.pc.put_pen_in_holder(2, colour);
+        t.pc.serial.put_pen_in_holder(2, colour);
       }
     }
     p.command_line += "SP" + num_text(pen);
@@ -109,7 +109,7 @@ class HpglCommands final : public CommandSet {
       case 'G': return "-" + a + ",-" + a;
       case 'H': return "-" + a + "," + a;
       case 'M':
-        return horizontal(t) ? bare(c.first_number) + "," + bare(c.second_number)
+        return horizontal(t.plotter) ? bare(c.first_number) + "," + bare(c.second_number)
                              : bare(c.second_number) + "," + bare(c.first_number);
       default: return a;
     }
@@ -128,7 +128,7 @@ class StepCommands final : public CommandSet {
   void object_prefix(Torv& t) override {
     PlotterState& p = t.plotter;
     const GraphObject& o = t.object;
-    p.command_line = horizontal(t)
+    p.command_line = horizontal(t.plotter)
                          ? num_text(8 * o.x + 200) + "/" + num_text(8 * (199 - o.y) + 200) + "K"
                          : num_text(6 * o.y + 597 * p.output_layout - 297) + "/" + num_text(6 * o.x + 50) + "K";
     const int colour = t.screen.drawing_colour;
@@ -136,13 +136,13 @@ class StepCommands final : public CommandSet {
       p.current_pen_colour = colour;
       p.command_line += "F" + num_text(colour) + "H";
     }
-    p.steps_per_unit = round_int16((horizontal(t) ? 8.0f : 6.0f) * static_cast<float>(o.scale) * 0.25f);
+    p.steps_per_unit = round_int16((horizontal(t.plotter) ? 8.0f : 6.0f) * static_cast<float>(o.scale) * 0.25f);
   }
 
   void baseline_move(Torv& t) override {
     const int drop = t.font.baseline_drop, steps = t.plotter.steps_per_unit;
     t.plotter.command_line +=
-        horizontal(t) ? "0/" + num_text(product(-drop, steps)) + "J" : num_text(product(steps, drop)) + "/0J";
+        horizontal(t.plotter) ? "0/" + num_text(product(-drop, steps)) + "J" : num_text(product(steps, drop)) + "/0J";
   }
 
   void string_start(Torv& t) override { t.plotter.pen_state = "IJ"; }
@@ -170,7 +170,7 @@ class StepCommands final : public CommandSet {
       case 'H': move = "-" + n + "/" + n; break;
       case 'M': {
         const std::string y = bare(product(c.second_number, p.steps_per_unit));
-        move = horizontal(t) ? n + "/" + y : y + "/" + n;
+        move = horizontal(t.plotter) ? n + "/" + y : y + "/" + n;
         break;
       }
       default: move = c.arg_text; break;

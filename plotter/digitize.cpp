@@ -23,10 +23,10 @@ constexpr int serial_port = files::output;
 
 enum class Outcome { next_point, finish, cancel, no_digitizer };
 
-bool hpgl(const Torv& t) { return t.config.plotter_type != 2; }
+bool hpgl(const Configuration& c) { return c.plotter_type != 2; }
 
 void show_instructions(Torv& t) {
-  const bool a = hpgl(t);
+  const bool a = hpgl(t.config);
   std::vector<std::string> lines;
   if (a) {
     lines = {"1. Position the digitizing sight and set it to pen up or pen down status.",
@@ -39,11 +39,11 @@ void show_instructions(Torv& t) {
   lines.insert(lines.end(), {"      or the U key on the keyboard to undo the previous point.", "",
                              "Repeat the above steps until all points are digitized, then press",
                              "the w key on the keyboard to write onto the temporary graph file."});
-  t.pc.locate(3, 1);
-  for (const std::string& l : lines) t.pc.print_text(l, true);
+  t.pc.text.locate(3, 1);
+  for (const std::string& l : lines) t.pc.text.print_text(l, true);
   if (t.screen.display_mode != DisplayMode::two_displays) {
-    t.pc.print_text("", true);
-    t.pc.print_text("Press any key to continue", true);
+    t.pc.text.print_text("", true);
+    t.pc.text.print_text("Press any key to continue", true);
     line_entry(t, 1);
   }
   switch_screens(t);
@@ -51,7 +51,7 @@ void show_instructions(Torv& t) {
 
 // A request that needs the plotter's digitizer; false when it has none.
 bool ask_for_point(Torv& t, std::string_view request) {
-  const auto failed = attempt(t, Place::digitizing, [&] { t.pc.write_line(serial_port, request); });
+  const auto failed = attempt(t, Place::digitizing, [&] { t.pc.serial.write_line(serial_port, request); });
   return !failed;
 }
 
@@ -67,15 +67,15 @@ void undo_point(Torv& t) {
   PointList& p = t.points;
   if (p.point_count <= 1) return;
   --p.point_count;
-  t.pc.clear_screen();
+  t.pc.text.clear_screen();
   for (int i = 1; i <= p.point_count; ++i)
-    t.pc.draw_commands(std::string(p.pt_flag[size_t(i)] == 0 ? "B" : "") + "M" + num_text(p.pt_x[size_t(i)]) + "," +
-                       num_text(p.pt_y[size_t(i)]));
+    t.pc.video.draw_commands(std::string(p.pt_flag[size_t(i)] == 0 ? "B" : "") + "M" + num_text(p.pt_x[size_t(i)]) +
+                             "," + num_text(p.pt_y[size_t(i)]));
 }
 
 // Waits for a key: nothing, or one character after the case rule.
 std::string next_key(Torv& t) {
-  t.entry.last_key = t.pc.read_key();
+  t.entry.last_key = t.pc.keyboard.read_key();
   filter_key(t.entry);
   return t.entry.last_key;
 }
@@ -93,10 +93,10 @@ Outcome hpgl_point(Torv& t) {
     if (key != "E") continue;
     std::string x, y, pen;
     attempt_or_end(t, Place::plotter_line, [&] {
-      t.pc.write_line(serial_port, "OD;");
-      x = t.pc.read_items(serial_port).text;
-      y = t.pc.read_items(serial_port).text;
-      pen = t.pc.read_items(serial_port).text;
+      t.pc.serial.write_line(serial_port, "OD;");
+      x = t.pc.files.read_items(serial_port).text;
+      y = t.pc.files.read_items(serial_port).text;
+      pen = t.pc.files.read_items(serial_port).text;
     });
     add_point(t, pen == "0" ? 'M' : 'D', to_int16(x) / 32, to_int16(y) / 38);
     return t.points.point_count >= max_line_points ? Outcome::finish : Outcome::next_point;
@@ -125,7 +125,7 @@ Outcome step_point(Torv& t) {
 }
 
 void end_of_digitizing(Torv& t) {
-  if (hpgl(t)) send_plotter_line(t, "DC;");
+  if (hpgl(t.config)) send_plotter_line(t, "DC;");
   close_plotter_port(t);
 }
 
@@ -133,7 +133,7 @@ void report_no_digitizer(Torv& t) {
   close_plotter_port(t);
   switch_screens(t);
   show_title(t);
-  t.pc.print_text("The plotter has no digitized points to give: start torv with --digitizer FILE", true);
+  t.pc.text.print_text("The plotter has no digitized points to give: start torv with --digitizer FILE", true);
   line_entry(t, 0);
 }
 
@@ -145,10 +145,10 @@ bool digitize_picture(Torv& t) {
   open_plotter_port(t);
   t.points.point_count = 0;
   t.points.pt_flag[0] = 0;
-  if (hpgl(t)) send_plotter_line(t, "SC0,319,0,199");
+  if (hpgl(t.config)) send_plotter_line(t, "SC0,319,0,199");
   show_instructions(t);
   Outcome outcome = Outcome::next_point;
-  while (outcome == Outcome::next_point) outcome = hpgl(t) ? hpgl_point(t) : step_point(t);
+  while (outcome == Outcome::next_point) outcome = hpgl(t.config) ? hpgl_point(t) : step_point(t);
   if (outcome == Outcome::no_digitizer) {
     report_no_digitizer(t);
     return false;

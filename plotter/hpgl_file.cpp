@@ -28,7 +28,7 @@ class StreamLink final : public PlotterLink {
 }  // namespace
 
 bool write_hpgl_file(Torv& t, std::string_view graph_file, const ByteSink& out) {
-  t.pc.open_text(files::input, graph_file, FileMode::input);
+  t.pc.files.open_text(files::input, graph_file, FileMode::input);
   PlotterState& p = t.plotter;
   p = PlotterState{};
   p.output_layout = 0;
@@ -39,7 +39,7 @@ bool write_hpgl_file(Torv& t, std::string_view graph_file, const ByteSink& out) 
   out("IN;\n");
   const bool whole = plot_objects(t, *commands);
   commands->end_of_run(t);
-  t.pc.close_file(files::input);
+  t.pc.files.close_file(files::input);
   return whole;
 }
 

@@ -23,22 +23,22 @@ class ScreenDialog final : public PlotAnswers {
   bool layout(Torv& t) override {
     for (;;) {
       show_title(t);
-      t.pc.print_text("Horizontal or Vertical output (H or V): ", false);
+      t.pc.text.print_text("Horizontal or Vertical output (H or V): ", false);
       line_entry(t, 1);
       if (t.entry.abort_flag) return false;
       if (t.entry.entry_text == "H" || t.entry.entry_text == "V") {
         t.plotter.output_layout = t.entry.entry_text == "H" ? 0 : 2;
         return true;
       }
-      t.pc.beep();
+      t.pc.text.beep();
     }
   }
 
   bool input_file(Torv& t) override { return ask_input_graph_file(t, InputPrompt::plotter).has_value(); }
 
   bool second_file(Torv& t) override {
-    t.pc.locate(6, 1);
-    t.pc.print_text("Enter second input graph file name (optional): ", false);
+    t.pc.text.locate(6, 1);
+    t.pc.text.print_text("Enter second input graph file name (optional): ", false);
     line_entry(t, 8);
     if (t.entry.abort_flag) return false;
     if (!t.entry.entry_text.empty()) {
@@ -51,12 +51,12 @@ class ScreenDialog final : public PlotAnswers {
   bool velocity(Torv& t, std::string& answer) override {
     const int max = t.plotter.max_velocity;
     for (;;) {
-      t.pc.locate(8, 1);
-      t.pc.print_text("Enter pen velocity (max" + num_text(max) + " ) or press the Enter key for default: ", false);
+      t.pc.text.locate(8, 1);
+      t.pc.text.print_text("Enter pen velocity (max" + num_text(max) + " ) or press the Enter key for default: ", false);
       line_entry(t, 8);
       if (t.entry.abort_flag) return false;
       if (velocity_allowed(t.entry.entry_text, max)) break;
-      t.pc.beep();
+      t.pc.text.beep();
     }
     answer = t.entry.entry_text;
     return true;
@@ -65,8 +65,8 @@ class ScreenDialog final : public PlotAnswers {
   PlotterLink& link() override { return link_; }
 
   void incorrect_record(Torv& t) override {
-    t.pc.print_text("Your input graph file has incorrect record", true);
-    t.pc.beep();
+    t.pc.text.print_text("Your input graph file has incorrect record", true);
+    t.pc.text.beep();
     line_entry(t, 0);
   }
 
@@ -94,9 +94,9 @@ void set_sheet_extents(PlotterState& p) {
 
 bool open_second_graph(Torv& t) {
   t.plotter.output_layout = 3;
-  t.pc.close_file(files::input);
+  t.pc.files.close_file(files::input);
   const std::string name = t.config.data_drive + t.plotter.second_file_name + ".GRF";
-  return !attempt(t, Place::opening_second_graph, [&] { t.pc.open_text(files::input, name, FileMode::input); });
+  return !attempt(t, Place::opening_second_graph, [&] { t.pc.files.open_text(files::input, name, FileMode::input); });
 }
 
 bool plot_run(Torv& t, PlotAnswers& answers) {

@@ -30,10 +30,11 @@ constexpr std::chrono::milliseconds longest_busy{120'000};
 void open_plotter_port(Torv& t) {
   reset_plotter_state(t.plotter);
   attempt_or_end(t, Place::opening_plotter_port, [&] {
-    t.pc.choose_plotter_model(t.config.plotter_type);
-    t.pc.open_serial(serial_port, plotter_port_options);
-    if (t.config.plotter_type == 1) t.pc.write_line(serial_port, "\x1b.I255;7;13:");
-    if (t.config.plotter_type == 2) t.pc.write_line(serial_port, std::string("\x01\x50\x26") + "17,48,0,0,13,0,0,1,26");
+    t.pc.serial.choose_plotter_model(t.config.plotter_type);
+    t.pc.serial.open_serial(serial_port, plotter_port_options);
+    if (t.config.plotter_type == 1) t.pc.serial.write_line(serial_port, "\x1b.I255;7;13:");
+    if (t.config.plotter_type == 2)
+      t.pc.serial.write_line(serial_port, std::string("\x01\x50\x26") + "17,48,0,0,13,0,0,1,26");
   });
 }
 
@@ -41,30 +42,30 @@ void wait_plotter_ready(Torv& t) {
   if (t.config.plotter_type != 2) {
     send_plotter_line(t, "\x07");
     for (int i = 1; i < busy_time_outs; ++i)
-      if (!attempt(t, Place::plotter_busy, [&] { t.pc.read_line(serial_port); })) return;
+      if (!attempt(t, Place::plotter_busy, [&] { t.pc.serial.read_line(serial_port); })) return;
     read_plotter_line(t);
     return;
   }
-  const auto give_up = t.pc.now() + longest_busy;
-  while (t.pc.now() < give_up) {
+  const auto give_up = t.pc.clock.now() + longest_busy;
+  while (t.pc.clock.now() < give_up) {
     bool ready = false;
     const auto failed = attempt(t, Place::step_ready_exchange, [&] {
-      t.pc.write_line(serial_port, "\x11\x30");
-      ready = t.pc.read_line(serial_port) == "\x01";
+      t.pc.serial.write_line(serial_port, "\x11\x30");
+      ready = t.pc.serial.read_line(serial_port) == "\x01";
     });
     if (ready || failed) return;
-    t.pc.sleep(std::chrono::milliseconds(10));
+    t.pc.clock.sleep(std::chrono::milliseconds(10));
   }
   // A plotter that keeps answering "not ready" is taken as ready too.
-  t.pc.beep();
+  t.pc.text.beep();
 }
 
 void close_plotter_port(Torv& t) {
-  std::ignore = attempt(t, Place::closing_plotter_port, [&] { t.pc.close_all(); });
+  std::ignore = attempt(t, Place::closing_plotter_port, [&] { t.pc.files.close_all(); });
 }
 
 void send_plotter_line(Torv& t, std::string_view line) {
-  attempt_or_end(t, Place::plotter_line, [&] { t.pc.write_line(serial_port, line); });
+  attempt_or_end(t, Place::plotter_line, [&] { t.pc.serial.write_line(serial_port, line); });
 }
 
 void park_plotter(Torv& t) {
@@ -77,19 +78,19 @@ std::string pen_question(int colour) {
 }
 
 void SerialPlotterLink::ask_for_pen(Torv& t, int colour) {
-  t.pc.beep();
-  t.pc.locate(10, 1);
-  t.pc.set_text_color(23, 0);
-  t.pc.print_text(pen_question(colour), false);
+  t.pc.text.beep();
+  t.pc.text.locate(10, 1);
+  t.pc.text.set_text_color(23, 0);
+  t.pc.text.print_text(pen_question(colour), false);
   line_entry(t, 79);
-  t.pc.set_text_color(7, 0);
-  t.pc.locate(10, 1);
-  t.pc.print_text(std::string(79, ' '), false);
+  t.pc.text.set_text_color(7, 0);
+  t.pc.text.locate(10, 1);
+  t.pc.text.print_text(std::string(79, ' '), false);
 }
 
 std::string read_plotter_line(Torv& t) {
   std::string line;
-  attempt_or_end(t, Place::plotter_line, [&] { line = t.pc.read_line(serial_port); });
+  attempt_or_end(t, Place::plotter_line, [&] { line = t.pc.serial.read_line(serial_port); });
   return line;
 }
 

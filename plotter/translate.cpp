@@ -185,7 +185,7 @@ bool plot_objects(Torv& t, CommandSet& set, const std::function<void()>& before_
     read_object(t);
     if (t.entry.abort_flag) return false;
     plot_object(t, set);
-    if (t.pc.at_end(files::input)) return true;
+    if (t.pc.files.at_end(files::input)) return true;
   }
 }
 

@@ -56,13 +56,13 @@ void load_font(Torv& t, int n) {
   FontState& f = t.font;
   attempt_or_end(t, Place::loading_font, [&] {
     KeptFile<FontFile>& kept = f.kept.at(n);
-    const std::optional<FileStamp> stamp = t.pc.file_stamp(font_file_name(n));
+    const std::optional<FileStamp> stamp = t.pc.files.file_stamp(font_file_name(n));
     const bool unchanged = kept.stamp && stamp == kept.stamp;
     if (n == f.loaded_font && (unchanged || !stamp)) return;
     if (!unchanged) {
-      t.pc.open_text(font_file, font_file_name(n), FileMode::input);
-      kept.contents = read_font_file(n, [&] { return t.pc.read_items(font_file); });
-      t.pc.close_file(font_file);
+      t.pc.files.open_text(font_file, font_file_name(n), FileMode::input);
+      kept.contents = read_font_file(n, [&] { return t.pc.files.read_items(font_file); });
+      t.pc.files.close_file(font_file);
       kept.stamp = stamp;
     }
     // Fonts 1 and 2 have no widths and leave those of the font before; the

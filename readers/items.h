@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "machine/services.h"
+#include "machine/files/files.h"
 
 namespace torv {
 

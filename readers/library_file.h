@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "core/constants.h"
-#include "machine/services.h"
+#include "machine/files/files.h"
 
 namespace torv::library {
 

@@ -17,7 +17,7 @@ namespace {
 // Keeps the records read only while the file is the one they came from.
 void check_kept(Torv& t, RecordAccess access) {
   KeptFile<std::map<int, Record>>& kept = t.symbols.kept;
-  const std::optional<FileStamp> stamp = t.pc.file_stamp(library_name);
+  const std::optional<FileStamp> stamp = t.pc.files.file_stamp(library_name);
   if (access == RecordAccess::read && stamp && stamp == kept.stamp) return;
   kept.contents.clear();
   kept.stamp = access == RecordAccess::read ? stamp : std::nullopt;
@@ -28,10 +28,10 @@ Record library_record(Torv& t, int n) {
   std::map<int, Record>& records = d.kept.contents;
   if (const auto at = records.find(n); at != records.end()) return at->second;
   if (d.opening == SymbolDirectory::Opening::on_demand) {
-    t.pc.open_records(library_file, library_name, RecordAccess::read);
+    t.pc.files.open_records(library_file, library_name, RecordAccess::read);
     d.opening = SymbolDirectory::Opening::opened_on_demand;
   }
-  const Record r = t.pc.get_record(library_file, n);
+  const Record r = t.pc.files.get_record(library_file, n);
   if (d.kept.stamp) records.emplace(n, r);
   return r;
 }
@@ -40,7 +40,7 @@ Record library_record(Torv& t, int n) {
 
 void open_symbol_library(Torv& t, RecordAccess access) {
   check_kept(t, access);
-  t.pc.open_records(library_file, library_name, access);
+  t.pc.files.open_records(library_file, library_name, access);
 }
 
 // With nothing kept (the first read, or a file changed or gone) the file
@@ -51,12 +51,12 @@ LibraryOnDemand::LibraryOnDemand(Torv& t) : t_(t) {
     t.symbols.opening = SymbolDirectory::Opening::on_demand;
     return;
   }
-  t.pc.open_records(library_file, library_name, RecordAccess::read);
+  t.pc.files.open_records(library_file, library_name, RecordAccess::read);
   t.symbols.opening = SymbolDirectory::Opening::opened_on_demand;
 }
 
 LibraryOnDemand::~LibraryOnDemand() {
-  if (t_.symbols.opening == SymbolDirectory::Opening::opened_on_demand) t_.pc.close_file(library_file);
+  if (t_.symbols.opening == SymbolDirectory::Opening::opened_on_demand) t_.pc.files.close_file(library_file);
   t_.symbols.opening = SymbolDirectory::Opening::by_caller;
 }
 

@@ -97,7 +97,7 @@ void symbol(Torv& t, int group, int s, int x, int y, int scale, bool flipped, in
   open_symbol_library(t);
   load_group_directory(t, group);
   load_symbol(t, s);
-  t.pc.close_file(files::program);
+  t.pc.files.close_file(files::program);
   o.kind = std::to_string(group);
   o.symbol_name = t.symbols.dir_name[s];
   if (flipped) {
@@ -205,13 +205,13 @@ int main(int argc, char** argv) {
   setup.working_dir = argv[2];
   NoKeys host;
   EmulatedPc pc(setup, host);
-  Torv t(pc);
+  Torv t(pc.devices());
   read_configuration(t);
   std::ofstream list(std::filesystem::path(argv[2]) / "GALLERY.GFL", std::ios::binary | std::ios::trunc);
   for (const Sample& s : gallery) {
-    t.pc.open_text(graph_output, std::string("A:") + s.name + ".GRF", FileMode::output);
+    t.pc.files.open_text(graph_output, std::string("A:") + s.name + ".GRF", FileMode::output);
     s.make(t);
-    t.pc.close_file(graph_output);
+    t.pc.files.close_file(graph_output);
     list << s.name << "\r\n";
   }
   list.close();

@@ -15,14 +15,14 @@ namespace {
 
 void apply_lightpen(Torv& t, bool present) {
   t.config.lightpen_present = present;
-  if (present) t.pc.pen_enable();
-  else t.pc.pen_disable();
+  if (present) t.pc.pointing.pen_enable();
+  else t.pc.pointing.pen_disable();
 }
 
 // Asks a yes/no question at (row, 1); any answer but "Y" counts as "N".
 bool ask_yes_no(Torv& t, int row, const char* question, bool& setting) {
-  t.pc.locate(row, 1);
-  t.pc.print_text(question, false);
+  t.pc.text.locate(row, 1);
+  t.pc.text.print_text(question, false);
   line_entry(t, 1);
   if (t.entry.abort_flag) return false;
   if (t.entry.entry_text != "Y") t.entry.entry_text = "N";
@@ -30,11 +30,11 @@ bool ask_yes_no(Torv& t, int row, const char* question, bool& setting) {
   return true;
 }
 
-void print_plotter_question(Torv& t) {
-  t.pc.locate(11, 1);
+void print_plotter_question(TextDisplay& text) {
+  text.locate(11, 1);
   for (const char* line : {"What plotter do you have (0 - 3):", "0. None", "1. HP 7470A",
                            "2. IBM XY/749 or IBM XY/750", "3. IBM 7374 or HP 7580"})
-    t.pc.print_text(line, true);
+    text.print_text(line, true);
 }
 
 // A library that cannot be written (a read-only file or folder) fails at
@@ -42,9 +42,9 @@ void print_plotter_question(Torv& t) {
 void save_answers(Torv& t, const std::string& answers) {
   attempt_or_end(t, Place::saving_configuration, [&] {
     open_symbol_library(t, RecordAccess::update);
-    const Record updated = library::with_device_settings(t.pc.get_record(library_file, 1), answers);
-    t.pc.put_record(library_file, 1, updated);
-    t.pc.close_file(library_file);
+    const Record updated = library::with_device_settings(t.pc.files.get_record(library_file, 1), answers);
+    t.pc.files.put_record(library_file, 1, updated);
+    t.pc.files.close_file(library_file);
   });
 }
 
@@ -59,8 +59,8 @@ std::string data_drive_of(char letter) {
 void read_configuration(Torv& t) {
   attempt_or_end(t, Place::reading_configuration, [&] {
     open_symbol_library(t);
-    const Record r = t.pc.get_record(library_file, 1);
-    t.pc.close_file(library_file);
+    const Record r = t.pc.files.get_record(library_file, 1);
+    t.pc.files.close_file(library_file);
     Configuration& c = t.config;
     c.group_count = library::group_count(r);
     if (c.group_count > Configuration::max_groups)
@@ -81,21 +81,21 @@ void read_configuration(Torv& t) {
 void warn_of_damaged_configuration(Torv& t) {
   if (!t.config.data_drive_damaged) return;
   t.config.data_drive_damaged = false;
-  t.pc.locate(2, 1);
-  t.pc.print_text(damaged_drive_warning, true);
+  t.pc.text.locate(2, 1);
+  t.pc.text.print_text(damaged_drive_warning, true);
 }
 
 void device_setup(Torv& t) {
   show_title(t);
-  t.pc.print_text("Which diskette drive do you want your graph files to reside (A, B, C, or D)?", true);
+  t.pc.text.print_text("Which diskette drive do you want your graph files to reside (A, B, C, or D)?", true);
   std::string answers;
   for (;;) {
-    t.pc.locate(3, 78);
+    t.pc.text.locate(3, 78);
     line_entry(t, 1);
     if (t.entry.abort_flag) return;
     const std::string& d = t.entry.entry_text;
     if (d == "A" || d == "B" || d == "C" || d == "D") break;
-    t.pc.beep();
+    t.pc.text.beep();
   }
   answers = t.entry.entry_text;
   t.config.data_drive = answers + ":";
@@ -108,20 +108,20 @@ void device_setup(Torv& t) {
   if (!ask_yes_no(t, 9, "Do you have a lightpen (Y or N)? ", lightpen)) return;
   apply_lightpen(t, lightpen);
   if (lightpen) {
-    t.pc.locate(18, 1);
-    t.pc.print_text("To use the lightpen, select a bright color for the graphics screen background,", true);
-    t.pc.print_text("viz. color 9 to 15", true);
+    t.pc.text.locate(18, 1);
+    t.pc.text.print_text("To use the lightpen, select a bright color for the graphics screen background,", true);
+    t.pc.text.print_text("viz. color 9 to 15", true);
   }
   answers += t.entry.entry_text;
 
   for (;;) {
-    print_plotter_question(t);
-    t.pc.locate(11, 35);
+    print_plotter_question(t.pc.text);
+    t.pc.text.locate(11, 35);
     line_entry(t, 1);
     if (t.entry.abort_flag) return;
     const std::string& p = t.entry.entry_text;
     if (p.size() == 1 && p[0] >= '0' && p[0] <= '3') break;
-    t.pc.beep();
+    t.pc.text.beep();
   }
   t.config.plotter_type = t.entry.entry_text[0] - '0';
   answers += t.entry.entry_text;

@@ -40,7 +40,7 @@ std::string cells(const char* left, const char* right) {
   return vertical + std::string(left) + vertical + right + vertical;
 }
 
-void draw_menu(Torv& t) {
+void draw_menu(TextDisplay& text) {
   const std::array<std::string, 16> rows = {
       rule('\xDA', '\xC2', '\xBF'),
       cells(" HELP  ", " PRINT ") + "   Press a function key to select an option.",
@@ -59,7 +59,7 @@ void draw_menu(Torv& t) {
       cells("  F9   ", "  F10  "),
       rule('\xC0', '\xC1', '\xD9'),
   };
-  for (const std::string& row : rows) t.pc.print_text(row, true);
+  for (const std::string& row : rows) text.print_text(row, true);
 }
 
 enum class Choice { tool, leave };
@@ -67,7 +67,7 @@ enum class Choice { tool, leave };
 // Waits for a function key or Esc; other keys do nothing.
 Choice read_choice(Torv& t) {
   for (;;) {
-    const std::string key = t.pc.read_key();
+    const std::string key = t.pc.keyboard.read_key();
     t.entry.last_key = key;
     if (key.size() == 2) {
       const int n = static_cast<unsigned char>(key[1]) - (keys::f1 - 1);
@@ -87,7 +87,7 @@ void editor_menu(Torv& t) {
   for (;;) {
     t.entry.abort_flag = false;
     show_title(t);
-    draw_menu(t);
+    draw_menu(t.pc.text);
     t.object.fills.clear();
     if (read_choice(t) == Choice::leave && leave_editor(t) == Leaving::to_main_menu) return;
   }

@@ -45,7 +45,7 @@ Ran export_one(MachineSetup setup, const ExportRequest& request, std::ostream& m
   setup.drives['A'] = request.in.parent_path().empty() ? std::filesystem::path(".") : request.in.parent_path();
   ExportHost host;
   EmulatedPc pc(setup, host);
-  Torv t(pc);
+  Torv t(pc.devices());
   try {
     if (!start_up(t)) return Ran::not_started;
     return export_graphs(pc, t, request, messages) == 0 ? Ran::exported : Ran::failed;

@@ -147,7 +147,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
 
 int run(torv::MachineSetup setup, torv::Host& host) {
   torv::EmulatedPc pc(setup, host);
-  torv::Torv t(pc);
+  torv::Torv t(pc.devices());
   try {
     torv::run_torv(t);
   } catch (const torv::FatalError& e) {

@@ -35,7 +35,7 @@ class CommandAnswers final : public PlotAnswers {
   }
   bool input_file(Torv& t) override {
     try {
-      t.pc.open_text(files::input, "A:" + graph_ + ".GRF", FileMode::input);
+      t.pc.files.open_text(files::input, "A:" + graph_ + ".GRF", FileMode::input);
     } catch (const ServiceError& e) {
       failure = std::string("cannot be read: ") + e.what();
       return false;
@@ -202,7 +202,7 @@ PlotMachine::PlotMachine(MachineSetup setup, const std::filesystem::path& folder
   setup_.two_displays = false;
   setup_.drives['A'] = folder;
   pc_ = std::make_unique<EmulatedPc>(setup_, *host_);
-  t_ = std::make_unique<Torv>(*pc_);
+  t_ = std::make_unique<Torv>(pc_->devices());
 }
 
 PlotMachine::~PlotMachine() = default;
@@ -253,7 +253,7 @@ PlotMachine::Outcome PlotMachine::send_graph(const std::string& graph, size_t fr
     progress.clear();
     link.skipping = false;
     park_plotter(*t_);
-    t_->pc.close_all();
+    t_->pc.files.close_all();
     o.stopped = true;
     o.next = std::max(size_t(std::max(link.object, 1)), from);
   }
@@ -273,7 +273,7 @@ PlotMachine::Outcome PlotMachine::send_hpgl(const HpglFile& file, size_t from,
   Outcome o;
   o.next = send_hpgl_lines(*t_, hpgl_lines(file, from, velocity), from, velocity, watch);
   o.stopped = o.next <= file.commands.size();
-  t_->pc.close_all();
+  t_->pc.files.close_all();
   return o;
 }
 

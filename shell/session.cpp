@@ -30,26 +30,26 @@ void recover_objects(Torv& t) {
     if (t.entry.abort_flag) break;
     render_object(t);
     store_object(t);
-  } while (!t.pc.at_end(files::input));
+  } while (!t.pc.files.at_end(files::input));
   switch_screens(t);
-  t.pc.close_file(files::input);
-  attempt_or_end(t, Place::ending_recovery, [&] { t.pc.delete_file(on_drive(t.config, previous_graph_name)); });
+  t.pc.files.close_file(files::input);
+  attempt_or_end(t, Place::ending_recovery, [&] { t.pc.files.delete_file(on_drive(t.config, previous_graph_name)); });
 }
 
 // False on Esc.
 bool offer_recovery(Torv& t) {
   show_title(t);
-  t.pc.print_text("Do you want to recover from your previous session (Y or N)? ", true);
-  t.pc.locate(3, 61);
+  t.pc.text.print_text("Do you want to recover from your previous session (Y or N)? ", true);
+  t.pc.text.locate(3, 61);
   line_entry(t, 1);
   if (t.entry.abort_flag) return false;
   if (t.entry.entry_text == "Y") recover_objects(t);
   return true;
 }
 
-void wipe_name(Torv& t) {
-  t.pc.locate(name_row, name_column);
-  t.pc.print_text(std::string(name_length, ' '), false);
+void wipe_name(TextDisplay& text) {
+  text.locate(name_row, name_column);
+  text.print_text(std::string(name_length, ' '), false);
 }
 
 // Renames TORVT.GRF to the typed name; false when the user is to type
@@ -58,18 +58,18 @@ bool name_temp_graph(Torv& t, const std::string& name) {
   const std::string target = on_drive(t.config, name + ".GRF");
   for (;;) {
     const auto c = attempt(t, Place::naming_temp_graph,
-                           [&] { t.pc.rename_file(on_drive(t.config, temp_graph_name), target); });
+                           [&] { t.pc.files.rename_file(on_drive(t.config, temp_graph_name), target); });
     if (!c) return true;
     if (*c != Continuation::replace_question) return false;
-    t.pc.beep();
-    t.pc.locate(7, 1);
-    t.pc.print_text("File already exists, do you want to replace it (Y or N): ", false);
+    t.pc.text.beep();
+    t.pc.text.locate(7, 1);
+    t.pc.text.print_text("File already exists, do you want to replace it (Y or N): ", false);
     line_entry(t, 1);
     if (t.entry.abort_flag || t.entry.entry_text != "Y") {
-      wipe_name(t);
+      wipe_name(t.pc.text);
       return false;
     }
-    attempt_or_end(t, Place::leaving_editor, [&] { t.pc.delete_file(target); });
+    attempt_or_end(t, Place::leaving_editor, [&] { t.pc.files.delete_file(target); });
   }
 }
 
@@ -78,13 +78,13 @@ bool name_temp_graph(Torv& t, const std::string& name) {
 bool start_session(Torv& t) {
   // A session file already kept, or none to keep: go on with opening it.
   std::ignore = attempt(t, Place::keeping_previous_session,
-          [&] { t.pc.rename_file(on_drive(t.config, temp_graph_name), on_drive(t.config, previous_graph_name)); });
+          [&] { t.pc.files.rename_file(on_drive(t.config, temp_graph_name), on_drive(t.config, previous_graph_name)); });
   const auto missing = attempt(t, Place::opening_previous_session, [&] {
-    t.pc.open_text(files::input, on_drive(t.config, previous_graph_name), FileMode::input);
+    t.pc.files.open_text(files::input, on_drive(t.config, previous_graph_name), FileMode::input);
   });
   bool go_on = true;
-  if (!missing && !t.pc.at_end(files::input)) go_on = offer_recovery(t);
-  t.pc.close_file(files::input);
+  if (!missing && !t.pc.files.at_end(files::input)) go_on = offer_recovery(t);
+  t.pc.files.close_file(files::input);
   return go_on;
 }
 
@@ -92,10 +92,10 @@ Leaving leave_editor(Torv& t) {
   if (t.run.object_count == 0) return Leaving::to_main_menu;
   bool files_closed = false;
   show_title(t);
-  t.pc.print_text("Either press the Enter key to erase your temporary graph file,", true);
-  t.pc.print_text("or enter a file name to rename it:", true);
+  t.pc.text.print_text("Either press the Enter key to erase your temporary graph file,", true);
+  t.pc.text.print_text("or enter a file name to rename it:", true);
   for (;;) {
-    t.pc.locate(name_row, name_column);
+    t.pc.text.locate(name_row, name_column);
     line_entry(t, name_length);
     if (t.entry.abort_flag) break;
     const std::string name = t.entry.entry_text;
@@ -103,21 +103,21 @@ Leaving leave_editor(Torv& t) {
     // named, and a picture kept as TORVX would be taken for the previous
     // session's file and deleted by the next object written.
     if (name == "TORVT" || name == "TORVX") {
-      t.pc.beep();
-      wipe_name(t);
+      t.pc.text.beep();
+      wipe_name(t.pc.text);
       continue;
     }
     files_closed = true;
-    t.pc.close_all();
+    t.pc.files.close_all();
     if (name.empty()) {
-      attempt_or_end(t, Place::leaving_editor, [&] { t.pc.delete_file(on_drive(t.config, temp_graph_name)); });
+      attempt_or_end(t, Place::leaving_editor, [&] { t.pc.files.delete_file(on_drive(t.config, temp_graph_name)); });
       return Leaving::to_main_menu;
     }
     if (name_temp_graph(t, name)) return Leaving::to_main_menu;
   }
   if (files_closed)
     attempt_or_end(t, Place::leaving_editor,
-            [&] { t.pc.open_text(files::output, on_drive(t.config, temp_graph_name), FileMode::append); });
+            [&] { t.pc.files.open_text(files::output, on_drive(t.config, temp_graph_name), FileMode::append); });
   return Leaving::back_to_editor;
 }
 

@@ -20,15 +20,15 @@ namespace torv {
 namespace {
 
 void end_program(Torv& t) {
-  t.pc.clear_screen();
-  t.pc.close_all();
+  t.pc.text.clear_screen();
+  t.pc.files.close_all();
 }
 
 // Opens TORV.SYM and closes it at once, to prove the diskette is there.
 bool program_diskette_present(Torv& t) {
   const auto c = attempt(t, Place::proving_library, [&] {
-    t.pc.open_text(files::program, "TORV.SYM", FileMode::input);
-    t.pc.close_all();
+    t.pc.files.open_text(files::program, "TORV.SYM", FileMode::input);
+    t.pc.files.close_all();
   });
   return !c;
 }
@@ -37,8 +37,8 @@ bool program_diskette_present(Torv& t) {
 bool find_program_diskette(Torv& t) {
   while (!program_diskette_present(t)) {
     show_title(t);
-    t.pc.print_text("Insert TORVLIB diskette in drive A:, then press the Enter key to continue", true);
-    t.pc.locate(4, 1);
+    t.pc.text.print_text("Insert TORVLIB diskette in drive A:, then press the Enter key to continue", true);
+    t.pc.text.locate(4, 1);
     line_entry(t, 1);
     if (t.entry.abort_flag) return false;
   }
@@ -54,31 +54,31 @@ void show_title_picture(Torv& t) {
   s.drawing_colour = 3;
   switch_screens(t);
   s.palette = 0;
-  attempt_or_end(t, Place::title_picture, [&] { t.pc.load_video_memory("TORV.PIC", 0); });
-  while (t.pc.read_key().empty()) {
+  attempt_or_end(t, Place::title_picture, [&] { t.pc.video.load_video_memory("TORV.PIC", 0); });
+  while (t.pc.keyboard.read_key().empty()) {
   }
   switch_screens(t);
 }
 
-void draw_main_menu(Torv& t) {
-  t.pc.print_text("Select an option (1 to 6):", true);
-  t.pc.print_text("", true);
+void draw_main_menu(TextDisplay& text) {
+  text.print_text("Select an option (1 to 6):", true);
+  text.print_text("", true);
   for (const char* line : {"1. Create a graph file", "2. Send graph file(s) to a plotter",
                            "3. Digitize a picture on a plotter", "4. Display graph file(s)",
                            "5. Set up new device configuration", "6. Display program information"})
-    t.pc.print_text(line, true);
+    text.print_text(line, true);
 }
 
 // Reads the choice at row 3, column 28 until it is 1 to 6; none on Esc.
 MenuChoice read_menu_choice(Torv& t) {
   for (;;) {
-    t.pc.locate(3, 28);
+    t.pc.text.locate(3, 28);
     line_entry(t, 1);
     if (t.entry.abort_flag) return MenuChoice::none;
     const int choice = numeric_value(t.entry.entry_text);
     if (t.entry.entry_text.size() == 1 && choice >= 1 && choice <= 6)
       return static_cast<MenuChoice>(choice);
-    t.pc.beep();
+    t.pc.text.beep();
   }
 }
 
@@ -95,19 +95,19 @@ void create_graph_file(Torv& t) {
 
 void program_information(Torv& t) {
   attempt_or_end(t, Place::program_information, [&] {
-    t.pc.open_text(help_file, help_name, FileMode::input);
+    t.pc.files.open_text(help_file, help_name, FileMode::input);
     show_help_page(t);
   });
-  t.pc.locate(24, 1);
+  t.pc.text.locate(24, 1);
   line_entry(t, 1);
-  t.pc.close_file(help_file);
+  t.pc.files.close_file(help_file);
 }
 
 void main_menu(Torv& t) {
   for (;;) {
     t.run.menu_option = MenuChoice::none;
     show_title(t);
-    draw_main_menu(t);
+    draw_main_menu(t.pc.text);
     warn_of_damaged_configuration(t);
     MenuChoice choice = read_menu_choice(t);
     // Digitizing without a plotter leaves the menu as it stands.
@@ -130,12 +130,12 @@ void main_menu(Torv& t) {
 }
 
 bool start_up(Torv& t) {
-  t.pc.clear_screen();
-  t.run.stick_rest_x = t.pc.joystick_axis(0);
-  t.run.stick_rest_y = t.pc.joystick_axis(1);
-  if ((t.pc.read_equipment_byte() & equipment::display_bits) != equipment::monochrome) {
-    t.pc.set_width(80);
-    t.pc.set_screen_mode(0, true);
+  t.pc.text.clear_screen();
+  t.run.stick_rest_x = t.pc.pointing.joystick_axis(0);
+  t.run.stick_rest_y = t.pc.pointing.joystick_axis(1);
+  if ((t.pc.equipment.read_equipment_byte() & equipment::display_bits) != equipment::monochrome) {
+    t.pc.text.set_width(80);
+    t.pc.text.set_screen_mode(ScreenMode::text);
     t.screen.display_mode = DisplayMode::text_shown;
   }
   show_title_picture(t);

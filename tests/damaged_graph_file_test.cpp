@@ -50,17 +50,17 @@ TEST(DamagedGraphFile, EveryDamageEndsTheReadingCleanly) {
   for (int i = 0; i < 400; ++i) {
     const std::string file = damaged(good_file(), rng);
     d.write_file("G.GRF", file);
-    d.pc().open_text(graph_input, "A:G.GRF", FileMode::input);
+    d.pc().devices().files.open_text(graph_input, "A:G.GRF", FileMode::input);
     d.t().entry.abort_flag = false;
     int records = 0;
-    while (!d.pc().at_end(graph_input)) {
+    while (!d.pc().devices().files.at_end(graph_input)) {
       read_object(d.t());
       if (d.t().entry.abort_flag) break;
       render_object(d.t());
       ASSERT_LE(++records, static_cast<int>(file.size())) << "the reader does not move on";
     }
     refused += d.t().entry.abort_flag;
-    d.pc().close_file(graph_input);
+    d.pc().devices().files.close_file(graph_input);
   }
   // Most damage is noticed; some (a digit changed in a number) is not.
   EXPECT_GT(refused, 100);

@@ -325,7 +325,7 @@ TEST(GraphDisplay, EscStopsAFileThatTakesLongToDraw) {
   m.write_file("MANY.GRF", file);
   SlowDrawing host("x4{ENTER}MANY{ENTER}{ESC}{DUMP menu}", m.path());
   EmulatedPc pc(m.setup, host);
-  Torv t(pc);
+  Torv t(pc.devices());
   EXPECT_THROW(run_torv(t), KeysExhausted);
   EXPECT_EQ(pc.video().pixel(0, 100), 3);
   EXPECT_EQ(pc.video().pixel(199, 100), 0);

@@ -106,8 +106,8 @@ TEST(ErrorHandler, EveryKindAtEveryPlace) {
     for (const K kind : kinds) {
       ScriptHost host({}, ".");
       EmulatedPc pc(MachineSetup{}, host);
-      Torv t(pc);
-      pc.print_text("on the screen", true);
+      Torv t(pc.devices());
+      pc.devices().text.print_text("on the screen", true);
       const std::string where = std::string(place_name(place)) + ", " + std::string(error_kind_name(kind));
       const auto row = recoveries().find({place, kind});
       if (row != recoveries().end()) {
@@ -138,7 +138,7 @@ TEST(ErrorHandler, EveryKindAtEveryPlace) {
 TEST(ErrorHandler, AttemptOrEndEndsOnEveryFailureAndPassesSuccess) {
   ScriptHost host({}, ".");
   EmulatedPc pc(MachineSetup{}, host);
-  Torv t(pc);
+  Torv t(pc.devices());
   bool ran = false;
   attempt_or_end(t, P::loading_font, [&] { ran = true; });
   EXPECT_TRUE(ran);
@@ -178,7 +178,7 @@ TEST(FatalReport, DetailIsQuotedPrintableAndShort) {
 // screen is cleared and the report names the place.
 TEST(FatalReport, AllocationFailureNamesThePlace) {
   Desk d;
-  d.pc().print_text("something on the screen", true);
+  d.pc().devices().text.print_text("something on the screen", true);
   try {
     (void)attempt(d.t(), Place::reading_object, [] { throw std::bad_alloc(); });
     ADD_FAILURE() << "went on";

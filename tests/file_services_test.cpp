@@ -44,35 +44,35 @@ class FileServices : public testing::Test {
 };
 
 TEST_F(FileServices, ItemsAreWrittenAsTheGraphFilesNeedThem) {
-  pc_->open_text(1, "A:OUT.GRF", FileMode::output);
-  pc_->write_items(1, {std::string("D"), 5, -7, 0, std::string(" x ")});
-  pc_->write_quoted_items(1, {std::string("W"), 12, -3, std::string("a,b")});
-  pc_->close_file(1);
+  pc_->devices().files.open_text(1, "A:OUT.GRF", FileMode::output);
+  pc_->devices().files.write_items(1, {std::string("D"), 5, -7, 0, std::string(" x ")});
+  pc_->devices().files.write_quoted_items(1, {std::string("W"), 12, -3, std::string("a,b")});
+  pc_->devices().files.close_file(1);
   EXPECT_EQ(on_a("OUT.GRF"), "D 5 -7  0  x \r\n\"W\",12,-3,\"a,b\"\r\n");
   // Append goes on at the end; output starts the file afresh.
-  pc_->open_text(1, "A:OUT.GRF", FileMode::append);
-  pc_->write_items(1, {1});
-  pc_->close_file(1);
+  pc_->devices().files.open_text(1, "A:OUT.GRF", FileMode::append);
+  pc_->devices().files.write_items(1, {1});
+  pc_->devices().files.close_file(1);
   EXPECT_EQ(on_a("OUT.GRF"), "D 5 -7  0  x \r\n\"W\",12,-3,\"a,b\"\r\n 1 \r\n");
-  pc_->open_text(1, "A:OUT.GRF", FileMode::output);
-  pc_->close_file(1);
+  pc_->devices().files.open_text(1, "A:OUT.GRF", FileMode::output);
+  pc_->devices().files.close_file(1);
   EXPECT_EQ(on_a("OUT.GRF"), "");
   // Writing to a number that is not open, or is open for reading, fails.
-  EXPECT_EQ(failure([&] { pc_->write_items(2, {1}); }), ErrorKind::bad_file_number);
+  EXPECT_EQ(failure([&] { pc_->devices().files.write_items(2, {1}); }), ErrorKind::bad_file_number);
 }
 
 TEST_F(FileServices, DeleteTakesOnlyAFileThatIsThereAndClosed) {
   folder_.write_file("a/TORVX.GRF", "old");
   folder_.write_file("b/TORVX.GRF", "other drive");
-  pc_->open_text(2, "A:TORVX.GRF", FileMode::input);
-  EXPECT_EQ(failure([&] { pc_->delete_file("A:TORVX.GRF"); }), ErrorKind::file_already_open);
+  pc_->devices().files.open_text(2, "A:TORVX.GRF", FileMode::input);
+  EXPECT_EQ(failure([&] { pc_->devices().files.delete_file("A:TORVX.GRF"); }), ErrorKind::file_already_open);
   EXPECT_TRUE(exists_on_a("TORVX.GRF"));
-  pc_->close_file(2);
-  EXPECT_EQ(failure([&] { pc_->delete_file("a:torvx.grf"); }), std::nullopt);
+  pc_->devices().files.close_file(2);
+  EXPECT_EQ(failure([&] { pc_->devices().files.delete_file("a:torvx.grf"); }), std::nullopt);
   EXPECT_FALSE(exists_on_a("TORVX.GRF"));
   EXPECT_EQ(folder_.read_file("b/TORVX.GRF"), "other drive");
-  EXPECT_EQ(failure([&] { pc_->delete_file("A:TORVX.GRF"); }), ErrorKind::file_not_found);
-  EXPECT_EQ(failure([&] { pc_->delete_file("A:TOR*X.GRF"); }), ErrorKind::bad_file_name);
+  EXPECT_EQ(failure([&] { pc_->devices().files.delete_file("A:TORVX.GRF"); }), ErrorKind::file_not_found);
+  EXPECT_EQ(failure([&] { pc_->devices().files.delete_file("A:TOR*X.GRF"); }), ErrorKind::bad_file_name);
 }
 
 TEST_F(FileServices, RenameNeedsTheOldNameAndAFreeNewOne) {
@@ -89,28 +89,34 @@ TEST_F(FileServices, RenameNeedsTheOldNameAndAFreeNewOne) {
       {"A:TORVT.GRF", "A:BAD NAME.GRF", ErrorKind::bad_file_name},
   };
   for (const Case& c : refused) {
-    EXPECT_EQ(failure([&] { pc_->rename_file(c.from, c.to); }), c.kind) << c.from << " to " << c.to;
+    EXPECT_EQ(failure([&] { pc_->devices().files.rename_file(c.from, c.to); }), c.kind) << c.from << " to " << c.to;
     EXPECT_EQ(on_a("TORVT.GRF"), "session");
     EXPECT_EQ(on_a("KEEP.GRF"), "kept");
   }
-  pc_->open_text(1, "A:TORVT.GRF", FileMode::append);
-  EXPECT_EQ(failure([&] { pc_->rename_file("A:TORVT.GRF", "A:TORVX.GRF"); }), ErrorKind::file_already_open);
-  pc_->close_file(1);
-  EXPECT_EQ(failure([&] { pc_->rename_file("A:TORVT.GRF", "A:TORVX.GRF"); }), std::nullopt);
+  pc_->devices().files.open_text(1, "A:TORVT.GRF", FileMode::append);
+  EXPECT_EQ(failure([&] { pc_->devices().files.rename_file("A:TORVT.GRF", "A:TORVX.GRF"); }),
+            ErrorKind::file_already_open);
+  pc_->devices().files.close_file(1);
+  EXPECT_EQ(failure([&] { pc_->devices().files.rename_file("A:TORVT.GRF", "A:TORVX.GRF"); }), std::nullopt);
   EXPECT_FALSE(exists_on_a("TORVT.GRF"));
   EXPECT_EQ(on_a("TORVX.GRF"), "session");
 }
 
 TEST_F(FileServices, AFileNumberOrAFileInUseCannotBeOpenedTwice) {
   folder_.write_file("a/G.GRF", "x\r\n");
-  pc_->open_text(1, "A:G.GRF", FileMode::append);
-  EXPECT_EQ(failure([&] { pc_->open_text(1, "A:OTHER.GRF", FileMode::output); }), ErrorKind::file_already_open);
-  EXPECT_EQ(failure([&] { pc_->open_text(2, "A:G.GRF", FileMode::output); }), ErrorKind::file_already_open);
-  EXPECT_EQ(failure([&] { pc_->open_records(1, "A:G.GRF", RecordAccess::read); }), ErrorKind::file_already_open);
+  pc_->devices().files.open_text(1, "A:G.GRF", FileMode::append);
+  EXPECT_EQ(failure([&] { pc_->devices().files.open_text(1, "A:OTHER.GRF", FileMode::output); }),
+            ErrorKind::file_already_open);
+  EXPECT_EQ(failure([&] { pc_->devices().files.open_text(2, "A:G.GRF", FileMode::output); }),
+            ErrorKind::file_already_open);
+  EXPECT_EQ(failure([&] { pc_->devices().files.open_records(1, "A:G.GRF", RecordAccess::read); }),
+            ErrorKind::file_already_open);
   for (const int bad : {0, 4, -1})
-    EXPECT_EQ(failure([&] { pc_->open_text(bad, "A:G.GRF", FileMode::input); }), ErrorKind::bad_file_number) << bad;
-  pc_->close_all();
-  EXPECT_EQ(failure([&] { pc_->open_text(1, "A:G.GRF", FileMode::append); }), std::nullopt);
+    EXPECT_EQ(failure([&] { pc_->devices().files.open_text(bad, "A:G.GRF", FileMode::input); }),
+              ErrorKind::bad_file_number)
+        << bad;
+  pc_->devices().files.close_all();
+  EXPECT_EQ(failure([&] { pc_->devices().files.open_text(1, "A:G.GRF", FileMode::append); }), std::nullopt);
 }
 
 }  // namespace

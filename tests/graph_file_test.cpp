@@ -7,8 +7,8 @@
 
 #include <tuple>
 
-#include "lang/command_interpreter.h"
 #include "core/error_handler.h"
+#include "lang/command_interpreter.h"
 #include "tests/support/graph_fixtures.h"
 
 namespace torv::test {
@@ -35,15 +35,15 @@ void make_box(Torv& t) {
 }
 
 void write_to(Desk& d, const std::string& name) {
-  d.pc().open_text(graph_output, "A:" + name, FileMode::output);
+  d.pc().devices().files.open_text(graph_output, "A:" + name, FileMode::output);
   write_object(d.t());
-  d.pc().close_file(graph_output);
+  d.pc().devices().files.close_file(graph_output);
 }
 
 void read_from(Desk& d, const std::string& name, int records = 1) {
-  d.pc().open_text(graph_input, "A:" + name, FileMode::input);
+  d.pc().devices().files.open_text(graph_input, "A:" + name, FileMode::input);
   for (int i = 0; i < records; ++i) read_object(d.t());
-  d.pc().close_file(graph_input);
+  d.pc().devices().files.close_file(graph_input);
 }
 
 std::string glyph_calls(const std::string& text) {
@@ -66,10 +66,10 @@ TEST(GraphFileWriter, BoxRecordIsHeaderPrefixAndCommandString) {
 TEST(GraphFileWriter, RecordsAreAppended) {
   Desk d;
   make_box(d.t());
-  d.pc().open_text(graph_output, "A:TWO.GRF", FileMode::output);
+  d.pc().devices().files.open_text(graph_output, "A:TWO.GRF", FileMode::output);
   write_object(d.t());
   write_object(d.t());
-  d.pc().close_file(graph_output);
+  d.pc().devices().files.close_file(graph_output);
   const std::string one = line("\"D\",0,100,60,3,4,0,0,30,20,1,9,1,0,0") + line("\"\"") + line("\"R 30D 20L 30U 20\"");
   EXPECT_EQ(d.read_file("TWO.GRF"), one + one);
 }
@@ -217,7 +217,7 @@ TEST(GraphFileReader, IncorrectRecordsSetAbortAndLeaveTheObject) {
     d.write_file("BAD.GRF", c.record + (c.in_step ? good_record : ""));
     d.t().object.x = 111;
     d.t().screen.background_colour = 5;
-    d.pc().open_text(graph_input, "A:BAD.GRF", FileMode::input);
+    d.pc().devices().files.open_text(graph_input, "A:BAD.GRF", FileMode::input);
     read_object(d.t());
     EXPECT_TRUE(d.t().entry.abort_flag) << c.name;
     EXPECT_EQ(d.t().object.x, 111) << c.name;
@@ -227,7 +227,7 @@ TEST(GraphFileReader, IncorrectRecordsSetAbortAndLeaveTheObject) {
     read_object(d.t());
     EXPECT_FALSE(d.t().entry.abort_flag) << c.name;
     EXPECT_EQ(d.t().object.x, 7) << c.name;
-    EXPECT_TRUE(d.pc().at_end(graph_input)) << c.name;
+    EXPECT_TRUE(d.pc().devices().files.at_end(graph_input)) << c.name;
   }
 }
 
@@ -274,7 +274,7 @@ TEST(GraphFileReader, FieldsAreCheckedOnlyWhereTheKindUsesThem) {
     d.write_file("TORV.FT1", font_fixture(1));
     d.write_file("IN.GRF", c.record + good_record);
     d.t().object.x = 111;
-    d.pc().open_text(graph_input, "A:IN.GRF", FileMode::input);
+    d.pc().devices().files.open_text(graph_input, "A:IN.GRF", FileMode::input);
     read_object(d.t());
     EXPECT_EQ(d.t().entry.abort_flag, c.rewritten.empty()) << c.name;
     if (c.rewritten.empty()) {
@@ -286,7 +286,7 @@ TEST(GraphFileReader, FieldsAreCheckedOnlyWhereTheKindUsesThem) {
     d.t().entry.abort_flag = false;
     read_object(d.t());
     EXPECT_EQ(d.t().object.x, 7) << c.name;
-    d.pc().close_file(graph_input);
+    d.pc().devices().files.close_file(graph_input);
   }
 }
 
@@ -303,7 +303,7 @@ TEST(GraphFileReader, RecordsBeyondTheCapacitiesAreReadWholeAndRefused) {
   for (const auto& [name, record] : cases) {
     Desk d;
     d.write_file("BIG.GRF", record + good_record);
-    d.pc().open_text(graph_input, "A:BIG.GRF", FileMode::input);
+    d.pc().devices().files.open_text(graph_input, "A:BIG.GRF", FileMode::input);
     read_object(d.t());
     EXPECT_TRUE(d.t().entry.abort_flag) << name;
     d.t().entry.abort_flag = false;
@@ -407,7 +407,7 @@ TEST(GraphFileReconstitution, DamagedLibraryEndsTheProgramWithAReport) {
     d.use_library(c.library);
     d.write_file("S.GRF", line("\"" + c.kind + "\",0,40,50,2,8,0,0,12,10,1,9,0,0,0") + line("\"\"") +
                               line("\"LONG      \""));
-    d.pc().open_text(graph_input, "A:S.GRF", FileMode::input);
+    d.pc().devices().files.open_text(graph_input, "A:S.GRF", FileMode::input);
     try {
       read_object(d.t());
       ADD_FAILURE() << c.name << ": no error";

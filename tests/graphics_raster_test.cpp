@@ -414,17 +414,17 @@ namespace {
 TEST(FillRegion, RepeatingAFillOnAnUnchangedScreenCostsNothing) {
   ScriptHost host({}, ".");
   EmulatedPc pc(MachineSetup{}, host);
-  ASSERT_EQ(pc.draw_commands("BM10,10C3R20D20L20U20", nullptr), std::nullopt);
-  pc.fill_region(15, 15, 1, 3);
+  ASSERT_EQ(pc.devices().video.draw_commands("BM10,10C3R20D20L20U20", nullptr), std::nullopt);
+  pc.devices().video.fill_region(15, 15, 1, 3);
   const uint64_t filled = pc.frame_version();
-  pc.fill_region(20, 20, 1, 3);  // the same region, the same colours
+  pc.devices().video.fill_region(20, 20, 1, 3);  // the same region, the same colours
   EXPECT_EQ(pc.frame_version(), filled);
-  pc.fill_region(20, 20, 2, 3);  // another colour repaints it
+  pc.devices().video.fill_region(20, 20, 2, 3);  // another colour repaints it
   EXPECT_GT(pc.frame_version(), filled);
   EXPECT_EQ(pc.video().pixel(20, 20), 2);
-  ASSERT_EQ(pc.draw_commands("BM11,20C3R18", nullptr), std::nullopt);  // splits the region
-  pc.fill_region(15, 15, 1, 3);
-  pc.fill_region(15, 25, 1, 3);  // the other half is no longer the filled region
+  ASSERT_EQ(pc.devices().video.draw_commands("BM11,20C3R18", nullptr), std::nullopt);  // splits the region
+  pc.devices().video.fill_region(15, 15, 1, 3);
+  pc.devices().video.fill_region(15, 25, 1, 3);  // the other half is no longer the filled region
   EXPECT_EQ(pc.video().pixel(15, 15), 1);
   EXPECT_EQ(pc.video().pixel(15, 25), 1);
 }
@@ -445,10 +445,10 @@ TEST(FillRegion, FillsInARowPaintWhatFreshFillsPaint) {
   for (size_t i = 0; i < cases.size(); ++i) {
     ScriptHost host({}, ".");
     EmulatedPc pc(MachineSetup{}, host);
-    ASSERT_EQ(pc.draw_commands("BM10,10C3R20D20L20U20BM12,12C2R4", nullptr), std::nullopt);
+    ASSERT_EQ(pc.devices().video.draw_commands("BM10,10C3R20D20L20U20BM12,12C2R4", nullptr), std::nullopt);
     VideoMemory expected = pc.video();
     for (const Step& s : cases[i]) {
-      pc.fill_region(s.x, s.y, s.fill, s.border);
+      pc.devices().video.fill_region(s.x, s.y, s.fill, s.border);
       fill_region(expected, s.x, s.y, uint8_t(s.fill), uint8_t(s.border));
       ASSERT_EQ(pc.video().bytes(), expected.bytes()) << "case " << i << " at " << s.x << "," << s.y;
     }

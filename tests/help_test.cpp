@@ -40,7 +40,7 @@ TEST(Help, EscAfterTheFirstPageSkipsTheSecond) {
   expect_page(text_screen_dump(d.pc()), 22, "after Esc");
   EXPECT_TRUE(d.t().entry.abort_flag);
   // The help file is closed: file 2 takes another file at once.
-  d.t().pc.open_text(help_file, help_name, FileMode::input);
+  d.t().pc.files.open_text(help_file, help_name, FileMode::input);
 }
 
 TEST(Help, QuotedItemsKeepTheirBlanksAndCommasSplitUnquotedLines) {

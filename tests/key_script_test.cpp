@@ -69,11 +69,11 @@ TEST(KeyScript, ErrorsNameTheirPosition) {
 TEST(ScriptHost, KeyboardIsIdleOnceBetweenKeysAndThenRunsOut) {
   ScriptHost host(parse_key_script("ab"), ".");
   EmulatedPc pc(MachineSetup{}, host);
-  EXPECT_EQ(pc.read_key(), "a");
-  EXPECT_EQ(pc.read_key(), "");
-  EXPECT_EQ(pc.read_key(), "b");
-  EXPECT_EQ(pc.read_key(), "");
-  EXPECT_THROW(pc.read_key(), KeysExhausted);
+  EXPECT_EQ(pc.devices().keyboard.read_key(), "a");
+  EXPECT_EQ(pc.devices().keyboard.read_key(), "");
+  EXPECT_EQ(pc.devices().keyboard.read_key(), "b");
+  EXPECT_EQ(pc.devices().keyboard.read_key(), "");
+  EXPECT_THROW(pc.devices().keyboard.read_key(), KeysExhausted);
 }
 
 // What the program sees at each read: the key, the joystick and whether the
@@ -88,11 +88,11 @@ struct Read {
 std::vector<Read> reads(const std::string& script, int count) {
   ScriptHost host(parse_key_script(script), ".");
   EmulatedPc pc(MachineSetup{}, host);
-  pc.pen_enable();
+  pc.devices().pointing.pen_enable();
   std::vector<Read> seen;
   for (int i = 0; i < count; ++i) {
-    std::string key = pc.read_key();
-    seen.push_back({key, pc.joystick_axis(0), pc.pen_read(0) != 0});
+    std::string key = pc.devices().keyboard.read_key();
+    seen.push_back({key, pc.devices().pointing.joystick_axis(0), pc.devices().pointing.pen_read(0) != 0});
   }
   return seen;
 }
@@ -113,32 +113,32 @@ TEST(ScriptHost, HooksActBetweenTwoStepsInTheirOrder) {
   std::vector<std::string> calls;
   host.attach("first", [&](EmulatedPc&) { calls.push_back("first"); });
   host.attach("second", [&](EmulatedPc& p) { calls.push_back("second"); p.press_pen(1, 2); });
-  EXPECT_EQ(pc.read_key(), "a");
-  EXPECT_EQ(pc.read_key(), "");
+  EXPECT_EQ(pc.devices().keyboard.read_key(), "a");
+  EXPECT_EQ(pc.devices().keyboard.read_key(), "");
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(pc.read_key(), "b");
+  EXPECT_EQ(pc.devices().keyboard.read_key(), "b");
   EXPECT_EQ(calls, std::vector<std::string>{"first"});
-  EXPECT_EQ(pc.read_key(), "");
-  EXPECT_THROW(pc.read_key(), KeysExhausted);
+  EXPECT_EQ(pc.devices().keyboard.read_key(), "");
+  EXPECT_THROW(pc.devices().keyboard.read_key(), KeysExhausted);
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first"}));
 
   ScriptHost bare(parse_key_script("{HOOK nobody}a"), ".");
   EmulatedPc other(MachineSetup{}, bare);
-  EXPECT_THROW(other.read_key(), std::runtime_error);
+  EXPECT_THROW(other.devices().keyboard.read_key(), std::runtime_error);
 }
 
 TEST(ScriptHost, SleepsPassAtOnceAndMoveTheClockExactly) {
   ScriptHost host(parse_key_script("a"), ".");
   EmulatedPc pc(MachineSetup{}, host);
   const auto start = std::chrono::steady_clock::now();
-  const auto t0 = pc.now();
-  pc.sleep(std::chrono::hours(1));
-  pc.sleep(std::chrono::milliseconds(7));
-  pc.sleep(std::chrono::milliseconds(-5));
-  EXPECT_EQ(pc.now() - t0, std::chrono::milliseconds(3600007));
+  const auto t0 = pc.devices().clock.now();
+  pc.devices().clock.sleep(std::chrono::hours(1));
+  pc.devices().clock.sleep(std::chrono::milliseconds(7));
+  pc.devices().clock.sleep(std::chrono::milliseconds(-5));
+  EXPECT_EQ(pc.devices().clock.now() - t0, std::chrono::milliseconds(3600007));
   // Reading keys takes no time, and a sleep takes no script step.
-  EXPECT_EQ(pc.read_key(), "a");
-  EXPECT_EQ(pc.now() - t0, std::chrono::milliseconds(3600007));
+  EXPECT_EQ(pc.devices().keyboard.read_key(), "a");
+  EXPECT_EQ(pc.devices().clock.now() - t0, std::chrono::milliseconds(3600007));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 

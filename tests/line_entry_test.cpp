@@ -20,12 +20,12 @@ struct Entry {
 Entry type(const std::string& keys, int max_len, bool keep_case = false) {
   ScriptHost host(parse_key_script(keys), ".");
   EmulatedPc pc(MachineSetup{}, host);
-  Torv t(pc);
-  pc.locate(2, 1);
-  pc.print_text("old message", false);
+  Torv t(pc.devices());
+  pc.devices().text.locate(2, 1);
+  pc.devices().text.print_text("old message", false);
   t.entry.entry_max_len = max_len;
   t.entry.entry_keep_case = keep_case;
-  pc.locate(3, 10);
+  pc.devices().text.locate(3, 10);
   line_entry(t);
   return {t.entry.entry_text, t.entry.abort_flag, pc.colour_text().row_text(3).substr(9, 10),
           pc.colour_text().row_text(2)};
@@ -68,7 +68,7 @@ TEST(LineEntry, Answers) {
 TEST(LineEntry, AnswerWithItsOwnLengthAndCasePutsTheSettingsBack) {
   ScriptHost host(parse_key_script("abcdef{ENTER}xy{ENTER}q"), ".");
   EmulatedPc pc(MachineSetup{}, host);
-  Torv t(pc);
+  Torv t(pc.devices());
   t.entry.entry_max_len = 1;
   line_entry(t, 4, LetterCase::as_typed);
   EXPECT_EQ(t.entry.entry_text, "abcd");
@@ -86,7 +86,7 @@ TEST(LineEntry, AnswerWithItsOwnLengthAndCasePutsTheSettingsBack) {
 TEST(FilterKey, CaseRuleAndEscOnSingleCharacters) {
   ScriptHost host({}, ".");
   EmulatedPc pc(MachineSetup{}, host);
-  Torv t(pc);
+  Torv t(pc.devices());
   struct Case { std::string key; bool keep_case; std::string after; bool abort_flag; };
   const std::vector<Case> cases = {
       {"q", 0, "Q", 0}, {"q", 1, "q", 0}, {"\x1b", 0, "\x1b", 1},

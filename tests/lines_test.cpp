@@ -51,9 +51,9 @@ TEST(BuildLineObject, WorkedFigureIsWrittenByteForByte) {
   ASSERT_TRUE(build_line_object(t.points, t.object));
   t.object.scale = 4;
   t.screen.palette = 0;
-  d.pc().open_text(graph_output, "A:FIG.GRF", FileMode::output);
+  d.pc().devices().files.open_text(graph_output, "A:FIG.GRF", FileMode::output);
   write_object(t);
-  d.pc().close_file(graph_output);
+  d.pc().devices().files.close_file(graph_output);
   EXPECT_EQ(d.read_file("FIG.GRF"),
             line("\"D\",0,10,10,3,4,0,0,15,6,1,9,0,0,0") + line("\"\"") + line("\"R10F5D\""));
 }

@@ -107,8 +107,8 @@ TEST(Placement, AThinObjectGrowsOnlyToAScaleThatReadsBack) {
   d.drawing(10, 10, 0, 3, "D3");
   place_object(d.t());
   EXPECT_EQ(d.temp().substr(0, 18), "\"D\",0,10,10,3,252,");
-  d.pc().close_file(files::output);
-  d.pc().open_text(files::input, "TORVT.GRF", FileMode::input);
+  d.pc().devices().files.close_file(files::output);
+  d.pc().devices().files.open_text(files::input, "TORVT.GRF", FileMode::input);
   read_object(d.t());
   EXPECT_FALSE(d.t().entry.abort_flag);
   EXPECT_EQ(d.t().object.scale, 252);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "machine/serial/serial_port.h"
@@ -130,6 +131,73 @@ TEST_F(PlotterLine, DigitizerRepliesOfBothFamilies) {
     const std::string record = machine.read_file("TORVT.GRF");
     EXPECT_EQ(record.substr(0, record.find("\r\n")), c.header) << c.settings;
   }
+}
+
+// A device that sends without end, and never a carriage return, is taken
+// as a silent one: past the longest reply, or past the time-out however
+// slowly its bytes come, the reply has timed out. On the pseudo-terminal,
+// at every exchange that awaits a reply.
+class Babbling : public SerialDevice {
+ public:
+  explicit Babbling(bool slowly) : slowly_(slowly) {}
+  void send(std::string_view, const SerialClock&) override {}
+  std::string receive(std::chrono::milliseconds) override { return slowly_ && (looks_++ % 2) ? "" : "x"; }
+
+ private:
+  bool slowly_;
+  long looks_ = 0;
+};
+
+TEST(SerialDevice, ADeviceThatNeverEndsItsReplyIsASilentOne) {
+  struct Exchange {
+    const char* name;
+    const char* settings;
+    const char* keys;
+  };
+  const Exchange exchanges[] = {
+      {"HP-GL enquiry", "ANNN1", "x2{ENTER}H{ENTER}G{ENTER}{ENTER}{ESC}"},
+      {"step-language ready exchange", "ANNN2", "x2{ENTER}H{ENTER}G{ENTER}{ESC}"},
+      {"HP-GL digitizing", "ANNN1", "x3{ENTER}{ENTER}EW"},
+  };
+  enum class Device { silent, babbling, babbling_slowly, babbling_on_a_tty };
+  for (const Exchange& e : exchanges) {
+    std::string silent_outcome;
+    for (const Device d : {Device::silent, Device::babbling, Device::babbling_slowly, Device::babbling_on_a_tty}) {
+      TestMachine m(Fixture{e.settings});
+      m.write_file("G.GRF", drawing(10, 150, 1, "R"));
+      m.setup.serial_reply_timeout = std::chrono::milliseconds(50);
+      std::unique_ptr<TestPlotter> plotter;
+      if (d == Device::silent) {
+        plotter = std::make_unique<TestPlotter>([](const std::string&) { return std::string(); });
+      } else if (d == Device::babbling_on_a_tty) {
+        // Long enough that only the reply's length ends it.
+        m.setup.serial_reply_timeout = std::chrono::milliseconds(60000);
+        plotter = std::make_unique<TestPlotter>([](const std::string&) { return std::string(); },
+                                                TestPlotter::After::babbling);
+      } else {
+        m.setup.serial_device = std::make_shared<Babbling>(d == Device::babbling_slowly);
+      }
+      if (plotter) m.setup.serial = plotter->device();
+      const int status = m.run(e.keys);
+      const std::string report = m.fatal_report();
+      const std::string outcome = std::to_string(status) + " " + std::to_string(m.beeps()) + " " +
+                                  report.substr(0, report.find(" ("));
+      if (d == Device::silent) silent_outcome = outcome;
+      else EXPECT_EQ(outcome, silent_outcome) << e.name << ", device " << int(d);
+    }
+    EXPECT_NE(silent_outcome, "") << e.name;
+  }
+}
+
+TEST(SerialDevice, APlotterThatHangsUpIsReportedSo) {
+  TestMachine m(Fixture{"ANNN1"});
+  m.write_file("G.GRF", drawing(10, 150, 1, "R"));
+  m.setup.serial_reply_timeout = std::chrono::milliseconds(3000);
+  TestPlotter plotter(hpgl_answer, TestPlotter::After::hanging_up);
+  m.setup.serial = plotter.device();
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}"), 1);
+  EXPECT_EQ(m.fatal_report(), "torv: device input/output error while waiting for the plotter to have room (" + plotter.device() +
+                                  ": cannot read: the device hung up)");
 }
 
 TEST(SerialDevice, DevicesThatCannotBeOpenedSayWhy) {

@@ -116,9 +116,9 @@ TEST(Pointer, ArrowPixels) {
 TEST(Pointer, ThePictureUnderTheArrowAndTheRubberBandComesBack) {
   PointerDesk d("{RIGHT}{HOOK look}{DOWN}{DOWN}3D");
   Torv& t = d.t();
-  t.pc.draw_commands("BM 0,0C2R319D199L319U199BM 100,100C1R50D50L50U50");
-  t.pc.fill_region(120, 120, 3, 1);
-  t.pc.draw_commands("C1");
+  t.pc.video.draw_commands("BM 0,0C2R319D199L319U199BM 100,100C1R50D50L50U50");
+  t.pc.video.fill_region(120, 120, 3, 1);
+  t.pc.video.draw_commands("C1");
   const auto before = d.screen();
   t.pointer.band_on = true;
   t.pointer.band_x = 20;
@@ -189,7 +189,7 @@ TEST(Pointer, TheJoystickMovesAPixelAPollForEveryFiveUnits) {
 TEST(Pointer, ALightPenPressMovesTheBlockThere) {
   PointerDesk d("{PEN 50 60}D");
   d.t().config.lightpen_present = true;
-  d.pc().pen_enable();
+  d.pc().devices().pointing.pen_enable();
   d.start_tip(100, 100);
   pick_point(d.t());
   EXPECT_EQ(d.t().object.x, 54);
@@ -199,7 +199,7 @@ TEST(Pointer, ALightPenPressMovesTheBlockThere) {
 TEST(Pointer, F1ShowsTheInstructionsAndBringsThePictureBack) {
   PointerDesk d("{RIGHT}{F1}{DUMP help}x{ESC}{LEFT}D");
   Torv& t = d.t();
-  t.pc.draw_commands("BM 10,10C2R100");
+  t.pc.video.draw_commands("BM 10,10C2R100");
   const auto before = d.screen();
   t.screen.instr_lines[0] = "Step 1: move the arrow";
   t.screen.instr_last_line = 0;

@@ -23,8 +23,8 @@ bool dot_at(const Picture& page, int column, int row) {
 // band from row 199 at the left) and two needles high (its colour's bits).
 TEST(PrinterPaper, ThePageHasADotWhereverTheScreenPrintSendsOne) {
   Desk d;
-  d.pc().draw_commands("BM0,0C3R0BM319,199C3R0BM10,20C1R40D30C2L40U30BM100,150C3M+60,-90", nullptr);
-  d.pc().fill_region(20, 30, 3, 1);
+  d.pc().devices().video.draw_commands("BM0,0C3R0BM319,199C3R0BM10,20C1R40D30C2L40U30BM100,150C3M+60,-90", nullptr);
+  d.pc().devices().video.fill_region(20, 30, 3, 1);
   dump_screen_to_printer(d.t());
   const auto page = read_png_picture(d.file("LPT1-1.PNG"));
   ASSERT_GT(page.width, 0);
@@ -54,7 +54,7 @@ TEST(PrinterPaper, ThePageHasADotWhereverTheScreenPrintSendsOne) {
 TEST(PrinterPaper, EachPrintIsANewPageAndNoPageIsReplaced) {
   Desk d;
   d.write_file("LPT1-1.PNG", "someone else's");
-  d.pc().draw_commands("BM5,5C3R9", nullptr);
+  d.pc().devices().video.draw_commands("BM5,5C3R9", nullptr);
   dump_screen_to_printer(d.t());
   dump_screen_to_printer(d.t());
   EXPECT_EQ(d.read_file("LPT1-1.PNG"), "someone else's");

@@ -42,12 +42,12 @@ void expect_whole_records(const std::filesystem::path& file, const std::string& 
     const auto font = file.parent_path() / ("TORV.FT" + std::to_string(n));
     if (std::filesystem::exists(font)) std::filesystem::copy_file(font, d.file(font.filename().string()));
   }
-  d.pc().open_text(graph_input, "A:CHECK.GRF", FileMode::input);
-  while (!d.pc().at_end(graph_input)) {
+  d.pc().devices().files.open_text(graph_input, "A:CHECK.GRF", FileMode::input);
+  while (!d.pc().devices().files.at_end(graph_input)) {
     read_object(d.t());
     ASSERT_FALSE(d.t().entry.abort_flag) << file.filename() << " after " << script;
   }
-  d.pc().close_file(graph_input);
+  d.pc().devices().files.close_file(graph_input);
 }
 
 TEST(RandomKeys, DrawingToolsOnlyEverWriteWholeRecords) {

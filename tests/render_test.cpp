@@ -9,8 +9,8 @@
 #include <tuple>
 #include <utility>
 
-#include "lang/command_interpreter.h"
 #include "graph/graph_file.h"
+#include "lang/command_interpreter.h"
 #include "lang/mirror.h"
 #include "tests/support/graph_fixtures.h"
 
@@ -165,8 +165,8 @@ TEST(Render, ScreenColoursChangeOnlyForAnotherBackgroundOrPalette) {
     Desk d;
     d.t().screen.screen_background = 9;
     d.t().screen.screen_palette = 0;
-    d.pc().set_background(5);
-    d.pc().set_palette(1);
+    d.pc().devices().video.set_background(5);
+    d.pc().devices().video.set_palette(1);
     make_box(d.t(), 4);
     d.t().screen.background_colour = c.background;
     d.t().screen.palette = c.palette;

@@ -16,20 +16,20 @@ TEST(ScreenImageFiles, SavedUnderItsNameOrWithBas) {
   MachineSetup setup;
   setup.working_dir = setup.program_dir = folder.path();
   EmulatedPc pc(setup, host);
-  pc.set_screen_mode(1, true);
-  pc.draw_commands("BM 5,7C 2R3", nullptr);
-  pc.save_video_memory("A:picture", 0, 16384);
-  pc.save_video_memory("B:PICTURE.IMG", 0, 16384);
+  pc.devices().text.set_screen_mode(ScreenMode::graphics);
+  pc.devices().video.draw_commands("BM 5,7C 2R3", nullptr);
+  pc.devices().video.save_video_memory("A:picture", 0, 16384);
+  pc.devices().video.save_video_memory("B:PICTURE.IMG", 0, 16384);
   EXPECT_EQ(folder.read_file("PICTURE.BAS").size(), 16391u);
   EXPECT_EQ(folder.read_file("PICTURE.IMG"), folder.read_file("PICTURE.BAS"));
 
-  pc.clear_screen();
-  pc.load_video_memory("A:PICTURE", 0);
+  pc.devices().text.clear_screen();
+  pc.devices().video.load_video_memory("A:PICTURE", 0);
   EXPECT_EQ(pc.video().pixel(8, 7), 2);
 
   for (const char* bad : {"A:PIC*URE", "A:TOOLONGNAME", "A:../X", "A:"}) {
     try {
-      pc.save_video_memory(bad, 0, 16384);
+      pc.devices().video.save_video_memory(bad, 0, 16384);
       ADD_FAILURE() << bad;
     } catch (const ServiceError& e) {
       EXPECT_EQ(e.kind(), ErrorKind::bad_file_name) << bad;

@@ -24,7 +24,7 @@ std::string band_bytes(const std::string& job, int band) { return job.substr(hea
 
 TEST(ScreenPrint, WholeJobIsSetUpEightyBandsAndPageEnd) {
   Desk d;
-  d.pc().draw_commands("BM0,0C3R0", nullptr);  // the only pixel: (0, 0) in colour 3
+  d.pc().devices().video.draw_commands("BM0,0C3R0", nullptr);  // the only pixel: (0, 0) in colour 3
   d.t().run.menu_option = MenuChoice::display;
   dump_screen_to_printer(d.t());
   const std::string job = d.read_file("LPT1.PRN");
@@ -46,9 +46,9 @@ TEST(ScreenPrint, WholeJobIsSetUpEightyBandsAndPageEnd) {
 TEST(ScreenPrint, RowsRunFromTheBottomAndControlCodesGoUnchanged) {
   Desk d;
   // Byte column 1 of screen row 199: pixels 0, 0, 3, 1 make the byte 13.
-  d.pc().draw_commands("BM6,199C3R0BM7,199C1R0", nullptr);
+  d.pc().devices().video.draw_commands("BM6,199C3R0BM7,199C1R0", nullptr);
   // Row 198, byte column 1: 0, 0, 2, 2 make 10; row 1 gets 12 (0, 0, 3, 0).
-  d.pc().draw_commands("BM6,198C2R1BM6,1C3R0", nullptr);
+  d.pc().devices().video.draw_commands("BM6,198C2R1BM6,1C3R0", nullptr);
   dump_screen_to_printer(d.t());
   const std::string band = band_bytes(d.read_file("LPT1.PRN"), 1);
   EXPECT_EQ(band.substr(band_data, 4), "\r\r\n\n");
@@ -70,7 +70,7 @@ TEST(ScreenPrint, EditorEntryNeedsAPrinterAndAPicture) {
     t.screen.display_mode = DisplayMode::text_shown;
     // The picture is in the saved screen while the text screen shows.
     switch_screens(t);
-    d.pc().draw_commands("BM0,0C3R0", nullptr);
+    d.pc().devices().video.draw_commands("BM0,0C3R0", nullptr);
     t.run.picture_changed = true;
     switch_screens(t);
     print_screen(t);
@@ -115,7 +115,7 @@ TEST(ScreenPrint, PrinterNotReadyBeepsAndClosesTheJob) {
     show_title(t);
     EXPECT_EQ(text.row_text(2), std::string(80, ' ')) << c.name;
     // The printer channel was closed: its number opens again.
-    EXPECT_NO_THROW(d.pc().open_text(printer_file, "A:OTHER.TXT", FileMode::output)) << c.name;
+    EXPECT_NO_THROW(d.pc().devices().files.open_text(printer_file, "A:OTHER.TXT", FileMode::output)) << c.name;
   }
 }
 

@@ -24,7 +24,7 @@ void one_display_with_picture(Desk& d) {
   t.run.menu_option = MenuChoice::editor;
   t.run.object_count = 1;
   switch_screens(t);
-  d.pc().draw_commands("BM5,1C2R0", nullptr);
+  d.pc().devices().video.draw_commands("BM5,1C2R0", nullptr);
   t.run.picture_changed = true;
   switch_screens(t);
 }

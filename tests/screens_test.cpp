@@ -11,7 +11,7 @@ namespace torv::test {
 namespace {
 
 struct Machine {
-  explicit Machine(bool two_displays) : pc(setup(two_displays), host), t(pc) {
+  explicit Machine(bool two_displays) : pc(setup(two_displays), host), t(pc.devices()) {
     t.screen.display_mode = two_displays ? DisplayMode::two_displays : DisplayMode::text_shown;
   }
   static MachineSetup setup(bool two_displays) {
@@ -36,7 +36,7 @@ TEST(SwitchScreens, OneDisplayChangesTheModeAndKeepsThePicture) {
   EXPECT_EQ(m.pc.palette(), 0);
 
   // No object written: nothing is captured on the way back.
-  m.pc.draw_commands("BM 10,10R5", nullptr);
+  m.pc.devices().video.draw_commands("BM 10,10R5", nullptr);
   switch_screens(m.t);
   EXPECT_EQ(m.t.screen.display_mode, DisplayMode::text_shown);
   EXPECT_FALSE(m.pc.colour_graphics());
@@ -46,13 +46,13 @@ TEST(SwitchScreens, OneDisplayChangesTheModeAndKeepsThePicture) {
   // After an object is written the picture is captured once.
   switch_screens(m.t);
   EXPECT_EQ(m.pc.video().pixel(12, 10), 0);  // entering graphics clears it
-  m.pc.draw_commands("BM 10,10R5", nullptr);
+  m.pc.devices().video.draw_commands("BM 10,10R5", nullptr);
   m.t.run.picture_changed = true;
   switch_screens(m.t);
   ASSERT_EQ(m.t.screen.saved_screen.size(), 16004u);
   EXPECT_FALSE(m.t.run.picture_changed);
   switch_screens(m.t);
-  m.pc.draw_commands("BM 50,50R5", nullptr);
+  m.pc.devices().video.draw_commands("BM 50,50R5", nullptr);
   switch_screens(m.t);
   switch_screens(m.t);
   restore_saved_screen(m.t);
@@ -67,14 +67,14 @@ TEST(SwitchScreens, TwoDisplaysFollowTheEquipmentByte) {
   EXPECT_FALSE(m.pc.monochrome_active());
   EXPECT_TRUE(m.pc.colour_graphics());
   EXPECT_EQ(m.t.screen.display_mode, DisplayMode::two_displays);
-  m.pc.draw_commands("BM 0,0R3", nullptr);
+  m.pc.devices().video.draw_commands("BM 0,0R3", nullptr);
   switch_screens(m.t);
   EXPECT_TRUE(m.pc.monochrome_active());
   // The picture stays on the colour display while text is on the other.
   EXPECT_EQ(m.pc.video().pixel(3, 0), 3);
   // A call made while the colour adapter is selected goes to monochrome,
   // whatever display_mode says.
-  m.pc.write_equipment_byte(0x20);
+  m.pc.devices().equipment.write_equipment_byte(0x20);
   switch_screens(m.t);
   EXPECT_TRUE(m.pc.monochrome_active());
 }

@@ -74,27 +74,27 @@ class SerialLine : public ::testing::Test {
 };
 
 TEST_F(SerialLine, LinesGoOutWithACarriageReturnAlone) {
-  pc().open_serial(1, plotter_options);
-  pc().write_line(1, "IN;SP1;");
+  pc().devices().serial.open_serial(1, plotter_options);
+  pc().devices().serial.write_line(1, "IN;SP1;");
   EXPECT_EQ(plotter_hears(), "IN;SP1;\r");
 }
 
 TEST_F(SerialLine, RepliesAreReadItemByItem) {
-  pc().open_serial(1, plotter_options);
+  pc().devices().serial.open_serial(1, plotter_options);
   plotter_says("1234,567,1\r");
-  EXPECT_EQ(pc().read_items(1).text, "1234");
-  EXPECT_EQ(pc().read_items(1).text, "567");
-  EXPECT_EQ(pc().read_items(1).text, "1");
-  EXPECT_TRUE(pc().at_end(1));
+  EXPECT_EQ(pc().devices().files.read_items(1).text, "1234");
+  EXPECT_EQ(pc().devices().files.read_items(1).text, "567");
+  EXPECT_EQ(pc().devices().files.read_items(1).text, "1");
+  EXPECT_TRUE(pc().devices().files.at_end(1));
   // A line feed after the return, or inside a reply, is passed over.
   plotter_says("7,8\r\n 9\r");
-  for (const char* item : {"7", "8", "9"}) EXPECT_EQ(pc().read_items(1).text, item);
+  for (const char* item : {"7", "8", "9"}) EXPECT_EQ(pc().devices().files.read_items(1).text, item);
 }
 
 TEST_F(SerialLine, ASilentDeviceIsATimeOut) {
-  pc().open_serial(1, plotter_options);
+  pc().devices().serial.open_serial(1, plotter_options);
   try {
-    pc().read_items(1);
+    pc().devices().files.read_items(1);
     ADD_FAILURE() << "a reply was read from a silent line";
   } catch (const ServiceError& e) {
     EXPECT_EQ(e.kind(), ErrorKind::device_timeout);
@@ -106,7 +106,7 @@ TEST_F(SerialLine, NoPortOrAMissingDeviceIsADeviceError) {
     setup_.serial = device;
     pc_.reset();
     try {
-      pc().open_serial(1, plotter_options);
+      pc().devices().serial.open_serial(1, plotter_options);
       ADD_FAILURE() << device;
     } catch (const ServiceError& e) {
       EXPECT_EQ(e.kind(), ErrorKind::device_io_error) << device;
@@ -130,22 +130,22 @@ TEST(SerialLoopback, LinesComeBackAndTheLogHoldsEveryByte) {
   ScriptHost host({}, ".");
   {
     EmulatedPc pc(setup, host);
-    pc.open_serial(1, plotter_options);
-    pc.write_line(1, "12,34");
-    EXPECT_EQ(pc.read_items(1).text, "12");
-    EXPECT_EQ(pc.read_items(1).text, "34");
-    pc.write_line(1, std::string("  1000  800\x07"));
-    EXPECT_EQ(pc.read_line(1), std::string("  1000  800\x07"));
-    EXPECT_TRUE(pc.at_end(1));
+    pc.devices().serial.open_serial(1, plotter_options);
+    pc.devices().serial.write_line(1, "12,34");
+    EXPECT_EQ(pc.devices().files.read_items(1).text, "12");
+    EXPECT_EQ(pc.devices().files.read_items(1).text, "34");
+    pc.devices().serial.write_line(1, std::string("  1000  800\x07"));
+    EXPECT_EQ(pc.devices().serial.read_line(1), std::string("  1000  800\x07"));
+    EXPECT_TRUE(pc.devices().files.at_end(1));
     // Nothing comes back: a time-out, and the port still works after it.
     try {
-      pc.read_line(1);
+      pc.devices().serial.read_line(1);
       ADD_FAILURE() << "a reply was read from an empty loop";
     } catch (const ServiceError& e) {
       EXPECT_EQ(e.kind(), ErrorKind::device_timeout);
     }
-    pc.write_line(1, "again");
-    EXPECT_EQ(pc.read_line(1), "again");
+    pc.devices().serial.write_line(1, "again");
+    EXPECT_EQ(pc.devices().serial.read_line(1), "again");
   }
   const std::string log = folder.read_file("serial.log");
   for (const char* part : {"Z -> 12,34\\r\n", "Z <- 12,34\\r\n", "Z ->   1000  800\\x07\\r\n"})

@@ -192,7 +192,7 @@ namespace {
 TEST(ShowTitle, ObjectCountOnlyWhileCreatingAGraphFile) {
   ScriptHost host({}, ".");
   EmulatedPc pc(MachineSetup{}, host);
-  Torv t(pc);
+  Torv t(pc.devices());
   for (const auto& [option, shown] : {std::pair{MenuChoice::editor, true}, std::pair{MenuChoice::display, false},
                                       std::pair{MenuChoice::none, false}}) {
     t.run.menu_option = option;
@@ -223,7 +223,7 @@ TEST(ShowTitle, LargeObjectCountsKeepTheScreenInPlace) {
   for (const Case& c : cases) {
     ScriptHost host({}, ".");
     EmulatedPc pc(MachineSetup{}, host);
-    Torv t(pc);
+    Torv t(pc.devices());
     t.run.menu_option = MenuChoice::editor;
     t.run.object_count = c.count;
     show_title(t);

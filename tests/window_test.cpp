@@ -46,7 +46,7 @@ class Window : public ::testing::Test {
   // Polls a few times, since one poll may only fetch the events.
   std::string next_key(int polls = 10) {
     for (int i = 0; i < polls; ++i)
-      if (auto k = pc_->read_key(); !k.empty()) return k;
+      if (auto k = pc_->devices().keyboard.read_key(); !k.empty()) return k;
     return {};
   }
   uint32_t window_pixel(double fx, double fy) {
@@ -98,18 +98,18 @@ TEST_F(Window, KeysArriveAsFromAPcKeyboard) {
 }
 
 TEST_F(Window, FrameShowsTextAndThenThePicture) {
-  pc_->set_text_color(14, 1);
-  pc_->locate(1, 1);
-  pc_->print_text(std::string(1, '\xDB'), false);  // a full block in yellow
-  pc_->read_key();
+  pc_->devices().text.set_text_color(14, 1);
+  pc_->devices().text.locate(1, 1);
+  pc_->devices().text.print_text(std::string(1, '\xDB'), false);  // a full block in yellow
+  pc_->devices().keyboard.read_key();
   EXPECT_EQ(window_pixel(0.005, 0.02), 0xFFFF55u);
   EXPECT_EQ(window_pixel(0.5, 0.5), 0x000000u);
 
-  pc_->set_screen_mode(1, true);
-  pc_->set_background(1);
-  pc_->set_palette(1);
-  pc_->draw_commands("BM 0,100C 3R319", nullptr);
-  pc_->read_key();
+  pc_->devices().text.set_screen_mode(ScreenMode::graphics);
+  pc_->devices().video.set_background(1);
+  pc_->devices().video.set_palette(1);
+  pc_->devices().video.draw_commands("BM 0,100C 3R319", nullptr);
+  pc_->devices().keyboard.read_key();
   EXPECT_EQ(window_pixel(0.5, 0.25), 0x0000AAu);  // the background
   EXPECT_EQ(window_pixel(0.5, 100.5 / 200), 0xAAAAAAu);  // colour 3 of palette 1
 }
@@ -117,11 +117,11 @@ TEST_F(Window, FrameShowsTextAndThenThePicture) {
 // Down the picture, rows of the four colours in turn reach the window as
 // solid runs with at most one blended row between two of them.
 TEST_F(Window, ThePictureIsScaledSharply) {
-  pc_->set_screen_mode(1, true);
-  pc_->set_background(1);
-  pc_->set_palette(1);
-  for (int y = 0; y < 200; ++y) pc_->draw_commands("BM 0," + std::to_string(y) + "C" + std::to_string(y % 4) + "R319", nullptr);
-  pc_->read_key();
+  pc_->devices().text.set_screen_mode(ScreenMode::graphics);
+  pc_->devices().video.set_background(1);
+  pc_->devices().video.set_palette(1);
+  for (int y = 0; y < 200; ++y) pc_->devices().video.draw_commands("BM 0," + std::to_string(y) + "C" + std::to_string(y % 4) + "R319", nullptr);
+  pc_->devices().keyboard.read_key();
   int w = 0, h = 0;
   const auto pixels = host_->read_window(w, h);
   ASSERT_GT(w, 0);
@@ -136,25 +136,25 @@ TEST_F(Window, ThePictureIsScaledSharply) {
 }
 
 TEST_F(Window, SleepKeepsTheWindowAliveAndEndsWhenItIsClosed) {
-  const auto t0 = pc_->now();
+  const auto t0 = pc_->devices().clock.now();
   key(SDLK_RETURN);
-  pc_->sleep(std::chrono::milliseconds(60));
-  EXPECT_GE(pc_->now() - t0, std::chrono::milliseconds(60));
+  pc_->devices().clock.sleep(std::chrono::milliseconds(60));
+  EXPECT_GE(pc_->devices().clock.now() - t0, std::chrono::milliseconds(60));
   // The key typed during the sleep waits in the keyboard buffer.
   EXPECT_TRUE(pc_->key_waiting());
-  EXPECT_EQ(pc_->read_key(), "\r");
+  EXPECT_EQ(pc_->devices().keyboard.read_key(), "\r");
 
   // What the program drew before it slept is on the window meanwhile.
-  pc_->set_text_color(14, 1);
-  pc_->locate(1, 1);
-  pc_->print_text(std::string(1, '\xDB'), false);
-  pc_->sleep(std::chrono::milliseconds(1));
+  pc_->devices().text.set_text_color(14, 1);
+  pc_->devices().text.locate(1, 1);
+  pc_->devices().text.print_text(std::string(1, '\xDB'), false);
+  pc_->devices().clock.sleep(std::chrono::milliseconds(1));
   EXPECT_EQ(window_pixel(0.005, 0.02), 0xFFFF55u);
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-  EXPECT_THROW(pc_->sleep(std::chrono::hours(1)), WindowClosed);
+  EXPECT_THROW(pc_->devices().clock.sleep(std::chrono::hours(1)), WindowClosed);
 }
 
 }  // namespace

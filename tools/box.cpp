@@ -36,7 +36,7 @@ std::optional<BoxShape> pick_second_corner(Torv& t, int x1, int y1) {
     if (key == "R") return BoxShape::rectangle;
     if (key == "E") {
       if (ellipse_possible(x1, y1, t.object.x, t.object.y)) return BoxShape::ellipse;
-      t.pc.beep();
+      t.pc.text.beep();
     }
   }
 }

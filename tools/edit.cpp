@@ -42,13 +42,13 @@ std::string work_copy_name(const Configuration& c) { return c.data_drive + previ
 
 // A work copy that has gone already needs no deleting.
 void delete_work_copy(Torv& t) {
-  std::ignore = attempt(t, Place::deleting_edit_copy, [&] { t.pc.delete_file(work_copy_name(t.config)); });
+  std::ignore = attempt(t, Place::deleting_edit_copy, [&] { t.pc.files.delete_file(work_copy_name(t.config)); });
 }
 
 // Reads the next object of file 2; false at the end of the file or at an
 // incorrect record, which ends the file for EDIT as it does for recovery.
 bool read_next(Torv& t) {
-  if (t.pc.at_end(graph_input)) return false;
+  if (t.pc.files.at_end(graph_input)) return false;
   read_object(t);
   if (!t.entry.abort_flag) return true;
   t.entry.abort_flag = false;
@@ -62,11 +62,11 @@ int rewrite_without(Torv& t, Point p) {
   // FILE outlives the first write; it goes now, as that write would have
   // deleted it, so that the rename finds its name free.
   delete_work_copy(t);
-  attempt_or_end(t, Place::renaming_for_edit, [&] { t.pc.rename_file(temp_name(t.config), work_copy_name(t.config)); });
-  t.pc.open_text(graph_input, work_copy_name(t.config), FileMode::input);
+  attempt_or_end(t, Place::renaming_for_edit, [&] { t.pc.files.rename_file(temp_name(t.config), work_copy_name(t.config)); });
+  t.pc.files.open_text(graph_input, work_copy_name(t.config), FileMode::input);
   t.run.object_count = 0;
   int hit_index = -1;
-  t.pc.clear_screen();
+  t.pc.text.clear_screen();
   while (read_next(t)) {
     if (hit_index < 0 && box_contains(t.object, p.x, p.y)) {
       hit_index = t.run.object_count;
@@ -76,7 +76,7 @@ int rewrite_without(Torv& t, Point p) {
     render_object(t);
     store_object(t);
   }
-  t.pc.close_file(graph_input);
+  t.pc.files.close_file(graph_input);
   return hit_index;
 }
 
@@ -86,22 +86,22 @@ void move_object(Torv& t, Point p) {
   if (hit_index >= 0) {
     // The work copy stays open through the dialog, so that storing the
     // moved object as the first of a new TORVT.GRF cannot delete it.
-    t.pc.open_text(graph_input, work_copy_name(t.config), FileMode::input);
+    t.pc.files.open_text(graph_input, work_copy_name(t.config), FileMode::input);
     for (int i = 0; i <= hit_index; ++i) read_object(t);
     reconstitute_object(t);
     place_object(t);
-    t.pc.close_file(graph_input);
+    t.pc.files.close_file(graph_input);
   }
   delete_work_copy(t);
 }
 
 void copy_object(Torv& t, Point p) {
-  t.pc.open_text(graph_input, temp_name(t.config), FileMode::input);
+  t.pc.files.open_text(graph_input, temp_name(t.config), FileMode::input);
   bool found = false;
   while (!found && read_next(t)) found = box_contains(t.object, p.x, p.y);
   if (found) reconstitute_object(t);
-  t.pc.close_file(graph_input);
-  t.pc.open_text(graph_output, temp_name(t.config), FileMode::append);
+  t.pc.files.close_file(graph_input);
+  t.pc.files.open_text(graph_output, temp_name(t.config), FileMode::append);
   switch_screens(t);
   if (!found) return;
   t.object.x += copy_offset;
@@ -126,7 +126,7 @@ void edit_tool(Torv& t) {
     pick_first_point(t);
     if (t.entry.abort_flag) return finish_tool(t);
     const Point p{t.object.x, t.object.y};
-    t.pc.close_file(graph_output);
+    t.pc.files.close_file(graph_output);
     if (t.entry.last_key == "M") move_object(t, p);
     else copy_object(t, p);
   }

@@ -62,14 +62,14 @@ constexpr int example_row = 12;
 std::optional<float> ask_number(Torv& t, int row, const std::string& prompt, int max_len,
                                 const std::function<bool(float)>& valid) {
   for (;;) {
-    t.pc.locate(row, 1);
-    t.pc.print_text(prompt + std::string(max_len, ' '), false);
-    t.pc.locate(row, static_cast<int>(prompt.size()) + 1);
+    t.pc.text.locate(row, 1);
+    t.pc.text.print_text(prompt + std::string(max_len, ' '), false);
+    t.pc.text.locate(row, static_cast<int>(prompt.size()) + 1);
     line_entry(t, max_len);
     if (t.entry.abort_flag) return std::nullopt;
     const float v = real_value(t.entry.entry_text);
     if (valid(v)) return v;
-    t.pc.beep();
+    t.pc.text.beep();
   }
 }
 
@@ -77,16 +77,16 @@ std::optional<float> ask_number(Torv& t, int row, const std::string& prompt, int
 std::optional<Pattern> ask_pattern(Torv& t) {
   for (;;) {
     show_title(t);
-    t.pc.print_text("1. Polygon          2. Involute         3. Hypocycloid", true);
-    t.pc.print_text("4. Epicycloid       5. Rose             6. Sinusoid", true);
-    t.pc.locate(pattern_row, 1);
-    t.pc.print_text("Enter a pattern number (1-6):", false);
-    t.pc.locate(pattern_row, 31);
+    t.pc.text.print_text("1. Polygon          2. Involute         3. Hypocycloid", true);
+    t.pc.text.print_text("4. Epicycloid       5. Rose             6. Sinusoid", true);
+    t.pc.text.locate(pattern_row, 1);
+    t.pc.text.print_text("Enter a pattern number (1-6):", false);
+    t.pc.text.locate(pattern_row, 31);
     line_entry(t, 1);
     if (t.entry.abort_flag) return std::nullopt;
     const int p = static_cast<int>(real_value(t.entry.entry_text));
     if (p >= 1 && p <= 6) return static_cast<Pattern>(p);
-    t.pc.beep();
+    t.pc.text.beep();
   }
 }
 
@@ -99,9 +99,9 @@ std::optional<Curve> ask_curve(Torv& t) {
   if (!p) return std::nullopt;
   c.pattern = *p;
   if (c.pattern != Pattern::polygon) {
-    t.pc.locate(example_row, 1);
-    t.pc.print_text("For example, try the following:", true);
-    for (const std::string& line : example_lines(c.pattern)) t.pc.print_text(line, true);
+    t.pc.text.locate(example_row, 1);
+    t.pc.text.print_text("For example, try the following:", true);
+    for (const std::string& line : example_lines(c.pattern)) t.pc.text.print_text(line, true);
   }
   const bool sinusoid = c.pattern == Pattern::sinusoid;
   const int first_max = first_maximum(c.pattern);
@@ -141,7 +141,7 @@ void geom_tool(Torv& t) {
     if (!c) return;
     sample_curve(*c, t.points);
     // A curve too long for an object is ended where it still fits.
-    if (!build_line_object(t.points, t.object)) t.pc.beep();
+    if (!build_line_object(t.points, t.object)) t.pc.text.beep();
     t.object.scale = 4;
     place_object(t);
   }

@@ -84,7 +84,7 @@ void fill_lines_instructions(ScreenState& s) {
 
 // The picture as it was before the figure, on the graphics screen.
 void clear_to_picture(Torv& t) {
-  t.pc.clear_screen();
+  t.pc.text.clear_screen();
   if (t.run.object_count != 0) restore_saved_screen(t);
 }
 
@@ -96,7 +96,7 @@ void undo_point(Torv& t) {
   --p.point_count;
   clear_to_picture(t);
   for (int i = 1; i <= p.point_count; ++i)
-    t.pc.draw_commands((p.pt_flag[i] == 0 ? "BM" : "M") + num_text(p.pt_x[i]) + "," + num_text(p.pt_y[i]));
+    t.pc.video.draw_commands((p.pt_flag[i] == 0 ? "BM" : "M") + num_text(p.pt_x[i]) + "," + num_text(p.pt_y[i]));
   const int n = p.point_count;
   if (p.pt_flag[n] != 0) return;
   t.object.x = p.pt_x[n];
@@ -131,8 +131,8 @@ Figure draw_figure(Torv& t) {
 void draw_line_point(Torv& t, int n) {
   const PointList& p = t.points;
   const std::string to = num_text(p.pt_x[n]) + "," + num_text(p.pt_y[n]);
-  if (p.pt_flag[n] == 0) t.pc.draw_commands("BM" + to + "R0");
-  else t.pc.draw_commands("BM" + num_text(p.pt_x[n - 1]) + "," + num_text(p.pt_y[n - 1]) + "M" + to);
+  if (p.pt_flag[n] == 0) t.pc.video.draw_commands("BM" + to + "R0");
+  else t.pc.video.draw_commands("BM" + num_text(p.pt_x[n - 1]) + "," + num_text(p.pt_y[n - 1]) + "M" + to);
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ void lines_tool(Torv& t) {
   for (;;) {
     fill_lines_instructions(t.screen);
     if (!pick_first_of_two(t, Tool::lines)) return;
-    t.pc.draw_commands("S4");
+    t.pc.video.draw_commands("S4");
     p.point_count = 1;
     p.pt_x[1] = t.object.x;
     p.pt_y[1] = t.object.y;
@@ -205,7 +205,7 @@ bool add_line_point(Torv& t, char key, int x, int y) {
   p.pt_flag[n] = key == 'D' && n > 1 ? 1 : 0;
   if (!figure_fits(p)) {
     p = before;
-    t.pc.beep();
+    t.pc.text.beep();
     return false;
   }
   draw_line_point(t, n);

@@ -33,9 +33,9 @@ enum class Outcome { placed, file_ended, ended_while_skipping, incorrect_record 
 // Reads the count at (row, column), over the one typed before; nothing
 // on Esc.
 std::optional<int> ask_count(Torv& t, int row, int column) {
-  t.pc.locate(row, column);
-  t.pc.print_text(std::string(count_length, ' '), false);
-  t.pc.locate(row, column);
+  t.pc.text.locate(row, column);
+  t.pc.text.print_text(std::string(count_length, ' '), false);
+  t.pc.text.locate(row, column);
   line_entry(t, count_length);
   if (t.entry.abort_flag) return std::nullopt;
   return numeric_value(t.entry.entry_text);
@@ -43,9 +43,9 @@ std::optional<int> ask_count(Torv& t, int row, int column) {
 
 // The two count prompts; nothing on Esc.
 std::optional<Batch> ask_batch(Torv& t) {
-  t.pc.locate(read_row, 1);
-  t.pc.print_text("Enter number of objects to be read:", true);
-  t.pc.print_text("Enter number of objects to be skipped:", true);
+  t.pc.text.locate(read_row, 1);
+  t.pc.text.print_text("Enter number of objects to be read:", true);
+  t.pc.text.print_text("Enter number of objects to be skipped:", true);
   for (;;) {
     const std::optional<int> n = ask_count(t, read_row, read_column);
     if (!n) return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<Batch> ask_batch(Torv& t) {
 
 // The next object of file 2, when the file has one and it is correct.
 std::optional<Outcome> read_next(Torv& t) {
-  if (t.pc.at_end(graph_input)) return Outcome::file_ended;
+  if (t.pc.files.at_end(graph_input)) return Outcome::file_ended;
   read_object(t);
   if (t.entry.abort_flag) return Outcome::incorrect_record;
   return std::nullopt;
@@ -89,7 +89,7 @@ std::optional<Outcome> skip_objects(Torv& t, int m) {
     if (stopped == Outcome::file_ended) break;
     if (stopped) return stopped;
   }
-  if (t.pc.at_end(graph_input)) return Outcome::ended_while_skipping;
+  if (t.pc.files.at_end(graph_input)) return Outcome::ended_while_skipping;
   return std::nullopt;
 }
 
@@ -105,16 +105,16 @@ Outcome run_batch(Torv& t, const Batch& b) {
   if (!stopped) stopped = read_next(t);
   if (stopped) return *stopped;
   place_read_object(t);
-  return t.pc.at_end(graph_input) ? Outcome::file_ended : Outcome::placed;
+  return t.pc.files.at_end(graph_input) ? Outcome::file_ended : Outcome::placed;
 }
 
 // A notice at row 2 that waits for Esc, after which file 2 is closed.
 void final_notice(Torv& t, const char* text) {
-  t.pc.locate(2, 1);
-  t.pc.print_text(text, true);
-  t.pc.beep();
+  t.pc.text.locate(2, 1);
+  t.pc.text.print_text(text, true);
+  t.pc.text.beep();
   line_entry(t, 0);
-  t.pc.close_file(graph_input);
+  t.pc.files.close_file(graph_input);
 }
 
 }  // namespace
@@ -123,16 +123,16 @@ std::optional<std::string> ask_input_graph_file(Torv& t, InputPrompt where) {
   const int row = where == InputPrompt::plotter ? 5 : 3;
   if (where == InputPrompt::editor) show_title(t);
   for (;;) {
-    t.pc.locate(row, 1);
-    t.pc.print_text(name_prompt, false);
-    t.pc.print_text(std::string(name_length + 1, ' '), false);
-    t.pc.locate(row, static_cast<int>(std::string_view(name_prompt).size()) + 1);
+    t.pc.text.locate(row, 1);
+    t.pc.text.print_text(name_prompt, false);
+    t.pc.text.print_text(std::string(name_length + 1, ' '), false);
+    t.pc.text.locate(row, static_cast<int>(std::string_view(name_prompt).size()) + 1);
     line_entry(t, name_length);
     if (t.entry.abort_flag) return std::nullopt;
     const std::string name = t.entry.entry_text;
     if (name.empty()) continue;
     const auto c = attempt(t, Place::opening_input_graph, [&] {
-      t.pc.open_text(graph_input, t.config.data_drive + name + ".GRF", FileMode::input);
+      t.pc.files.open_text(graph_input, t.config.data_drive + name + ".GRF", FileMode::input);
     });
     if (c) continue;
     t.run.current_tool = Tool::none;
@@ -145,7 +145,7 @@ void load_graph_file(Torv& t) {
   if (!name) return;
   for (;;) {
     const std::optional<Batch> batch = ask_batch(t);
-    if (!batch) return t.pc.close_file(graph_input);
+    if (!batch) return t.pc.files.close_file(graph_input);
     const Outcome outcome = run_batch(t, *batch);
     if (outcome == Outcome::incorrect_record) {
       show_title(t);
@@ -153,7 +153,7 @@ void load_graph_file(Torv& t) {
     }
     if (outcome != Outcome::ended_while_skipping) {
       show_title(t);
-      t.pc.print_text("Input graph file name = " + *name, false);
+      t.pc.text.print_text("Input graph file name = " + *name, false);
     }
     if (outcome != Outcome::placed) return final_notice(t, "End of input graph file");
   }

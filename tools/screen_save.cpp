@@ -20,9 +20,9 @@ constexpr int longest_name = 12;  // with its extension
 bool ask_name(Torv& t) {
   do {
     // A refused name may still stand after the prompt on the text display.
-    t.pc.locate(prompt_row, 1);
-    t.pc.print_text(std::string(name_prompt) + std::string(longest_name, ' '), false);
-    t.pc.locate(prompt_row, static_cast<int>(name_prompt.size()) + 1);
+    t.pc.text.locate(prompt_row, 1);
+    t.pc.text.print_text(std::string(name_prompt) + std::string(longest_name, ' '), false);
+    t.pc.text.locate(prompt_row, static_cast<int>(name_prompt.size()) + 1);
     line_entry(t, longest_name);
     if (t.entry.abort_flag) return false;
   } while (t.entry.entry_text.empty());
@@ -43,7 +43,7 @@ void save_screen(Torv& t) {
         switch_screens(t);
         restore_saved_screen(t);
       }
-      t.pc.save_video_memory(t.config.data_drive + t.entry.entry_text, 0, VideoMemory::size);
+      t.pc.video.save_video_memory(t.config.data_drive + t.entry.entry_text, 0, VideoMemory::size);
     });
     if (!failed) break;
   }

@@ -29,14 +29,14 @@ constexpr const char* group_names[group_count] = {
 // A refused answer is wiped, so that no digit of it stands beside the next.
 int ask_number(Torv& t, int column, int max_len, int last) {
   for (;;) {
-    t.pc.locate(3, column);
-    t.pc.print_text(std::string(max_len, ' '), false);
-    t.pc.locate(3, column);
+    t.pc.text.locate(3, column);
+    t.pc.text.print_text(std::string(max_len, ' '), false);
+    t.pc.text.locate(3, column);
     line_entry(t, max_len);
     if (t.entry.abort_flag) return 0;
     const int n = numeric_value(t.entry.entry_text);
     if (n >= 1 && n <= last) return n;
-    t.pc.beep();
+    t.pc.text.beep();
   }
 }
 
@@ -45,9 +45,9 @@ int ask_number(Torv& t, int column, int max_len, int last) {
 bool choose_group(Torv& t) {
   t.run.current_tool = Tool::symbols;
   show_title(t);
-  t.pc.print_text("Enter a group number:", true);
-  t.pc.locate(5, 1);
-  for (const char* name : group_names) t.pc.print_text(name, true);
+  t.pc.text.print_text("Enter a group number:", true);
+  t.pc.text.locate(5, 1);
+  for (const char* name : group_names) t.pc.text.print_text(name, true);
   const int g = ask_number(t, group_prompt_column, 1, group_count);
   if (g == 0) return false;
   SymbolDirectory& d = t.symbols;
@@ -66,9 +66,9 @@ bool choose_group(Torv& t) {
 int choose_symbol(Torv& t) {
   const SymbolDirectory& d = t.symbols;
   show_title(t);
-  t.pc.print_text("Enter a symbol number:", true);
-  t.pc.locate(5, 1);
-  for (int i = 0; i < d.count; ++i) t.pc.print_text(symbol_list_entry(d, i), false);
+  t.pc.text.print_text("Enter a symbol number:", true);
+  t.pc.text.locate(5, 1);
+  for (int i = 0; i < d.count; ++i) t.pc.text.print_text(symbol_list_entry(d, i), false);
   return ask_number(t, symbol_prompt_column, 2, d.count) - 1;
 }
 
@@ -98,7 +98,7 @@ void symbols_tool(Torv& t) {
       place_object(t);
     }
   }
-  t.pc.close_file(library_file);
+  t.pc.files.close_file(library_file);
 }
 
 }  // namespace torv

@@ -56,17 +56,17 @@ int script_end_allowance(int glyph) {
 // Asks for the font number until it is 1-5; 0 on Esc.
 int ask_font(Torv& t) {
   show_title(t);
-  t.pc.print_text("Enter a font number (1 - 5):", true);
+  t.pc.text.print_text("Enter a font number (1 - 5):", true);
   for (;;) {
     // A refused answer is wiped before the next is typed.
-    t.pc.locate(3, font_prompt_column);
-    t.pc.print_text(" ", false);
-    t.pc.locate(3, font_prompt_column);
+    t.pc.text.locate(3, font_prompt_column);
+    t.pc.text.print_text(" ", false);
+    t.pc.text.locate(3, font_prompt_column);
     line_entry(t, 1);
     if (t.entry.abort_flag) return 0;
     const int n = numeric_value(t.entry.entry_text);
     if (n >= 1 && n <= font_count) return n;
-    t.pc.beep();
+    t.pc.text.beep();
   }
 }
 
@@ -74,8 +74,8 @@ int ask_font(Torv& t) {
 // typed; false on Esc.
 bool ask_text(Torv& t, int max_len) {
   do {
-    t.pc.locate(text_prompt_row, 1);
-    t.pc.print_text("Enter a line of text: ", false);
+    t.pc.text.locate(text_prompt_row, 1);
+    t.pc.text.print_text("Enter a line of text: ", false);
     line_entry(t, max_len, LetterCase::as_typed);
     if (t.entry.abort_flag) return false;
   } while (t.entry.entry_text.empty());

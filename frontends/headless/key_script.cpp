@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "machine/errors.h"
+#include "machine/hardware.h"
 #include "machine/screen/cp437.h"
 
 namespace torv {
@@ -18,11 +19,11 @@ const std::map<std::string, std::string>& named_keys() {
   static const std::map<std::string, std::string> keys = [] {
     std::map<std::string, std::string> k = {
         {"ENTER", "\r"}, {"ESC", "\x1b"}, {"BS", "\b"}, {"TAB", "\t"}, {"LBRACE", "{"},
-        {"UP", extended(72)}, {"DOWN", extended(80)}, {"LEFT", extended(75)},
-        {"RIGHT", extended(77)}, {"HOME", extended(71)}, {"END", extended(79)},
-        {"PGUP", extended(73)}, {"PGDN", extended(81)}, {"ALT0", extended(129)},
-        {"ALT1", extended(120)}, {"ALT2", extended(121)}, {"ALT3", extended(122)}};
-    for (int f = 1; f <= 10; ++f) k["F" + std::to_string(f)] = extended(58 + f);
+        {"UP", extended(keys::up)}, {"DOWN", extended(keys::down)}, {"LEFT", extended(keys::left)},
+        {"RIGHT", extended(keys::right)}, {"HOME", extended(keys::home)}, {"END", extended(keys::end)},
+        {"PGUP", extended(keys::pgup)}, {"PGDN", extended(keys::pgdn)}, {"ALT0", extended(keys::alt0)}};
+    for (int a = 1; a <= 3; ++a) k["ALT" + std::to_string(a)] = extended(keys::alt1 + a - 1);
+    for (int f = 1; f <= 10; ++f) k["F" + std::to_string(f)] = extended(keys::f1 + f - 1);
     return k;
   }();
   return keys;

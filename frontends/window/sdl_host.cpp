@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontends/window/sharp_scale.h"
+#include "machine/hardware.h"
 #include "machine/screen/display_frame.h"
 
 namespace torv {
@@ -31,24 +32,24 @@ struct KeypadKey {
   char digit;
 };
 constexpr KeypadKey keypad[] = {
-    {SDLK_KP_7, 71, '7'}, {SDLK_KP_8, 72, '8'}, {SDLK_KP_9, 73, '9'},
-    {SDLK_KP_4, 75, '4'}, {SDLK_KP_5, 76, '5'}, {SDLK_KP_6, 77, '6'},
-    {SDLK_KP_1, 79, '1'}, {SDLK_KP_2, 80, '2'}, {SDLK_KP_3, 81, '3'},
-    {SDLK_KP_0, 82, '0'}, {SDLK_KP_PERIOD, 83, '.'},
+    {SDLK_KP_7, keys::home, '7'}, {SDLK_KP_8, keys::up, '8'}, {SDLK_KP_9, keys::pgup, '9'},
+    {SDLK_KP_4, keys::left, '4'}, {SDLK_KP_5, keys::keypad_centre, '5'}, {SDLK_KP_6, keys::right, '6'},
+    {SDLK_KP_1, keys::end, '1'}, {SDLK_KP_2, keys::down, '2'}, {SDLK_KP_3, keys::pgdn, '3'},
+    {SDLK_KP_0, keys::insert, '0'}, {SDLK_KP_PERIOD, keys::del, '.'},
 };
 
 int cursor_block_scan(SDL_Keycode k) {
   switch (k) {
-    case SDLK_HOME: return 71;
-    case SDLK_UP: return 72;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_END: return 79;
-    case SDLK_DOWN: return 80;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
+    case SDLK_HOME: return keys::home;
+    case SDLK_UP: return keys::up;
+    case SDLK_PAGEUP: return keys::pgup;
+    case SDLK_LEFT: return keys::left;
+    case SDLK_RIGHT: return keys::right;
+    case SDLK_END: return keys::end;
+    case SDLK_DOWN: return keys::down;
+    case SDLK_PAGEDOWN: return keys::pgdn;
+    case SDLK_INSERT: return keys::insert;
+    case SDLK_DELETE: return keys::del;
     default: return 0;
   }
 }
@@ -163,7 +164,7 @@ void SdlHost::Impl::handle_key(EmulatedPc& pc, const SDL_KeyboardEvent& k) {
     return;
   }
   if ((mod & KMOD_ALT) && key >= SDLK_0 && key <= SDLK_3) {
-    pc.push_key(extended(key == SDLK_0 ? 129 : 120 + (key - SDLK_1)));
+    pc.push_key(extended(key == SDLK_0 ? keys::alt0 : keys::alt1 + (key - SDLK_1)));
     swallow_text = true;
     return;
   }
@@ -181,7 +182,7 @@ void SdlHost::Impl::handle_key(EmulatedPc& pc, const SDL_KeyboardEvent& k) {
     return;
   }
   if (key >= SDLK_F1 && key <= SDLK_F10) {
-    pc.push_key(extended(59 + (key - SDLK_F1)));
+    pc.push_key(extended(keys::f1 + (key - SDLK_F1)));
     return;
   }
   if (const int scan = cursor_block_scan(key)) {
@@ -217,7 +218,7 @@ void SdlHost::Impl::handle(EmulatedPc& pc, const SDL_Event& e) {
       const SDL_Rect& r = colour_rect;
       if (pc.colour_graphics() && r.w > 0 && e.button.x >= r.x && e.button.x < r.x + r.w &&
           e.button.y >= r.y && e.button.y < r.y + r.h)
-        pc.press_pen((e.button.x - r.x) * 320 / r.w, (e.button.y - r.y) * 200 / r.h);
+        pc.press_pen((e.button.x - r.x) * screen_width / r.w, (e.button.y - r.y) * screen_height / r.h);
       break;
     }
     case SDL_WINDOWEVENT:

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Machine m;
   Torv& t = *m.t;
   try {
-    t.pc.open_text(graph_input, "A:FUZZ.GRF", FileMode::input);
+    t.pc.files.open_text(graph_input, "A:FUZZ.GRF", FileMode::input);
     int objects = 0;
     do {
       read_object(t);
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::require(t.object.fills.size() <= GraphObject::max_fill_points);
       fuzz::require(t.screen.drawing_colour >= 0 && t.screen.drawing_colour <= 3);
       render_object(t);
-    } while (!t.pc.at_end(graph_input) && ++objects < most_objects);
+    } while (!t.pc.files.at_end(graph_input) && ++objects < most_objects);
   } catch (const FatalError& e) {
     fuzz::check_report(e.report());
   }

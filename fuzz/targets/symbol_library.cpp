@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           render_object(t);
         }
       }
-      t.pc.close_file(library_file);
+      t.pc.files.close_file(library_file);
     });
   } catch (const FatalError& e) {
     fuzz::check_report(e.report());

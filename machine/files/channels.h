@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/services.h"
+#include "machine/files/files.h"
 
 namespace torv {
 

@@ -13,8 +13,8 @@
 namespace torv {
 
 struct Frame {
-  static constexpr int display_width = 640;   // pixels of one display
-  static constexpr int display_height = 400;
+  static constexpr int display_width = 2 * screen_width;  // pixels of one display
+  static constexpr int display_height = 2 * screen_height;
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  // 0xRRGGBB, rows top to bottom
 };

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "machine/hardware.h"
+
 namespace torv {
 
 struct Cell {
@@ -22,8 +24,8 @@ struct Cell {
 
 class TextScreen {
  public:
-  static constexpr int rows = 25;
-  static constexpr int max_cols = 80;
+  static constexpr int rows = text_rows;
+  static constexpr int max_cols = text_columns;
 
   class Observer {
    public:

@@ -12,12 +12,14 @@
 #include <array>
 #include <cstdint>
 
+#include "machine/hardware.h"
+
 namespace torv {
 
 class VideoMemory {
  public:
-  static constexpr int width = 320;   // pixels
-  static constexpr int height = 200;  // pixels
+  static constexpr int width = screen_width;    // pixels
+  static constexpr int height = screen_height;  // pixels
   static constexpr int size = 16384;  // bytes
 
   static constexpr bool on_screen(int x, int y) {

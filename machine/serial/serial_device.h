@@ -9,10 +9,12 @@
 //
 // open_serial_line() makes the port's channel: lines are written as given,
 // replies read item by item (an item ends at a comma or a carriage return)
-// or line by line. Every wait for a reply is bounded by reply_timeout and
-// measured on the machine's clock; between two looks at the device the
-// clock's sleep runs, so a window stays alive (and closing it ends the
-// wait). A wait that runs out is a device time-out. With a log, every byte
+// or line by line. Every reply is bounded: it must end within reply_timeout,
+// measured on the machine's clock from its start, and within 1024 bytes, so
+// that a device that goes on sending and never ends its reply holds the
+// program no more than a silent one; past either it is a device time-out.
+// Between two looks at the device the clock's sleep runs, so a window stays
+// alive (and closing it ends the wait). With a log, every byte
 // sent and received is written to it with the time and its direction.
 
 #include <chrono>

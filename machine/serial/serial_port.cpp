@@ -56,7 +56,10 @@ class TtyDevice final : public SerialDevice {
     char buffer[256];
     const ssize_t n = ready > 0 ? ::read(fd_, buffer, sizeof buffer) : -1;
     if (n < 0 && errno == EAGAIN) return {};
-    if (n <= 0) device_failure(device_, "cannot read");
+    // The end of the input is a hang-up, not an error of the system: errno
+    // holds whatever failed before.
+    if (n == 0) throw ServiceError(ErrorKind::device_io_error, device_.string() + ": cannot read: the device hung up");
+    if (n < 0) device_failure(device_, "cannot read");
     return std::string(buffer, size_t(n));
   }
 

@@ -42,7 +42,7 @@ void Desk::restart(const std::string& keys) {
   pc_.reset();
   host_ = std::make_unique<ScriptHost>(parse_key_script(keys), path());
   pc_ = std::make_unique<EmulatedPc>(setup, *host_);
-  torv_ = std::make_unique<Torv>(*pc_);
+  torv_ = std::make_unique<Torv>(pc_->devices());
   read_configuration(*torv_);
 }
 

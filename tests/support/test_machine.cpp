@@ -35,7 +35,7 @@ int TestMachine::run(const std::string& keys) {
   host_ = std::make_unique<ScriptHost>(parse_key_script(keys), path());
   for (const auto& [name, action] : hooks_) host_->attach(name, action);
   pc_ = std::make_unique<EmulatedPc>(setup, *host_);
-  torv_ = std::make_unique<Torv>(*pc_);
+  torv_ = std::make_unique<Torv>(pc_->devices());
   try {
     run_torv(*torv_);
     return 0;

@@ -11,7 +11,7 @@
 
 namespace torv::test {
 
-TestPlotter::TestPlotter(Answer answer) : answer_(std::move(answer)) {
+TestPlotter::TestPlotter(Answer answer, After after) : answer_(std::move(answer)), after_(after) {
   char name[128];
   termios raw{};
   cfmakeraw(&raw);
@@ -23,7 +23,7 @@ TestPlotter::TestPlotter(Answer answer) : answer_(std::move(answer)) {
 TestPlotter::~TestPlotter() {
   stop_ = true;
   thread_.join();
-  close(master_);
+  if (master_ >= 0) close(master_);
   close(slave_);
 }
 
@@ -40,7 +40,13 @@ std::string TestPlotter::heard() {
 
 void TestPlotter::serve() {
   std::string pending;
+  bool heard_a_line = false;
+  const std::string babble(512, 'x');
   while (!stop_) {
+    if (heard_a_line && after_ == After::babbling) {
+      pollfd out{master_, POLLOUT, 0};
+      if (poll(&out, 1, 0) > 0) (void)!write(master_, babble.data(), babble.size());
+    }
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, 5) <= 0) continue;
     char buffer[512];
@@ -52,9 +58,15 @@ void TestPlotter::serve() {
     }
     pending.append(buffer, size_t(n));
     for (size_t end; (end = pending.find('\r')) != std::string::npos;) {
+      heard_a_line = true;
       const std::string reply = answer_(pending.substr(0, end));
       pending.erase(0, end + 1);
       if (reply.empty()) continue;
+      if (after_ == After::hanging_up) {
+        close(master_);
+        master_ = -1;
+        return;
+      }
       int waiting = 0;
       if (!pending.empty() || (ioctl(master_, FIONREAD, &waiting) == 0 && waiting > 0)) ++interruptions_;
       (void)!write(master_, reply.data(), reply.size());

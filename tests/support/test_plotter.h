@@ -1,7 +1,9 @@
 #pragma once
 // A small test plotter at the far end of a pseudo-terminal: it answers each
 // line it hears (up to its carriage return) with answer(line) and keeps
-// every byte. The program's serial port opens device().
+// every byte; or, from the first line on, sends bytes without end and never
+// a carriage return; or hangs up in place of its first answer. The
+// program's serial port opens device().
 
 #include <atomic>
 #include <functional>
@@ -14,8 +16,9 @@ namespace torv::test {
 class TestPlotter {
  public:
   using Answer = std::function<std::string(const std::string& line)>;
+  enum class After { answering, babbling, hanging_up };
 
-  explicit TestPlotter(Answer answer);
+  explicit TestPlotter(Answer answer, After after = After::answering);
   ~TestPlotter();
   const std::string& device() const { return device_; }
   // Everything heard, once the line has been quiet for a moment.
@@ -28,6 +31,7 @@ class TestPlotter {
   void serve();
 
   Answer answer_;
+  After after_;
   int master_ = -1, slave_ = -1;
   std::string device_;
   std::thread thread_;

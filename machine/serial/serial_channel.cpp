@@ -11,6 +11,11 @@ namespace {
 
 constexpr std::chrono::milliseconds look_interval{10};
 
+// No plotter's reply comes near this; a device that goes on sending without
+// ending its reply (a wrong speed, a device that is no plotter) is cut off
+// here, since its bytes keep every wait for them short.
+constexpr size_t longest_reply = 1024;
+
 std::string seconds(std::chrono::milliseconds ms) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f s", ms.count() / 1000.0);
@@ -67,6 +72,13 @@ class SerialInput final : public std::streambuf {
   SerialInput(SerialDevice& device, std::chrono::milliseconds timeout, SerialClock& clock, SerialLog& log)
       : device_(device), timeout_(timeout), clock_(clock), log_(log) {}
 
+  // A reply begins: it must end within the time-out and the longest reply,
+  // however its bytes come.
+  void begin_reply() {
+    reply_ends_ = clock_.now() + timeout_;
+    reply_bytes_ = 0;
+  }
+
   // Takes what has arrived without waiting; false when nothing has.
   bool take_waiting() {
     if (gptr() < egptr()) return true;
@@ -75,11 +87,13 @@ class SerialInput final : public std::streambuf {
 
  protected:
   int_type underflow() override {
-    const auto give_up = clock_.now() + timeout_;
     for (;;) {
-      if (fill(device_.receive(look_interval))) return traits_type::to_int_type(*gptr());
-      if (clock_.now() >= give_up)
+      if (reply_bytes_ > longest_reply)
+        throw ServiceError(ErrorKind::device_timeout,
+                           "no end of the reply in its first " + std::to_string(longest_reply) + " bytes");
+      if (clock_.now() >= reply_ends_)
         throw ServiceError(ErrorKind::device_timeout, "no reply within " + seconds(timeout_));
+      if (fill(device_.receive(look_interval))) return traits_type::to_int_type(*gptr());
       clock_.sleep(look_interval);
     }
   }
@@ -88,6 +102,7 @@ class SerialInput final : public std::streambuf {
   bool fill(std::string bytes) {
     if (bytes.empty()) return false;
     log_.write("<-", bytes);
+    reply_bytes_ += bytes.size();
     buffer_ = std::move(bytes);
     setg(buffer_.data(), buffer_.data(), buffer_.data() + buffer_.size());
     return true;
@@ -98,6 +113,8 @@ class SerialInput final : public std::streambuf {
   SerialClock& clock_;
   SerialLog& log_;
   std::string buffer_;
+  std::chrono::milliseconds reply_ends_{0};
+  size_t reply_bytes_ = 0;
 };
 
 class SerialChannel final : public Channel {
@@ -113,6 +130,7 @@ class SerialChannel final : public Channel {
   // A time-out leaves the stream failed; the next reply is read afresh.
   ReadItem read_items() override {
     stream_.clear();
+    input_.begin_reply();
     return reader_.next();
   }
 
@@ -121,6 +139,7 @@ class SerialChannel final : public Channel {
   std::string read_line() override {
     std::string line;
     stream_.clear();
+    input_.begin_reply();
     while (stream_.peek() == '\n') stream_.get();
     for (int c; (c = stream_.get()) != '\r';)
       if (line.size() < ItemReader::longest_item) line += char(c);

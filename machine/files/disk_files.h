@@ -1,0 +1,51 @@
+#pragma once
+// The file services on the emulated PC's drives: text files read item by
+// item and written line by line, record files, deleting and renaming, all
+// on the machine's file numbers. EmulatedPc owns one and hands it to the
+// program as its Files.
+
+#include <functional>
+
+#include "machine/files/dos_name.h"
+#include "machine/files/file_numbers.h"
+#include "machine/files/files.h"
+
+namespace torv {
+
+class DiskFiles final : public Files {
+ public:
+  // closed is called after a file number is closed; it throws the failure
+  // a device met in closing (the emulated plotter's sheet).
+  DiskFiles(const Drives& drives, FileNumbers& numbers, std::function<void()> closed)
+      : drives_(drives), numbers_(numbers), closed_(std::move(closed)) {}
+
+  void open_text(int number, std::string_view name, FileMode mode) override;
+  ReadItem read_items(int number) override { return numbers_.channel(number).read_items(); }
+  void write_items(int number, const std::vector<WriteItem>& items) override;
+  void write_quoted_items(int number, const std::vector<WriteItem>& items) override;
+  bool at_end(int number) override { return numbers_.channel(number).at_end(); }
+  void commit_file(int number) override { numbers_.channel(number).commit(); }
+  void close_file(int number) override {
+    numbers_.close(number);
+    closed_();
+  }
+  void close_all() override {
+    numbers_.close_all();
+    closed_();
+  }
+  void delete_file(std::string_view name) override;
+  void rename_file(std::string_view old_name, std::string_view new_name) override;
+  std::optional<FileStamp> file_stamp(std::string_view name) override;
+  void open_records(int number, std::string_view name, RecordAccess access) override;
+  Record get_record(int number, int record) override { return numbers_.channel(number).get_record(record); }
+  void put_record(int number, int record, const Record& data) override {
+    numbers_.channel(number).put_record(record, data);
+  }
+
+ private:
+  const Drives& drives_;
+  FileNumbers& numbers_;
+  std::function<void()> closed_;
+};
+
+}  // namespace torv

@@ -1,0 +1,111 @@
+#include "machine/graphics/graphics_screen.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "machine/errors.h"
+#include "machine/graphics/draw_commands.h"
+#include "machine/graphics/screen_image.h"
+#include "machine/hardware.h"
+
+namespace torv {
+
+namespace {
+
+std::string with_default_extension(std::string_view name) {
+  std::string n(name);
+  const auto colon = n.find(':');
+  if (n.find('.', colon == std::string::npos ? 0 : colon) == std::string::npos) n += ".BAS";
+  return n;
+}
+
+constexpr uintmax_t largest_screen_image = 7 + 65536 + 1;  // header, a segment, an end mark
+
+}  // namespace
+
+void GraphicsScreen::set_background(int colour) {
+  background_ = colour & 15;
+  frame_.changed();
+}
+
+void GraphicsScreen::set_palette(int palette) {
+  palette_ = palette & 1;
+  frame_.changed();
+}
+
+uint32_t GraphicsScreen::graphics_rgb(int colour) const {
+  if (colour == 0) return pc_colours[background_];
+  return pc_colours[2 * colour + palette_];
+}
+
+std::optional<DrawError> GraphicsScreen::draw_commands(std::string_view s, const StringTable* table) {
+  frame_.changed();
+  return torv::draw_commands(memory_, draw_state_, s, table);
+}
+
+void GraphicsScreen::draw_ellipse(int cx, int cy, int r, int colour, double aspect) {
+  torv::draw_ellipse(memory_, cx, cy, r, uint8_t(colour), aspect);
+  draw_state_.x = cx;
+  draw_state_.y = cy;
+  frame_.changed();
+}
+
+// An object may carry hundreds of fill points that all name one region.
+// Once it is filled, while nothing else has changed on the screen, its
+// border pixels are where they were (unless it was filled in the border's
+// own colour), so a fill from a point inside it fills the same region:
+// again in the same colour it changes nothing, in another it repaints the
+// region without searching it.
+void GraphicsScreen::fill_region(int x, int y, int fill_colour, int border_colour) {
+  const uint8_t fill = fill_colour & 3, border = border_colour & 3;
+  draw_state_.x = x;
+  draw_state_.y = y;
+  LastFill& last = last_fill_;
+  const bool same_region = last.version == frame_.value() && last.border == border && last.fill != border &&
+                           last.region.contains(x, y);
+  if (same_region && last.fill == fill) return;
+  if (same_region) paint_region(memory_, last.region, fill);
+  else last.region = torv::fill_region(memory_, x, y, fill, border);
+  frame_.changed();
+  last.fill = fill;
+  last.border = border;
+  last.version = frame_.value();
+}
+
+Block GraphicsScreen::capture_block(int x1, int y1, int x2, int y2) {
+  return torv::capture_block(memory_, x1, y1, x2, y2);
+}
+
+void GraphicsScreen::place_block(int x, int y, const Block& block, BlockMode mode) {
+  torv::place_block(memory_, x, y, block, mode);
+  frame_.changed();
+}
+
+void GraphicsScreen::save_video_memory(std::string_view name, int offset, int length) {
+  const auto path = drives_.resolve(with_default_extension(name));
+  numbers_.check_not_open(path);
+  const auto image = encode_screen_image(memory_, offset, length);
+  write_whole_file(path, {reinterpret_cast<const char*>(image.data()), image.size()});
+}
+
+void GraphicsScreen::load_video_memory(std::string_view name, int offset) {
+  const auto path = drives_.resolve(with_default_extension(name));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ServiceError(ErrorKind::file_not_found, path.string() + ": file not found");
+  // A saved image holds at most one 64 KB segment; anything larger is not
+  // one, and is refused before it is read.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > largest_screen_image)
+    throw ServiceError(ErrorKind::input_past_end,
+                       path.filename().string() + ": not a screen image: " + std::to_string(size) + " bytes");
+  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (auto fault = decode_screen_image(data, memory_, offset))
+    throw ServiceError(ErrorKind::input_past_end, path.filename().string() + ": " + *fault);
+  frame_.changed();
+}
+
+}  // namespace torv

@@ -1,0 +1,34 @@
+#pragma once
+// The graphics screen as the program draws on it: the colour adapter's
+// screen memory, its background and palette, the command language with a
+// state that persists from call to call, ellipses, flood fill, blocks, and
+// screen images on the drives. Rendering, the pointer, the tools, the
+// screen print and the screen save call it; GraphicsScreen implements it.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "lang/command_interpreter.h"
+#include "machine/graphics/raster.h"
+
+namespace torv {
+
+class Video {
+ public:
+  virtual ~Video() = default;
+  virtual void set_background(int colour) = 0;
+  virtual void set_palette(int palette) = 0;
+  // A malformed string is drawn up to the fault and reported in the result.
+  virtual std::optional<DrawError> draw_commands(std::string_view s, const StringTable* table = nullptr) = 0;
+  virtual void draw_ellipse(int cx, int cy, int r, int colour, double aspect) = 0;
+  virtual void fill_region(int x, int y, int fill_colour, int border_colour) = 0;
+  virtual Block capture_block(int x1, int y1, int x2, int y2) = 0;
+  virtual void place_block(int x, int y, const Block& block, BlockMode mode) = 0;
+  virtual uint8_t read_video_byte(int offset) = 0;
+  // Screen image files; a name without a dot gets the extension BAS.
+  virtual void save_video_memory(std::string_view name, int offset, int length) = 0;
+  virtual void load_video_memory(std::string_view name, int offset) = 0;
+};
+
+}  // namespace torv
