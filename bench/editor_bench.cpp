@@ -64,7 +64,7 @@ class Editor {
       o.y = (i * 53) % 180;
       o.strings[1] = "R30D20L30U20M+" + std::to_string(i % 17) + ",-" + std::to_string(i % 11);
       t_.screen.drawing_colour = 1 + i % 3;
-      render_object(t_);
+      render_object(t_.pc.video, t_.screen, t_.object, t_.font.glyph);
     }
   }
   Torv& t() { return t_; }

@@ -20,7 +20,7 @@ void BM_ReadAndRenderGraphFile(benchmark::State& bench) {
     desk.pc().devices().files.open_text(graph_input, "A:BENCH.GRF", FileMode::input);
     do {
       read_object(t);
-      render_object(t);
+      render_object(t.pc.video, t.screen, t.object, t.font.glyph);
     } while (!desk.pc().devices().files.at_end(graph_input));
     desk.pc().devices().files.close_file(graph_input);
     if (t.entry.abort_flag) bench.SkipWithError("the graph file was not read whole");

@@ -38,7 +38,7 @@ void print_screen(Torv& t) {
   if (!t.config.printer_present || t.run.object_count == 0) return;
   if (t.screen.display_mode != DisplayMode::two_displays) {
     switch_screens(t);
-    restore_saved_screen(t);
+    restore_saved_screen(t.pc.video, t.screen);
   }
   dump_screen_to_printer(t);
 }

@@ -54,8 +54,8 @@ void switch_screens(Torv& t) {
   }
 }
 
-void restore_saved_screen(Torv& t) {
-  t.pc.video.place_block(0, 0, t.screen.saved_screen, BlockMode::replace);
+void restore_saved_screen(Video& video, const ScreenState& s) {
+  video.place_block(0, 0, s.saved_screen, BlockMode::replace);
 }
 
 void fill_colour_help(InstructionLines& l, int palette) {

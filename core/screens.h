@@ -9,7 +9,7 @@
 namespace torv {
 
 void switch_screens(Torv& t);
-void restore_saved_screen(Torv& t);
+void restore_saved_screen(Video& video, const ScreenState& s);
 // Instruction lines 0-10 of the placement dialog: the keypad, the colours
 // of the palette and the scale keys.
 void fill_colour_help(InstructionLines& l, int palette);

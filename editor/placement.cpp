@@ -108,7 +108,7 @@ void take_text_image(Torv& t, const Box& b) {
     t.pc.text.clear_screen();
     o.x += dx;
     o.y += dy;
-    render_object(t);
+    render_object(t.pc.video, t.screen, t.object, t.font.glyph);
     o.x -= dx;
     o.y -= dy;
   }
@@ -135,7 +135,7 @@ void take_image(Torv& t, const Box& b) {
     p.block_dx = p.block_dy = 0;
   }
   if (t.run.object_count != 0) {
-    restore_saved_screen(t);
+    restore_saved_screen(t.pc.video, t.screen);
     p.ptr_shown = false;
   } else {
     p.ptr_shown = true;
@@ -158,7 +158,7 @@ void paint_mode(Torv& t, const Box& b) {
   if (one_display(t.screen)) {
     switch_screens(t);
     switch_screens(t);
-    if (t.run.object_count != 0) restore_saved_screen(t);
+    if (t.run.object_count != 0) restore_saved_screen(t.pc.video, t.screen);
   }
   clamp_and_render(t);
   p.ptr_bx = o.x + b.w / 2;
@@ -190,7 +190,7 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
     t.entry.abort_flag = false;
     if (one_display(t.screen)) {
       t.pc.text.clear_screen();
-      if (t.run.object_count != 0) restore_saved_screen(t);
+      if (t.run.object_count != 0) restore_saved_screen(t.pc.video, t.screen);
     }
     return Next::end;
   }
@@ -211,7 +211,7 @@ Next act_on_key(Torv& t, Entry entry, int max_scale) {
     if (o.kind == "W" && t.pointer.ptr_shown) {
       const PointerState& p = t.pointer;
       t.pc.video.place_block(o.x + p.block_dx, o.y + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
-      render_object(t);
+      render_object(t.pc.video, t.screen, t.object, t.font.glyph);
     }
     store_object(t);
     o.y += o.height;
@@ -287,7 +287,7 @@ void clamp_and_render(Torv& t, RenderWatcher* watcher) {
   const PointerState& p = t.pointer;
   o.x = std::max(0, std::min(o.x, p.ptr_max_x));
   o.y = std::max(0, std::min(o.y, p.ptr_max_y));
-  render_object(t, watcher);
+  render_object(t.pc.video, t.screen, t.object, t.font.glyph, watcher);
 }
 
 void flip_object(GraphObject& o) {

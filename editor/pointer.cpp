@@ -77,42 +77,38 @@ void turn_arrow(PointerState& p) {
   p.pointer_block = arrow_block(shape);
 }
 
-void draw_band(Torv& t) {
-  PointerState& p = t.pointer;
+void draw_band(Video& video, PointerState& p) {
   const Point tip = arrow_tip(p);
   p.band_left = std::min(p.band_x, tip.x);
   p.band_top = std::min(p.band_y, tip.y);
-  p.band_under = t.pc.video.capture_block(p.band_x, p.band_y, tip.x, tip.y);
-  t.pc.video.draw_commands("BM" + num_text(p.band_x) + "," + num_text(p.band_y) + "M" + num_text(tip.x) + "," +
+  p.band_under = video.capture_block(p.band_x, p.band_y, tip.x, tip.y);
+  video.draw_commands("BM" + num_text(p.band_x) + "," + num_text(p.band_y) + "M" + num_text(tip.x) + "," +
                            num_text(tip.y));
 }
 
 // Takes the block (and the rubber band) off the screen.
-void erase_block(Torv& t) {
-  PointerState& p = t.pointer;
-  t.pc.video.place_block(t.object.x + p.block_dx, t.object.y + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
-  if (!p.band_under.empty()) t.pc.video.place_block(p.band_left, p.band_top, p.band_under, BlockMode::replace);
+void erase_block(Video& video, PointerState& p, const GraphObject& o) {
+  video.place_block(o.x + p.block_dx, o.y + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
+  if (!p.band_under.empty()) video.place_block(p.band_left, p.band_top, p.band_under, BlockMode::replace);
   p.band_under.clear();
 }
 
-void draw_block(Torv& t) {
-  PointerState& p = t.pointer;
-  if (p.band_on && p.ptr_shape != object_image) draw_band(t);
-  t.pc.video.place_block(p.ptr_bx + p.block_dx, p.ptr_by + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
+void draw_block(Video& video, PointerState& p, GraphObject& o) {
+  if (p.band_on && p.ptr_shape != object_image) draw_band(video, p);
+  video.place_block(p.ptr_bx + p.block_dx, p.ptr_by + p.block_dy, p.pointer_block, BlockMode::exclusive_or);
   p.ptr_shown = true;
-  t.object.x = p.ptr_bx;
-  t.object.y = p.ptr_by;
+  o.x = p.ptr_bx;
+  o.y = p.ptr_by;
   p.ptr_moved = false;
 }
 
 // Erases the block where it was and draws it at its new place.
-void redraw(Torv& t) {
-  PointerState& p = t.pointer;
-  if (p.ptr_shown) erase_block(t);
+void redraw(Video& video, PointerState& p, GraphObject& o) {
+  if (p.ptr_shown) erase_block(video, p, o);
   if (p.ptr_shape != object_image) turn_arrow(p);
   p.ptr_bx = std::max(0, std::min(p.ptr_bx, p.ptr_max_x));
   p.ptr_by = std::max(0, std::min(p.ptr_by, p.ptr_max_y));
-  draw_block(t);
+  draw_block(video, p, o);
 }
 
 // The instruction page on the only display, until Esc; the picture (with
@@ -219,7 +215,7 @@ Block arrow_block(PointerShape shape) {
 
 void move_pointer(Torv& t) {
   for (;;) {
-    redraw(t);
+    redraw(t.pc.video, t.pointer, t.object);
     Poll p = Poll::again;
     while (p == Poll::again) p = poll(t);
     if (p == Poll::ended) return;
@@ -235,7 +231,7 @@ void pick_point(Torv& t) {
   p.block_dx = p.block_dy = 0;
   p.band_under.clear();
   move_pointer(t);
-  erase_block(t);
+  erase_block(t.pc.video, t.pointer, t.object);
   p.ptr_shown = false;
   const PointerShape shape = p.ptr_shape;
   if (!points_up(shape)) t.object.y += tip_offset;
@@ -249,7 +245,7 @@ void pick_first_point(Torv& t) {
   switch_screens(t);
   p.ptr_bx = 160;
   p.ptr_by = 100;
-  if (t.run.object_count != 0) restore_saved_screen(t);
+  if (t.run.object_count != 0) restore_saved_screen(t.pc.video, t.screen);
   for (;;) {
     pick_point(t);
     const std::string& key = t.entry.last_key;
@@ -257,16 +253,16 @@ void pick_first_point(Torv& t) {
     if (t.run.current_tool == Tool::edit) {
       if (key == "M" || key == "C") return;
     } else if (key == "D") {
-      toggle_dot(t);
+      toggle_dot(t.pc.video, t.object);
       p.ptr_shown = false;
       return;
     }
   }
 }
 
-void toggle_dot(Torv& t) {
+void toggle_dot(Video& video, const GraphObject& o) {
   const Block dot = {2, 0, 1, 0, arrow_colour << 6};
-  t.pc.video.place_block(t.object.x, t.object.y, dot, BlockMode::exclusive_or);
+  video.place_block(o.x, o.y, dot, BlockMode::exclusive_or);
 }
 
 }  // namespace torv

@@ -58,6 +58,6 @@ void pick_first_point(Torv& t);
 
 // One pixel of colour 3 at (object.x, object.y) by exclusive-or: a second
 // call takes it away.
-void toggle_dot(Torv& t);
+void toggle_dot(Video& video, const GraphObject& o);
 
 }  // namespace torv

@@ -101,7 +101,7 @@ GraphDrawn draw_graph_file(Torv& t, const std::string& name, RenderWatcher* watc
       drawn.outcome = GraphDrawn::Outcome::incorrect_record;
       break;
     }
-    render_object(t, watcher);
+    render_object(t.pc.video, t.screen, t.object, t.font.glyph, watcher);
     ++drawn.objects;
     if (t.pc.clock.now() < next_check) continue;
     next_check = t.pc.clock.now() + esc_checks;

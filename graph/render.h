@@ -31,6 +31,10 @@ class RenderWatcher {
 // scale / 4 rounded to the nearest integer.
 int magnification(int scale);
 
-void render_object(Torv& t, RenderWatcher* watcher = nullptr);
+// Draws the object on the video memory alone: its colours are those of the
+// screen state, which records the background and palette the screen takes,
+// and a text line's glyph calls go to the glyph table.
+void render_object(Video& video, ScreenState& colours, const GraphObject& o, const StringTable& glyphs,
+                   RenderWatcher* watcher = nullptr);
 
 }  // namespace torv

@@ -60,16 +60,15 @@ int to_int16(std::string_view text) { return round_int16(leading_value(text)); }
 void add_point(Torv& t, char key, int x, int y) {
   y = 199 - std::min(y, 199);
   x = std::min(x, 319);
-  add_line_point(t, key, x, y);
+  add_line_point(t.pc.video, t.pc.text, t.points, key, x, y);
 }
 
-void undo_point(Torv& t) {
-  PointList& p = t.points;
+void undo_point(TextDisplay& text, Video& video, PointList& p) {
   if (p.point_count <= 1) return;
   --p.point_count;
-  t.pc.text.clear_screen();
+  text.clear_screen();
   for (int i = 1; i <= p.point_count; ++i)
-    t.pc.video.draw_commands(std::string(p.pt_flag[size_t(i)] == 0 ? "B" : "") + "M" + num_text(p.pt_x[size_t(i)]) +
+    video.draw_commands(std::string(p.pt_flag[size_t(i)] == 0 ? "B" : "") + "M" + num_text(p.pt_x[size_t(i)]) +
                              "," + num_text(p.pt_y[size_t(i)]));
 }
 
@@ -86,7 +85,7 @@ Outcome hpgl_point(Torv& t) {
     const std::string key = next_key(t);
     if (t.entry.abort_flag) return Outcome::cancel;
     if (key == "U") {
-      undo_point(t);
+      undo_point(t.pc.text, t.pc.video, t.points);
       return Outcome::next_point;
     }
     if (key == "W") return Outcome::finish;
@@ -108,7 +107,7 @@ Outcome step_point(Torv& t) {
   for (;;) {
     const std::string key = next_key(t);
     if (key == "U") {
-      undo_point(t);
+      undo_point(t.pc.text, t.pc.video, t.points);
       return Outcome::next_point;
     }
     if (key != "W" && key != "M" && key != "D") continue;

@@ -13,10 +13,10 @@ namespace torv {
 
 namespace {
 
-void apply_lightpen(Torv& t, bool present) {
-  t.config.lightpen_present = present;
-  if (present) t.pc.pointing.pen_enable();
-  else t.pc.pointing.pen_disable();
+void apply_lightpen(Configuration& c, PointingDevices& pointing, bool present) {
+  c.lightpen_present = present;
+  if (present) pointing.pen_enable();
+  else pointing.pen_disable();
 }
 
 // Asks a yes/no question at (row, 1); any answer but "Y" counts as "N".
@@ -73,7 +73,7 @@ void read_configuration(Torv& t) {
     if (c.data_drive.empty()) c.data_drive = default_data_drive;
     if (settings[1] == 'Y') c.printer_present = true;
     if (settings[2] == 'Y') c.joystick_present = true;
-    if (settings[3] == 'Y') apply_lightpen(t, true);
+    if (settings[3] == 'Y') apply_lightpen(c, t.pc.pointing, true);
     c.plotter_type = (settings[4] >= '0' && settings[4] <= '9') ? settings[4] - '0' : 0;
   });
 }
@@ -106,7 +106,7 @@ void device_setup(Torv& t) {
   answers += t.entry.entry_text;
   bool lightpen = false;
   if (!ask_yes_no(t, 9, "Do you have a lightpen (Y or N)? ", lightpen)) return;
-  apply_lightpen(t, lightpen);
+  apply_lightpen(t.config, t.pc.pointing, lightpen);
   if (lightpen) {
     t.pc.text.locate(18, 1);
     t.pc.text.print_text("To use the lightpen, select a bright color for the graphics screen background,", true);

@@ -28,7 +28,7 @@ void recover_objects(Torv& t) {
   do {
     read_object(t);
     if (t.entry.abort_flag) break;
-    render_object(t);
+    render_object(t.pc.video, t.screen, t.object, t.font.glyph);
     store_object(t);
   } while (!t.pc.files.at_end(files::input));
   switch_screens(t);

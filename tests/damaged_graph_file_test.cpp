@@ -56,7 +56,7 @@ TEST(DamagedGraphFile, EveryDamageEndsTheReadingCleanly) {
     while (!d.pc().devices().files.at_end(graph_input)) {
       read_object(d.t());
       if (d.t().entry.abort_flag) break;
-      render_object(d.t());
+      render_object(d.t().pc.video, d.t().screen, d.t().object, d.t().font.glyph);
       ASSERT_LE(++records, static_cast<int>(file.size())) << "the reader does not move on";
     }
     refused += d.t().entry.abort_flag;

@@ -133,11 +133,11 @@ TEST(AddLinePoint, MovesCollapseAndDrawsAppend) {
   Desk d;
   Torv& t = d.t();
   t.points.point_count = 0;
-  EXPECT_TRUE(add_line_point(t, 'D', 10, 10));  // a first point is always a move
-  EXPECT_TRUE(add_line_point(t, 'D', 20, 10));
-  EXPECT_TRUE(add_line_point(t, 'M', 30, 30));
-  EXPECT_TRUE(add_line_point(t, 'M', 40, 40));  // replaces the move before
-  EXPECT_TRUE(add_line_point(t, 'D', 50, 40));
+  EXPECT_TRUE(add_line_point(t.pc.video, t.pc.text, t.points, 'D', 10, 10));  // a first point is always a move
+  EXPECT_TRUE(add_line_point(t.pc.video, t.pc.text, t.points, 'D', 20, 10));
+  EXPECT_TRUE(add_line_point(t.pc.video, t.pc.text, t.points, 'M', 30, 30));
+  EXPECT_TRUE(add_line_point(t.pc.video, t.pc.text, t.points, 'M', 40, 40));  // replaces the move before
+  EXPECT_TRUE(add_line_point(t.pc.video, t.pc.text, t.points, 'D', 50, 40));
   const PointList& p = t.points;
   ASSERT_EQ(p.point_count, 4);
   const std::vector<P> expected = {{10, 10, 0}, {20, 10, 1}, {40, 40, 0}, {50, 40, 1}};
@@ -158,10 +158,11 @@ TEST(AddLinePoint, PointThatWouldNeedATwentyFirstStringIsRefused) {
   Desk d;
   Torv& t = d.t();
   t.points.point_count = 0;
-  for (const P& q : zigzag(zigzag_fitting)) ASSERT_TRUE(add_line_point(t, q.flag ? 'D' : 'M', q.x, q.y));
+  for (const P& q : zigzag(zigzag_fitting))
+    ASSERT_TRUE(add_line_point(t.pc.video, t.pc.text, t.points, q.flag ? 'D' : 'M', q.x, q.y));
   const PointList before = t.points;
-  EXPECT_FALSE(add_line_point(t, 'D', 0, 50));
-  EXPECT_FALSE(add_line_point(t, 'M', 0, 50));
+  EXPECT_FALSE(add_line_point(t.pc.video, t.pc.text, t.points, 'D', 0, 50));
+  EXPECT_FALSE(add_line_point(t.pc.video, t.pc.text, t.points, 'M', 0, 50));
   EXPECT_EQ(d.pc().beep_count(), 2);
   EXPECT_EQ(t.points.point_count, zigzag_fitting);
   EXPECT_EQ(t.points.pt_x, before.pt_x);

@@ -242,7 +242,7 @@ TEST(Placement, TheNextObjectIsAppendedAndThePictureKept) {
   EXPECT_EQ(t.run.object_count, 2);
   // Both objects are in the picture kept while text is shown.
   switch_screens(t);
-  restore_saved_screen(t);
+  restore_saved_screen(t.pc.video, t.screen);
   EXPECT_EQ(d.pc().video().pixel(15, 10), 3);
   EXPECT_EQ(d.pc().video().pixel(45, 10), 3);
 }

@@ -136,10 +136,10 @@ TEST(Pointer, ADotTwiceLeavesTheScreenAsItWas) {
   const auto before = d.screen();
   d.t().object.x = 7;
   d.t().object.y = 9;
-  toggle_dot(d.t());
+  toggle_dot(d.t().pc.video, d.t().object);
   EXPECT_EQ(d.pc().video().pixel(7, 9), 3);
   EXPECT_EQ(lit_pixels(d.pc()), 1);
-  toggle_dot(d.t());
+  toggle_dot(d.t().pc.video, d.t().object);
   EXPECT_EQ(d.screen(), before);
 }
 

@@ -61,7 +61,7 @@ TEST(Render, BoxOutlineFromTheObjectsCorner) {
   for (const Case& c : cases) {
     Desk d;
     make_box(d.t(), c.scale);
-    render_object(d.t());
+    render_object(d.t().pc.video, d.t().screen, d.t().object, d.t().font.glyph);
     EXPECT_EQ(lit(d.pc()), c.expected) << c.scale;
     EXPECT_EQ(d.pc().video().pixel(100, 60), 3);
   }
@@ -82,7 +82,7 @@ TEST(Render, EllipseJustFitsItsBox) {
   for (const Case& c : cases) {
     Desk d;
     make(d.t(), "E", c.width, c.height, c.scale);
-    render_object(d.t());
+    render_object(d.t().pc.video, d.t().screen, d.t().object, d.t().font.glyph);
     const Pixels p = lit(d.pc());
     ASSERT_FALSE(p.empty());
     int left = 999, right = -1, top = 999, bottom = -1;
@@ -102,7 +102,7 @@ TEST(Render, TextObjectDrawsItsGlyphsNotItsText) {
   o.strings[0] = "RRRR";            // never drawn, though it is a command string
   o.strings[1] = "BD 6X" + string_reference(33) + "X" + string_reference(33);
   o.last_string = 1;
-  render_object(d.t());
+  render_object(d.t().pc.video, d.t().screen, d.t().object, d.t().font.glyph);
   EXPECT_EQ(lit(d.pc()), (Pixels{{10, 24}, {10, 25}, {10, 26}, {18, 24}, {18, 25}, {18, 26}}));
 }
 
@@ -112,7 +112,7 @@ TEST(Render, FlippedDrawingLandsInTheSameBox) {
   GraphObject& o = d.t().object;
   o.last_string = 1;
   o.strings[1] = "R 10D 5";
-  render_object(d.t());
+  render_object(d.t().pc.video, d.t().screen, d.t().object, d.t().font.glyph);
   const Pixels before = lit(d.pc());
 
   Desk flipped;
@@ -122,7 +122,7 @@ TEST(Render, FlippedDrawingLandsInTheSameBox) {
   f.strings[0] = "BR 10";
   f.strings[1] = "R 10D 5";
   mirror_command_strings(f);
-  render_object(flipped.t());
+  render_object(flipped.t().pc.video, flipped.t().screen, flipped.t().object, flipped.t().font.glyph);
   Pixels mirrored;
   for (auto [x, y] : before) mirrored.insert({2 * 100 + 10 - x, y});
   EXPECT_EQ(lit(flipped.pc()), mirrored);
@@ -132,7 +132,7 @@ TEST(Render, FillPointsComeAfterTheOutlineAndFollowTheScale) {
   Desk d;
   make_box(d.t(), 8);
   d.t().object.fills = {{1, 5, 5}};
-  render_object(d.t());
+  render_object(d.t().pc.video, d.t().screen, d.t().object, d.t().font.glyph);
   const VideoMemory& vm = d.pc().video();
   EXPECT_EQ(vm.pixel(110, 70), 1);
   EXPECT_EQ(vm.pixel(159, 99), 1);
@@ -145,7 +145,7 @@ TEST(Render, FillPointOutsideEveryOutlineFloodsToTheScreenBorder) {
   Desk d;
   make_box(d.t(), 4);
   d.t().object.fills = {{2, -10, -10}};
-  render_object(d.t());
+  render_object(d.t().pc.video, d.t().screen, d.t().object, d.t().font.glyph);
   const VideoMemory& vm = d.pc().video();
   EXPECT_EQ(vm.pixel(0, 0), 2);
   EXPECT_EQ(vm.pixel(319, 199), 2);
@@ -170,7 +170,7 @@ TEST(Render, ScreenColoursChangeOnlyForAnotherBackgroundOrPalette) {
     make_box(d.t(), 4);
     d.t().screen.background_colour = c.background;
     d.t().screen.palette = c.palette;
-    render_object(d.t());
+    render_object(d.t().pc.video, d.t().screen, d.t().object, d.t().font.glyph);
     EXPECT_EQ(d.pc().background(), c.screen_background) << c.background << "/" << c.palette;
     EXPECT_EQ(d.pc().palette(), c.screen_palette);
     EXPECT_EQ(d.t().screen.screen_background, c.background);
@@ -185,7 +185,7 @@ TEST(Render, MalformedStringStopsAtItsFaultAndTheNextIsDrawn) {
   o.last_string = 2;
   o.strings[1] = "R2Q R5";
   o.strings[2] = "D2";
-  render_object(d.t());
+  render_object(d.t().pc.video, d.t().screen, d.t().object, d.t().font.glyph);
   EXPECT_EQ(lit(d.pc()), (Pixels{{100, 60}, {101, 60}, {102, 60}, {102, 61}, {102, 62}}));
 }
 

@@ -55,7 +55,7 @@ TEST(SwitchScreens, OneDisplayChangesTheModeAndKeepsThePicture) {
   m.pc.devices().video.draw_commands("BM 50,50R5", nullptr);
   switch_screens(m.t);
   switch_screens(m.t);
-  restore_saved_screen(m.t);
+  restore_saved_screen(m.t.pc.video, m.t.screen);
   EXPECT_EQ(m.pc.video().pixel(12, 10), 3);
   EXPECT_EQ(m.pc.video().pixel(52, 50), 0);
 }

@@ -54,7 +54,7 @@ void box_tool(Torv& t) {
       // The first corner's mark goes with the box.
       o.x = x1;
       o.y = y1;
-      toggle_dot(t);
+      toggle_dot(t.pc.video, t.object);
       finish_tool(t);
       return;
     }

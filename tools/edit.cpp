@@ -73,7 +73,7 @@ int rewrite_without(Torv& t, Point p) {
       continue;
     }
     reconstitute_object(t);
-    render_object(t);
+    render_object(t.pc.video, t.screen, t.object, t.font.glyph);
     store_object(t);
   }
   t.pc.files.close_file(graph_input);

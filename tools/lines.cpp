@@ -85,7 +85,7 @@ void fill_lines_instructions(ScreenState& s) {
 // The picture as it was before the figure, on the graphics screen.
 void clear_to_picture(Torv& t) {
   t.pc.text.clear_screen();
-  if (t.run.object_count != 0) restore_saved_screen(t);
+  if (t.run.object_count != 0) restore_saved_screen(t.pc.video, t.screen);
 }
 
 // Takes the last point back and redraws the rest of the figure over the
@@ -101,7 +101,7 @@ void undo_point(Torv& t) {
   if (p.pt_flag[n] != 0) return;
   t.object.x = p.pt_x[n];
   t.object.y = p.pt_y[n];
-  toggle_dot(t);
+  toggle_dot(t.pc.video, t.object);
 }
 
 // The point loop of one figure, from its first point: every key of LINES
@@ -122,17 +122,16 @@ Figure draw_figure(Torv& t) {
     if (key == "U") {
       undo_point(t);
     } else if (key == "M" || key == "D") {
-      add_line_point(t, key[0], t.object.x, t.object.y);
+      add_line_point(t.pc.video, t.pc.text, t.points, key[0], t.object.x, t.object.y);
       if (p.point_count >= max_line_points) return Figure::finished;
     }
   }
 }
 
-void draw_line_point(Torv& t, int n) {
-  const PointList& p = t.points;
+void draw_line_point(Video& video, const PointList& p, int n) {
   const std::string to = num_text(p.pt_x[n]) + "," + num_text(p.pt_y[n]);
-  if (p.pt_flag[n] == 0) t.pc.video.draw_commands("BM" + to + "R0");
-  else t.pc.video.draw_commands("BM" + num_text(p.pt_x[n - 1]) + "," + num_text(p.pt_y[n - 1]) + "M" + to);
+  if (p.pt_flag[n] == 0) video.draw_commands("BM" + to + "R0");
+  else video.draw_commands("BM" + num_text(p.pt_x[n - 1]) + "," + num_text(p.pt_y[n - 1]) + "M" + to);
 }
 
 }  // namespace
@@ -194,8 +193,7 @@ std::string line_command(int dx, int dy, bool draw) {
   return draw ? c : "B" + c;
 }
 
-bool add_line_point(Torv& t, char key, int x, int y) {
-  PointList& p = t.points;
+bool add_line_point(Video& video, TextDisplay& text, PointList& p, char key, int x, int y) {
   const PointList before = p;
   const bool append = key == 'D' || p.point_count == 0 || p.pt_flag[p.point_count] != 0;
   if (append) ++p.point_count;
@@ -205,10 +203,10 @@ bool add_line_point(Torv& t, char key, int x, int y) {
   p.pt_flag[n] = key == 'D' && n > 1 ? 1 : 0;
   if (!figure_fits(p)) {
     p = before;
-    t.pc.text.beep();
+    text.beep();
     return false;
   }
-  draw_line_point(t, n);
+  draw_line_point(video, p, n);
   return true;
 }
 

@@ -47,7 +47,7 @@ bool pick_first_of_two(Torv& t, Tool tool);
 // move point replaces it, so moves in a row collapse into one; the first
 // point is always a move. A point that would make the figure need more
 // command strings than an object holds is refused with a beep: false.
-bool add_line_point(Torv& t, char key, int x, int y);
+bool add_line_point(Video& video, TextDisplay& text, PointList& p, char key, int x, int y);
 
 // One step of a figure as a command, in the forms above; empty for a move
 // that goes nowhere.

@@ -69,12 +69,12 @@ std::optional<Outcome> read_next(Torv& t) {
 std::optional<Outcome> copy_objects(Torv& t, int n) {
   if (n < 2) return std::nullopt;
   switch_screens(t);
-  if (t.run.object_count != 0) restore_saved_screen(t);
+  if (t.run.object_count != 0) restore_saved_screen(t.pc.video, t.screen);
   std::optional<Outcome> stopped;
   for (int i = 1; i < n; ++i) {
     stopped = read_next(t);
     if (stopped) break;
-    render_object(t);
+    render_object(t.pc.video, t.screen, t.object, t.font.glyph);
     store_object(t);
   }
   switch_screens(t);

@@ -41,7 +41,7 @@ void save_screen(Torv& t) {
     const auto failed = attempt(t, Place::saving_screen_image, [&] {
       if (one_display) {
         switch_screens(t);
-        restore_saved_screen(t);
+        restore_saved_screen(t.pc.video, t.screen);
       }
       t.pc.video.save_video_memory(t.config.data_drive + t.entry.entry_text, 0, VideoMemory::size);
     });

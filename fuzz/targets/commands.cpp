@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::copy(strings.begin(), strings.end(), o.strings.begin());
   // X calls reach the same strings, as glyphs reach the glyph table.
   t.font.glyph = strings;
-  render_object(t);
+  render_object(t.pc.video, t.screen, t.object, t.font.glyph);
   mirror_command_strings(o);
-  render_object(t);
+  render_object(t.pc.video, t.screen, t.object, t.font.glyph);
   return 0;
 }

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int c = 0; c < 256; ++c) o.strings[0] += static_cast<char>(c);
   try {
     build_text_strings(t);
-    render_object(t);
+    render_object(t.pc.video, t.screen, t.object, t.font.glyph);
   } catch (const FatalError& e) {
     fuzz::check_report(e.report());
   }

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (t.entry.abort_flag) break;
       fuzz::require(t.object.fills.size() <= GraphObject::max_fill_points);
       fuzz::require(t.screen.drawing_colour >= 0 && t.screen.drawing_colour <= 3);
-      render_object(t);
+      render_object(t.pc.video, t.screen, t.object, t.font.glyph);
     } while (!t.pc.files.at_end(graph_input) && ++objects < most_objects);
   } catch (const FatalError& e) {
     fuzz::check_report(e.report());

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           t.object.kind = std::string(1, static_cast<char>('0' + g % 10));
           t.object.scale = 8;
           load_symbol(t, s);
-          render_object(t);
+          render_object(t.pc.video, t.screen, t.object, t.font.glyph);
         }
       }
       t.pc.files.close_file(library_file);
