@@ -1,111 +1,54 @@
-// Base-85 groups, checksums, header and trailer of the encoded text.
+// Header, trailer and the body state between blocks of the encoded text;
+// the inner loops over each block are in body_loops.cpp.
 #include "codec/format.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
+
+#include "codec/body_loops.h"
 
 namespace codec {
 
 namespace {
 
-constexpr std::uint8_t first_digit = '!';
-constexpr std::uint32_t digit_base = 85;
 constexpr std::string_view line_break = "\r\n";
 constexpr std::string_view trailer_words = "kesu End N";
 
-// Groups encoded in one go into a buffer on the stack, before the line breaks go in.
+// Groups encoded per call of the inner loop: 16 KiB of input.
 constexpr std::size_t groups_per_batch = 4096;
-// Room for the characters of a batch: five per group, and 8 more because
-// groups are stored as whole 8-byte words.
-constexpr std::size_t batch_chars = groups_per_batch * 5 + 8;
-
-using U32x4 = std::uint32_t __attribute__((vector_size(16)));
-using U64x2 = std::uint64_t __attribute__((vector_size(16)));
+// Characters decoded per call of the inner loop: one "z" becomes four bytes.
+constexpr std::size_t chars_per_pass = 16 * 1024;
 
 bool is_white(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::uint32_t load_group(const std::uint8_t* bytes) {
-  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
-         std::uint32_t{bytes[2]} << 8 | bytes[3];
-}
-
-// Writes the characters of one group at `chars` (8 bytes of room); returns their end.
-std::uint8_t* encode_group(std::uint32_t w, std::uint8_t* chars) {
-  if (w == 0) {
-    *chars = 'z';
-    return chars + 1;
-  }
-  std::uint64_t digits = 0;
-  for (int i = 0; i < 5; ++i) {
-    digits = digits << 8 | (w % digit_base);
-    w /= digit_base;
-  }
-  // The first digit ends up in the lowest byte, so the word stores the characters in order.
-  digits += 0x2121212121;
-  std::memcpy(chars, &digits, sizeof digits);
-  return chars + 5;
-}
-
-// Encodes whole groups of four input bytes, four groups at a time in vector
-// registers while none of them is zero; returns the end of the characters.
-std::uint8_t* encode_groups(const std::uint8_t* in, std::size_t groups, std::uint8_t* chars) {
-  const std::uint8_t* const end = in + groups * 4;
-  for (; end - in >= 16; in += 16) {
-    U32x4 w;
-    std::memcpy(&w, in, sizeof w);
-    w = (w >> 24) | ((w >> 8) & 0xff00) | ((w & 0xff00) << 8) | (w << 24);
-    U64x2 zero = reinterpret_cast<U64x2>(w == 0);
-    if ((zero[0] | zero[1]) != 0) {
-      for (int i = 0; i < 4; ++i) chars = encode_group(w[i], chars);
-      continue;
-    }
-    U32x4 q1 = w / digit_base;
-    U32x4 q2 = q1 / digit_base;
-    U32x4 q3 = q2 / digit_base;
-    U32x4 d0 = q3 / digit_base;
-    U32x4 first_four = (d0 | (q3 - d0 * digit_base) << 8 | (q2 - q3 * digit_base) << 16 |
-                        (q1 - q2 * digit_base) << 24) +
-                       0x21212121;
-    U32x4 last = w - q1 * digit_base + first_digit;
-    // Each 64-bit lane now holds one group's five characters, in order.
-    auto groups01 = reinterpret_cast<U64x2>(__builtin_shufflevector(first_four, last, 0, 4, 1, 5));
-    auto groups23 = reinterpret_cast<U64x2>(__builtin_shufflevector(first_four, last, 2, 6, 3, 7));
-    const std::uint64_t words[4] = {groups01[0], groups01[1], groups23[0], groups23[1]};
-    for (const std::uint64_t& word : words) {
-      std::memcpy(chars, &word, sizeof word);
-      chars += 5;
-    }
-  }
-  for (; in != end; in += 4) chars = encode_group(load_group(in), chars);
-  return chars;
-}
-
-// Writes body characters, breaking the line after every line_length-th.
-void put_body_chars(Encoder& encoder, ByteSink& out, const std::uint8_t* chars, std::size_t count) {
+// Encodes whole groups into the sink's block, with the line breaks, a batch at a time.
+void write_groups(Encoder& encoder, ByteSink& out, const std::uint8_t* in, std::size_t groups) {
   const auto line_length = static_cast<std::uint32_t>(encoder.line_length);
-  while (count > 0) {
-    std::uint32_t part =
-        static_cast<std::uint32_t>(std::min<std::size_t>(count, line_length - encoder.column));
-    out.put(chars, part);
-    encoder.column += part;
-    encoder.encoded_count += part;
-    chars += part;
-    count -= part;
-    if (encoder.column == line_length) {
-      out.put(line_break);
-      encoder.encoded_count += line_break.size();
-      encoder.column = 0;
-    }
+  while (groups > 0) {
+    std::size_t batch = std::min(groups, groups_per_batch);
+    std::size_t most_chars = 5 * batch;
+    std::uint8_t* start =
+        out.room(most_chars + 2 * (most_chars / line_length + 1) + loop_overrun_bytes);
+    BodyCursor at = fastest_loops().encode_groups(
+        in, batch, {start, start + line_length - encoder.column}, line_length);
+    encoder.column = line_length - static_cast<std::uint32_t>(at.line_end - at.next);
+    encoder.encoded_count += static_cast<std::uint32_t>(at.next - start);
+    out.advance_to(at.next);
+    in += 4 * batch;
+    groups -= batch;
   }
 }
 
 void add_byte_to_group(Encoder& encoder, ByteSink& out, std::uint8_t b) {
   encoder.group_word = (encoder.group_word << 8) | b;
   if (++encoder.group_fill < 4) return;
-  std::uint8_t chars[8];
-  put_body_chars(encoder, out, chars, encode_group(encoder.group_word, chars) - chars);
+  const std::uint8_t group[4] = {
+      static_cast<std::uint8_t>(encoder.group_word >> 24),
+      static_cast<std::uint8_t>(encoder.group_word >> 16),
+      static_cast<std::uint8_t>(encoder.group_word >> 8),
+      static_cast<std::uint8_t>(encoder.group_word)};
+  write_groups(encoder, out, group, 1);
   encoder.group_fill = 0;
 }
 
@@ -113,75 +56,6 @@ std::string hex_text(std::uint32_t value) {
   char text[8];
   auto end = std::to_chars(text, text + sizeof text, value, 16).ptr;
   return std::string(text, end);
-}
-
-// Decoded bytes are collected on the stack, then checksummed and written in one go.
-constexpr std::size_t staged_bytes = 64 * 1024;
-// Input characters decoded per pass: one "z" becomes four bytes.
-constexpr std::size_t chars_per_pass = staged_bytes / 4;
-
-std::uint8_t* stage_group(std::uint32_t w, std::uint8_t* staged) {
-  staged[0] = static_cast<std::uint8_t>(w >> 24);
-  staged[1] = static_cast<std::uint8_t>(w >> 16);
-  staged[2] = static_cast<std::uint8_t>(w >> 8);
-  staged[3] = static_cast<std::uint8_t>(w);
-  return staged + 4;
-}
-
-// One body character, outside the fast path for whole groups.
-// Returns false when the character ends the body.
-bool decode_char(Decoder& decoder, std::uint8_t c, std::uint8_t*& staged, BodyEnd& end) {
-  if (c == '\r' || c == '\n') return true;
-  if (c == 'x') {
-    end = BodyEnd::trailer_mark;
-    return false;
-  }
-  if (c == 'z') {
-    if (decoder.digits != 0) {
-      end = BodyEnd::z_inside_group;
-      return false;
-    }
-    staged = stage_group(0, staged);
-    return true;
-  }
-  std::uint32_t digit = c - first_digit;
-  if (digit >= digit_base) {
-    decoder.bad_character = c;
-    end = BodyEnd::bad_character;
-    return false;
-  }
-  decoder.value = decoder.digits == 0 ? digit : decoder.value * digit_base + digit;
-  if (++decoder.digits == 5) {
-    staged = stage_group(decoder.value, staged);
-    decoder.value = 0;
-    decoder.digits = 0;
-  }
-  return true;
-}
-
-// Decodes characters into `staged` until they run out or one ends the body;
-// returns the end of the characters used.
-const std::uint8_t* decode_chars(Decoder& decoder, const std::uint8_t* next,
-                                 const std::uint8_t* last, std::uint8_t*& staged, BodyEnd& end) {
-  while (next != last) {
-    // Whole groups of five digits are the common case and skip the checks of decode_char.
-    if (decoder.digits == 0 && last - next >= 5) {
-      std::uint32_t w = 0;
-      bool all_digits = true;
-      for (int i = 0; i < 5; ++i) {
-        std::uint32_t digit = next[i] - first_digit;
-        all_digits &= digit < digit_base;
-        w = w * digit_base + digit;
-      }
-      if (all_digits) {
-        staged = stage_group(w, staged);
-        next += 5;
-        continue;
-      }
-    }
-    if (!decode_char(decoder, *next++, staged, end)) break;
-  }
-  return next;
 }
 
 void skip_white(ByteSource& in) {
@@ -280,39 +154,7 @@ bool is_sane_file_name(std::string_view name) {
 }  // namespace
 
 void add_to_checksums(Checksums& sums, std::span<const std::uint8_t> bytes) {
-  std::uint32_t e = 0;
-  std::uint32_t s = 0;
-  for (std::uint8_t b : bytes) {
-    e ^= b;
-    s += b;
-  }
-  sums.e ^= e;
-  sums.s += s + static_cast<std::uint32_t>(bytes.size());
-
-  // R is a chain of one rotation and one addition per byte. Rotating left by
-  // one doubles modulo 2^32 - 1, so while no addition wraps past 2^32, eight
-  // steps come to rotl(R, 8) + (the bytes weighted 128, 64, .. 1), modulo
-  // 2^32 - 1. An addition that wraps leaves a value below 255, which the rest
-  // of the eight steps cannot raise to 2^17; so a result from 2^17 up to (not
-  // including) 2^32 - 1, the other form of 0, is exact. Any other result is
-  // redone byte by byte.
-  std::uint32_t r = sums.r;
-  const std::uint8_t* next = bytes.data();
-  const std::uint8_t* const end = next + bytes.size();
-  for (; end - next >= 8; next += 8) {
-    std::uint32_t weighted = 0;
-    for (int i = 0; i < 8; ++i) weighted = 2 * weighted + next[i];
-    std::uint32_t quick = std::rotl(r, 8) + weighted;
-    quick += quick < weighted;
-    constexpr std::uint32_t least_exact = 1u << 17;
-    if (quick - least_exact < UINT32_MAX - least_exact) {
-      r = quick;
-    } else {
-      for (int i = 0; i < 8; ++i) r = std::rotl(r, 1) + next[i];
-    }
-  }
-  for (; next != end; ++next) r = std::rotl(r, 1) + *next;
-  sums.r = r;
+  fastest_loops().add_to_checksums(sums, bytes);
 }
 
 void write_header(ByteSink& out, std::string_view name) {
@@ -328,12 +170,9 @@ void encode_bytes(Encoder& encoder, std::span<const std::uint8_t> bytes, ByteSin
   const std::uint8_t* next = bytes.data();
   const std::uint8_t* const end = next + bytes.size();
   while (encoder.group_fill != 0 && next != end) add_byte_to_group(encoder, out, *next++);
-  std::uint8_t chars[batch_chars];
-  while (end - next >= 4) {
-    std::size_t groups = std::min<std::size_t>((end - next) / 4, groups_per_batch);
-    put_body_chars(encoder, out, chars, encode_groups(next, groups, chars) - chars);
-    next += groups * 4;
-  }
+  std::size_t groups = (end - next) / 4;
+  write_groups(encoder, out, next, groups);
+  next += 4 * groups;
   while (next != end) add_byte_to_group(encoder, out, *next++);
 }
 
@@ -369,26 +208,32 @@ std::string local_name(std::string_view header_name) {
 }
 
 BodyEnd decode_body(Decoder& decoder, ByteSource& in, ByteSink& out) {
-  BodyEnd end = BodyEnd::end_of_input;
-  // The group held back from the pass before goes in front of this pass's bytes.
-  std::uint8_t staged[sizeof decoder.last_group + staged_bytes];
-  for (auto chars = in.peek(); !chars.empty() && end == BodyEnd::end_of_input; chars = in.peek()) {
-    std::memcpy(staged, decoder.last_group, decoder.held);
-    std::uint8_t* const fresh = staged + decoder.held;
-    std::uint8_t* staged_end = fresh;
+  DecodeRun run{.value = decoder.value, .digits = decoder.digits};
+  for (auto chars = in.peek(); !chars.empty() && run.end == BodyEnd::end_of_input;
+       chars = in.peek()) {
     const std::uint8_t* first = chars.data();
     const std::uint8_t* last = first + std::min(chars.size(), chars_per_pass);
-    in.skip(decode_chars(decoder, first, last, staged_end, end) - first);
-    std::span<const std::uint8_t> decoded(fresh, staged_end);
+    // The group held back from the pass before goes in front of this pass's bytes.
+    std::uint8_t* held =
+        out.room(sizeof decoder.last_group + 4 * (last - first) + loop_overrun_bytes);
+    std::memcpy(held, decoder.last_group, decoder.held);
+    std::uint8_t* const fresh = held + decoder.held;
+    run.next = first;
+    run.out = fresh;
+    run = fastest_loops().decode_chars(run, last);
+    in.skip(run.next - first);
+    std::span<const std::uint8_t> decoded(fresh, run.out);
     add_to_checksums(decoder.sums, decoded);
     decoder.decoded_count += decoded.size();
-    if (staged_end == staged) continue;
-    out.put(staged, staged_end - staged - sizeof decoder.last_group);
-    std::memcpy(decoder.last_group, staged_end - sizeof decoder.last_group,
-                sizeof decoder.last_group);
+    if (run.out == held) continue;
+    out.advance_to(run.out - sizeof decoder.last_group);
+    std::memcpy(decoder.last_group, run.out - sizeof decoder.last_group, sizeof decoder.last_group);
     decoder.held = sizeof decoder.last_group;
   }
-  return end;
+  decoder.value = run.value;
+  decoder.digits = run.digits;
+  decoder.bad_character = run.bad_character;
+  return run.end;
 }
 
 std::optional<Trailer> read_trailer(ByteSource& in) {

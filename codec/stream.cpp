@@ -33,6 +33,17 @@ ByteSink::ByteSink(int fd) : fd_(fd), block_(stream_block_bytes) { next_ = block
 // Text in memory needs no large blocks; a small one keeps the many short puts cheap.
 ByteSink::ByteSink(std::string& text) : text_(&text), block_(4096) { next_ = block_.data(); }
 
+std::uint8_t* ByteSink::room(std::size_t count) {
+  if (count > static_cast<std::size_t>(block_.data() + block_.size() - next_)) {
+    flush();
+    if (count > block_.size()) {
+      block_.resize(count);
+      next_ = block_.data();
+    }
+  }
+  return next_;
+}
+
 void ByteSink::flush() {
   write_out(block_.data(), next_ - block_.data());
   next_ = block_.data();

@@ -5,7 +5,8 @@
 // out the bytes it holds as a span (peek, then skip what was used) and reads
 // the next block only when that span is used up; a ByteSink collects output
 // and writes it out a block at a time. Both run either on a file descriptor
-// or on memory, which is what the tests and the fuzz target use.
+// or on memory, which is what the tests and the fuzz target use. The
+// encoder and decoder write their body straight into the sink's block.
 #pragma once
 
 #include <cstddef>
@@ -70,6 +71,10 @@ class ByteSink {
     next_ += count;
   }
   void put(std::string_view text) { put(text.data(), text.size()); }
+  // Room for `count` bytes at the end of the block, for a caller that writes
+  // straight into it and then says where its bytes end (advance_to).
+  std::uint8_t* room(std::size_t count);
+  void advance_to(std::uint8_t* end) { next_ = end; }
   void flush();
   bool write_failed() const { return write_error_ != 0; }
   // The errno of the write that failed, 0 while none has.

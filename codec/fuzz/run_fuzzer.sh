@@ -15,7 +15,8 @@ seconds=${1:-300}
 build=${2:-build-fuzz}
 mkdir -p "$build/corpus"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
-  codec/fuzz/decode_fuzz.cpp codec/format.cpp codec/stream.cpp -o "$build/decode_fuzz"
+  codec/fuzz/decode_fuzz.cpp codec/format.cpp codec/body_loops.cpp codec/stream.cpp \
+  -o "$build/decode_fuzz"
 cp -n codec/fuzz/corpus/* "$build/corpus/"
 cd "$build"
 ./decode_fuzz -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 corpus
