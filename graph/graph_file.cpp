@@ -133,12 +133,12 @@ void complete_symbol(Torv& t) {
   bool found = false;
   attempt_or_end(t, Place::reading_symbol_library, [&] {
     t.symbols.remembered_group = " ";
-    const LibraryOnDemand library(t);
-    load_group_directory(t, o.symbol_group());
+    const LibraryOnDemand library(t.pc.files, t.symbols);
+    load_group_directory(t.pc.files, t.config, t.symbols, o.symbol_group());
     const auto& names = t.symbols.dir_name;
     const auto at = std::find(names.begin(), names.end(), o.symbol_name);
     found = at != names.end();
-    if (found) load_symbol(t, static_cast<int>(at - names.begin()));
+    if (found) load_symbol(t.pc.files, t.symbols, t.object, static_cast<int>(at - names.begin()));
   });
   if (found) {
     if (!o.strings[0].empty()) mirror_command_strings(o);

@@ -15,62 +15,60 @@ namespace {
 }
 
 // Keeps the records read only while the file is the one they came from.
-void check_kept(Torv& t, RecordAccess access) {
-  KeptFile<std::map<int, Record>>& kept = t.symbols.kept;
-  const std::optional<FileStamp> stamp = t.pc.files.file_stamp(library_name);
+void check_kept(Files& files, SymbolDirectory& d, RecordAccess access) {
+  KeptFile<std::map<int, Record>>& kept = d.kept;
+  const std::optional<FileStamp> stamp = files.file_stamp(library_name);
   if (access == RecordAccess::read && stamp && stamp == kept.stamp) return;
   kept.contents.clear();
   kept.stamp = access == RecordAccess::read ? stamp : std::nullopt;
 }
 
-Record library_record(Torv& t, int n) {
-  SymbolDirectory& d = t.symbols;
+Record library_record(Files& files, SymbolDirectory& d, int n) {
   std::map<int, Record>& records = d.kept.contents;
   if (const auto at = records.find(n); at != records.end()) return at->second;
   if (d.opening == SymbolDirectory::Opening::on_demand) {
-    t.pc.files.open_records(library_file, library_name, RecordAccess::read);
+    files.open_records(library_file, library_name, RecordAccess::read);
     d.opening = SymbolDirectory::Opening::opened_on_demand;
   }
-  const Record r = t.pc.files.get_record(library_file, n);
+  const Record r = files.get_record(library_file, n);
   if (d.kept.stamp) records.emplace(n, r);
   return r;
 }
 
 }  // namespace
 
-void open_symbol_library(Torv& t, RecordAccess access) {
-  check_kept(t, access);
-  t.pc.files.open_records(library_file, library_name, access);
+void open_symbol_library(Files& files, SymbolDirectory& d, RecordAccess access) {
+  check_kept(files, d, access);
+  files.open_records(library_file, library_name, access);
 }
 
 // With nothing kept (the first read, or a file changed or gone) the file
 // is opened at once, so that a missing library fails where it always did.
-LibraryOnDemand::LibraryOnDemand(Torv& t) : t_(t) {
-  check_kept(t, RecordAccess::read);
-  if (!t.symbols.kept.contents.empty()) {
-    t.symbols.opening = SymbolDirectory::Opening::on_demand;
+LibraryOnDemand::LibraryOnDemand(Files& files, SymbolDirectory& d) : files_(files), d_(d) {
+  check_kept(files, d, RecordAccess::read);
+  if (!d.kept.contents.empty()) {
+    d.opening = SymbolDirectory::Opening::on_demand;
     return;
   }
-  t.pc.files.open_records(library_file, library_name, RecordAccess::read);
-  t.symbols.opening = SymbolDirectory::Opening::opened_on_demand;
+  files.open_records(library_file, library_name, RecordAccess::read);
+  d.opening = SymbolDirectory::Opening::opened_on_demand;
 }
 
 LibraryOnDemand::~LibraryOnDemand() {
-  if (t_.symbols.opening == SymbolDirectory::Opening::opened_on_demand) t_.pc.files.close_file(library_file);
-  t_.symbols.opening = SymbolDirectory::Opening::by_caller;
+  if (d_.opening == SymbolDirectory::Opening::opened_on_demand) files_.close_file(library_file);
+  d_.opening = SymbolDirectory::Opening::by_caller;
 }
 
-void load_group_directory(Torv& t, int g) {
-  if (g < 1 || g > t.config.group_count) refuse("there is no symbol group " + std::to_string(g));
-  const int base = t.config.group_start_record[g] - 1;
+void load_group_directory(Files& files, const Configuration& c, SymbolDirectory& d, int g) {
+  if (g < 1 || g > c.group_count) refuse("there is no symbol group " + std::to_string(g));
+  const int base = c.group_start_record[g] - 1;
   // Reading past the end of the file fails in get_record, so the directory
   // ends short only when it holds too many symbols.
   const library::GroupDirectory dir = library::read_group_directory(
-      base + 1, [&](int n) { return std::optional(library_record(t, n)); }, SymbolDirectory::max_symbols);
+      base + 1, [&](int n) { return std::optional(library_record(files, d, n)); }, SymbolDirectory::max_symbols);
   if (!dir.complete)
     refuse("symbol group " + std::to_string(g) + " has more than " + std::to_string(SymbolDirectory::max_symbols) +
            " symbols");
-  SymbolDirectory& d = t.symbols;
   d.dir_name.clear();
   d.dir_start.clear();
   d.dir_width.clear();
@@ -85,16 +83,14 @@ void load_group_directory(Torv& t, int g) {
   d.count = static_cast<int>(dir.symbols.size());
 }
 
-void load_symbol(Torv& t, int s) {
-  const SymbolDirectory& d = t.symbols;
-  GraphObject& o = t.object;
+void load_symbol(Files& files, SymbolDirectory& d, GraphObject& o, int s) {
   const int records = d.dir_start[s + 1] - d.dir_start[s];
   if (records < 0 || records > SymbolDirectory::max_records)
     refuse("symbol \"" + excerpt(d.dir_name[s]) + "\" has " + std::to_string(records) + " data records");
   o.width = d.dir_width[s];
   o.height = d.dir_height[s];
   for (int i = 1; i <= records; ++i) {
-    o.strings[i] = library::data_string(library_record(t, d.dir_start[s] + i - 1));
+    o.strings[i] = library::data_string(library_record(files, d, d.dir_start[s] + i - 1));
   }
   o.last_string = records;
 }

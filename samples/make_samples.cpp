@@ -94,9 +94,9 @@ void text(Torv& t, int font, const std::string& typed, int x, int y, int scale, 
 void symbol(Torv& t, int group, int s, int x, int y, int scale, bool flipped, int colour, Colours c) {
   start_object(t, colour, c);
   GraphObject& o = t.object;
-  open_symbol_library(t);
-  load_group_directory(t, group);
-  load_symbol(t, s);
+  open_symbol_library(t.pc.files, t.symbols);
+  load_group_directory(t.pc.files, t.config, t.symbols, group);
+  load_symbol(t.pc.files, t.symbols, t.object, s);
   t.pc.files.close_file(files::program);
   o.kind = std::to_string(group);
   o.symbol_name = t.symbols.dir_name[s];

@@ -41,7 +41,7 @@ void print_plotter_question(TextDisplay& text) {
 // the opening, before anything of the record is changed.
 void save_answers(Torv& t, const std::string& answers) {
   attempt_or_end(t, Place::saving_configuration, [&] {
-    open_symbol_library(t, RecordAccess::update);
+    open_symbol_library(t.pc.files, t.symbols, RecordAccess::update);
     const Record updated = library::with_device_settings(t.pc.files.get_record(library_file, 1), answers);
     t.pc.files.put_record(library_file, 1, updated);
     t.pc.files.close_file(library_file);
@@ -58,7 +58,7 @@ std::string data_drive_of(char letter) {
 
 void read_configuration(Torv& t) {
   attempt_or_end(t, Place::reading_configuration, [&] {
-    open_symbol_library(t);
+    open_symbol_library(t.pc.files, t.symbols);
     const Record r = t.pc.files.get_record(library_file, 1);
     t.pc.files.close_file(library_file);
     Configuration& c = t.config;

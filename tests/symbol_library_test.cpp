@@ -21,8 +21,8 @@ TEST(SymbolLibrary, DirectoryEndsAtTheFirstBlankName) {
   for (const int n : {0, 7, 8, 9}) {
     Desk d;
     d.use_library(library_with({{}, numbered(n)}));
-    open_symbol_library(d.t());
-    load_group_directory(d.t(), 2);
+    open_symbol_library(d.t().pc.files, d.t().symbols);
+    load_group_directory(d.t().pc.files, d.t().config, d.t().symbols, 2);
     const SymbolDirectory& dir = d.t().symbols;
     ASSERT_EQ(dir.count, n);
     ASSERT_EQ(dir.dir_start.size(), static_cast<size_t>(n + 1));
@@ -40,9 +40,9 @@ TEST(SymbolLibrary, DirectoryEndsAtTheFirstBlankName) {
 TEST(SymbolLibrary, SymbolOfThreeRecordsGivesThreeFullStrings) {
   Desk d;
   d.use_library(library_with({{}, {}, {{"A", 1, 1, {"R1"}}, {"TRAIN", 40, 12, {"R40", "D12", "L40"}}}}));
-  open_symbol_library(d.t());
-  load_group_directory(d.t(), 3);
-  load_symbol(d.t(), 1);
+  open_symbol_library(d.t().pc.files, d.t().symbols);
+  load_group_directory(d.t().pc.files, d.t().config, d.t().symbols, 3);
+  load_symbol(d.t().pc.files, d.t().symbols, d.t().object, 1);
   const GraphObject& o = d.t().object;
   EXPECT_EQ(o.last_string, 3);
   EXPECT_EQ(std::tie(o.width, o.height), std::make_tuple(40, 12));
@@ -52,8 +52,9 @@ TEST(SymbolLibrary, SymbolOfThreeRecordsGivesThreeFullStrings) {
 
 TEST(SymbolLibrary, GroupOutsideTheTableIsRefused) {
   Desk d;
-  open_symbol_library(d.t());
-  for (const int g : {0, 7}) EXPECT_THROW(load_group_directory(d.t(), g), ServiceError) << g;
+  open_symbol_library(d.t().pc.files, d.t().symbols);
+  for (const int g : {0, 7})
+    EXPECT_THROW(load_group_directory(d.t().pc.files, d.t().config, d.t().symbols, g), ServiceError) << g;
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ bool choose_group(Torv& t) {
   if (g == 0) return false;
   SymbolDirectory& d = t.symbols;
   attempt_or_end(t, Place::reading_symbol_library, [&] {
-    if (d.remembered_group == " ") open_symbol_library(t);
+    if (d.remembered_group == " ") open_symbol_library(t.pc.files, t.symbols);
     if (t.entry.entry_text != d.remembered_group) {
       d.remembered_group = t.entry.entry_text;
-      load_group_directory(t, g);
+      load_group_directory(t.pc.files, t.config, t.symbols, g);
     }
   });
   return true;
@@ -78,7 +78,7 @@ void take_symbol(Torv& t, int s) {
   const SymbolDirectory& d = t.symbols;
   o.kind = d.remembered_group.substr(d.remembered_group.size() - 1);
   o.strings[0] = "";
-  attempt_or_end(t, Place::reading_symbol_library, [&] { load_symbol(t, s); });
+  attempt_or_end(t, Place::reading_symbol_library, [&] { load_symbol(t.pc.files, t.symbols, t.object, s); });
   o.symbol_name = d.dir_name[s];
   o.scale = symbol_scale;
 }

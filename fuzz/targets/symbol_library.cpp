@@ -15,13 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& drive = t.config.data_drive;
     fuzz::require(drive.size() == 2 && drive[0] >= 'A' && drive[0] <= 'D' && drive[1] == ':');
     attempt_or_end(t, Place::reading_symbol_library, [&] {
-      open_symbol_library(t);
+      open_symbol_library(t.pc.files, t.symbols);
       for (int g = 1; g <= t.config.group_count; ++g) {
-        load_group_directory(t, g);
+        load_group_directory(t.pc.files, t.config, t.symbols, g);
         for (int s = 0; s < t.symbols.count; ++s) {
           t.object.kind = std::string(1, static_cast<char>('0' + g % 10));
           t.object.scale = 8;
-          load_symbol(t, s);
+          load_symbol(t.pc.files, t.symbols, t.object, s);
           render_object(t.pc.video, t.screen, t.object, t.font.glyph);
         }
       }
