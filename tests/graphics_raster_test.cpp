@@ -322,6 +322,46 @@ TEST(FillRegion, PaintsWhatAOnePixelFillPaints) {
   }
 }
 
+// Random pictures, random corners and places, on the screen and off it:
+// blocks taken and placed four pixels a byte hold and set the pixels one
+// taken and placed a pixel at a time would.
+TEST(Block, TakesAndPlacesWhatAPixelAtATimeWould) {
+  uint32_t seed = 99;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % uint32_t(n));
+  };
+  VideoMemory picture;
+  for (uint8_t& b : picture.bytes()) b = uint8_t(next(256));
+  for (int i = 0; i < 300; ++i) {
+    const int x1 = next(340) - 10, y1 = next(220) - 10, x2 = next(340) - 10, y2 = next(220) - 10;
+    const Block block = capture_block(picture, x1, y1, x2, y2);
+    const int left = std::clamp(std::min(x1, x2), 0, 319), top = std::clamp(std::min(y1, y2), 0, 199);
+    const int width = (block[0] | block[1] << 8) / 2, height = block[2] | block[3] << 8;
+    const int row_bytes = (2 * width + 7) / 8;
+    auto block_pixel = [&](int c, int r) { return (block[4 + r * row_bytes + c / 4] >> VideoMemory::shift_of(c)) & 3; };
+    for (int r = 0; r < height; ++r) {
+      for (int c = 0; c < row_bytes * 4; ++c) {
+        const int expected = c < width ? picture.pixel(left + c, top + r) : 0;
+        ASSERT_EQ(block_pixel(c, r), expected) << i << ": " << c << "," << r;
+      }
+    }
+    const int px = next(360) - 30 - width / 2, py = next(240) - 20 - height / 2;
+    for (const BlockMode mode : {BlockMode::exclusive_or, BlockMode::replace}) {
+      VideoMemory actual;
+      for (uint8_t& b : actual.bytes()) b = uint8_t(next(256));
+      VideoMemory expected = actual;
+      place_block(actual, px, py, block, mode);
+      for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+          const int old = expected.pixel(px + c, py + r);
+          expected.set_pixel(px + c, py + r, mode == BlockMode::replace ? block_pixel(c, r) : old ^ block_pixel(c, r));
+        }
+      ASSERT_EQ(actual.bytes(), expected.bytes()) << i << " at " << px << "," << py;
+    }
+  }
+}
+
 TEST(Block, SizeFollowsTheWidthInBits) {
   const int sizes[][3] = {{1, 1, 5}, {4, 1, 5}, {5, 1, 6}, {5, 3, 10}, {320, 200, 16004}};
   for (const auto& [w, h, size] : sizes) {

@@ -128,7 +128,9 @@ TEST(PlotterOutput, TheSheetDrawsEachHolderWithThePenPutInIt) {
     groups.push_back(svg.substr(at + 7, svg.find("</title>", at) - at - 7));
   EXPECT_EQ(groups, (std::vector<std::string>{"pen holder 2: pen 2, red", "pen holder 2: pen 3, green",
                                               "pen holder 1: pen 1, black", "pen holder 2: pen 3, green"}));
-  EXPECT_NE(svg.find("<g class=\"holder2 pen3\" stroke=\"#108020\">"), std::string::npos);
+  const size_t green = svg.find("<g class=\"holder2 pen3\">");
+  ASSERT_NE(green, std::string::npos);
+  EXPECT_NE(svg.find("stroke=\"#108020\"/>", green), std::string::npos);
   const Picture sheet = read_png_picture(m.file("COM1.PNG"));
   ASSERT_GT(sheet.width, 0);
   std::map<uint32_t, int> inks;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "machine/files/channels.h"
 #include "machine/png_image.h"
@@ -15,6 +16,23 @@ constexpr uint32_t colours[] = {0x000000, 0xD01010, 0x108020, 0x1030D0, 0x00A0B0
 constexpr const char* colour_names[] = {"black", "red", "green", "blue", "cyan", "magenta", "yellow", "orange"};
 
 size_t colour_index(int pen) { return size_t(std::clamp(pen, 1, 8) - 1); }
+
+// Appends what printf's "%.1f" writes for v: straight for the whole and half
+// numbers that plotter units nearly always are (both exact in binary, so
+// nothing is rounded), through printf for the rest.
+void append_tenths(std::string& out, double v) {
+  const double twice = 2 * v;
+  if (std::fabs(v) < 1e15 && twice == std::floor(twice)) {
+    const auto halves = static_cast<long long>(std::fabs(twice));
+    if (std::signbit(v)) out += '-';
+    out += std::to_string(halves / 2);
+    out += halves % 2 ? ".5" : ".0";
+    return;
+  }
+  char text[400];
+  const int n = std::snprintf(text, sizeof text, "%.1f", v);
+  out.append(text, size_t(std::clamp(n, 0, int(sizeof text) - 1)));
+}
 
 }  // namespace
 
@@ -63,19 +81,37 @@ void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) 
                width_ * unit_mm, height_ * unit_mm, width_, height_, height_, 0.3 / unit_mm);
   // Strokes of one pen in one holder, one after another, are a group that
   // says which pen it is.
+  std::string lines;
   const Stroke* group = nullptr;
   for (const Stroke& s : strokes_) {
     if (!std::isfinite(s.x1 + s.y1 + s.x2 + s.y2)) continue;
     if (!group || group->holder != s.holder || group->pen != s.pen) {
-      if (group) std::fprintf(f, "</g>\n");
-      std::fprintf(f, "<g class=\"holder%d pen%d\" stroke=\"#%06X\"><title>pen holder %d: pen %d, %s</title>\n", s.holder,
-                   s.pen, unsigned(pen_colour(s.pen)), s.holder, s.pen, colour_names[colour_index(s.pen)]);
+      if (group) lines += "</g>\n";
+      const std::string holder = std::to_string(s.holder), pen = std::to_string(s.pen);
+      lines += "<g class=\"holder" + holder + " pen" + pen + "\"><title>pen holder " + holder + ": pen " + pen + ", " +
+               colour_names[colour_index(s.pen)] + "</title>\n";
       group = &s;
     }
-    std::fprintf(f, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", s.x1, s.y1, s.x2, s.y2);
+    lines += "<line x1=\"";
+    append_tenths(lines, s.x1);
+    lines += "\" y1=\"";
+    append_tenths(lines, s.y1);
+    lines += "\" x2=\"";
+    append_tenths(lines, s.x2);
+    lines += "\" y2=\"";
+    append_tenths(lines, s.y2);
+    lines += "\" stroke=\"#";
+    const uint32_t rgb = pen_colour(s.pen);
+    for (int shift = 20; shift >= 0; shift -= 4) lines += "0123456789ABCDEF"[(rgb >> shift) & 15];
+    lines += "\"/>\n";
+    if (lines.size() >= 1 << 16) {
+      std::fwrite(lines.data(), 1, lines.size(), f);
+      lines.clear();
+    }
   }
-  if (group) std::fprintf(f, "</g>\n");
-  std::fprintf(f, "</g>\n</svg>\n");
+  if (group) lines += "</g>\n";
+  lines += "</g>\n</svg>\n";
+  std::fwrite(lines.data(), 1, lines.size(), f);
   return true;
   });
 }
