@@ -43,6 +43,8 @@ class PlotterPlug final : public SerialDevice {
   void send(std::string_view bytes, const SerialClock& clock) override;
   std::string receive(std::chrono::milliseconds wait) override { return plotter_->receive(wait); }
   void close() override;
+  // What the plotter passed over as unknown, in one text; empty if nothing.
+  std::string passed_over() const { return plotter_ ? plotter_->passed_over() : std::string(); }
   // Writes the named sheet if no port closing has; why it cannot be written.
   std::optional<std::string> keep_sheet();
 

@@ -52,8 +52,12 @@ class EmulatedPlotter final : public SerialDevice {
   const PlotterSheet& sheet() const { return sheet_; }
   // A person has put the pen of colour pen in the holder.
   void put_pen(int holder, int pen) { sheet_.put_pen(holder, pen); }
+  // The instructions the plotter did not know and passed over, as one
+  // text ("4 instructions it does not know: XT 3, ZZ 1"); empty if none.
+  std::string passed_over() const { return reader_->passed_over(); }
   // The sheet as a PNG (4 pixels a millimetre) or, for a file ending in
-  // .svg (any case), an SVG drawing; a ServiceError when it cannot be written.
+  // .svg (any case), an SVG drawing; a sheet after a page feed beside it
+  // with its number (COM1-2.PNG). A ServiceError when one cannot be written.
   void write_sheet(const std::filesystem::path& file) const;
   // Why the sheet could not be written when the port was last closed (also
   // told on standard error); taken once.

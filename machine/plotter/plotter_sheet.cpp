@@ -46,7 +46,7 @@ int PlotterSheet::pen_in(int holder) const {
   return holder >= 1 && holder <= int(holders_.size()) ? holders_[size_t(holder - 1)] : holder;
 }
 
-void PlotterSheet::write_png(const std::filesystem::path& path, double units_per_pixel) const {
+void PlotterSheet::write_png(const std::filesystem::path& path, double units_per_pixel, int page) const {
   const int w = std::max(1, int(std::lround(width_ / units_per_pixel)));
   const int h = std::max(1, int(std::lround(height_ / units_per_pixel)));
   std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFFFFFF);
@@ -54,6 +54,7 @@ void PlotterSheet::write_png(const std::filesystem::path& path, double units_per
     if (x >= 0 && x < w && y >= 0 && y < h) pixels[size_t(y) * size_t(w) + size_t(x)] = c;
   };
   for (const Stroke& s : strokes_) {
+    if (s.page != page) continue;
     const uint32_t c = pen_colour(s.pen);
     // Sheet y runs up, picture rows down.
     const double x1 = s.x1 / units_per_pixel, y1 = h - 1 - s.y1 / units_per_pixel;
@@ -70,7 +71,7 @@ void PlotterSheet::write_png(const std::filesystem::path& path, double units_per
   torv::write_png(path, w, h, pixels);
 }
 
-void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) const {
+void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm, int page) const {
   write_whole_file(path, [&](std::FILE* f) {
   std::fprintf(f,
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -84,7 +85,7 @@ void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) 
   std::string lines;
   const Stroke* group = nullptr;
   for (const Stroke& s : strokes_) {
-    if (!std::isfinite(s.x1 + s.y1 + s.x2 + s.y2)) continue;
+    if (s.page != page || !std::isfinite(s.x1 + s.y1 + s.x2 + s.y2)) continue;
     if (!group || group->holder != s.holder || group->pen != s.pen) {
       if (group) lines += "</g>\n";
       const std::string holder = std::to_string(s.holder), pen = std::to_string(s.pen);

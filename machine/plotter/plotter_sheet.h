@@ -18,6 +18,7 @@ namespace torv {
 struct Stroke {
   int holder, pen;  // the holder selected, and the pen in it
   double x1, y1, x2, y2;  // plotter units
+  int page = 1;           // the sheet it is on, from 1 (a page feed begins the next)
 };
 
 class PlotterSheet {
@@ -28,10 +29,19 @@ class PlotterSheet {
   double width() const { return width_; }
   double height() const { return height_; }
   void draw(int holder, double x1, double y1, double x2, double y2) {
-    if (strokes_.size() < max_strokes) strokes_.push_back({holder, pen_in(holder), x1, y1, x2, y2});
+    if (strokes_.size() < max_strokes) strokes_.push_back({holder, pen_in(holder), x1, y1, x2, y2, page_});
   }
+  // A page feed: what follows is drawn on a fresh sheet, unless nothing
+  // has been drawn on this one.
+  void new_page() {
+    if (!strokes_.empty() && strokes_.back().page == page_) ++page_;
+  }
+  int pages() const { return strokes_.empty() ? 1 : strokes_.back().page; }
   const std::vector<Stroke>& strokes() const { return strokes_; }
-  void clear() { strokes_.clear(); }
+  void clear() {
+    strokes_.clear();
+    page_ = 1;
+  }
 
   // The pen of colour pen goes into holder (1-8); others are ignored.
   void put_pen(int holder, int pen);
@@ -43,13 +53,15 @@ class PlotterSheet {
 
   // units_per_pixel: plotter units one pixel covers. Each is a whole file
   // (write_whole_file): a ServiceError when it cannot be written.
-  void write_png(const std::filesystem::path& path, double units_per_pixel) const;
-  void write_svg(const std::filesystem::path& path, double unit_mm) const;
+  // Either draws one page.
+  void write_png(const std::filesystem::path& path, double units_per_pixel, int page = 1) const;
+  void write_svg(const std::filesystem::path& path, double unit_mm, int page = 1) const;
 
  private:
   double width_, height_;
   std::vector<Stroke> strokes_;
   std::array<int, 8> holders_{1, 2, 3, 4, 5, 6, 7, 8};  // the pen in each holder
+  int page_ = 1;
 };
 
 }  // namespace torv
