@@ -42,7 +42,7 @@ void EmulatedPlotter::open() {
   stream_begun_ = true;
 }
 
-void EmulatedPlotter::send(std::string_view bytes, const SerialClock&) {
+void EmulatedPlotter::send(std::string_view bytes, Clock&) {
   if (stream_ && (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size() || std::fflush(stream_) != 0))
     throw ServiceError(ErrorKind::device_io_error, (folder_ / "COM1.PLT").string() + ": cannot be written");
   reader_->feed(bytes);

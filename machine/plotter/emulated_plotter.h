@@ -45,7 +45,7 @@ class EmulatedPlotter final : public SerialDevice {
 
   // The port is opened: the stream file is begun with the first opening.
   void open();
-  void send(std::string_view bytes, const SerialClock& clock) override;
+  void send(std::string_view bytes, Clock& clock) override;
   std::string receive(std::chrono::milliseconds wait) override;
   void close() override;
 
