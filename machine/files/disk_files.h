@@ -5,6 +5,7 @@
 // program as its Files.
 
 #include <functional>
+#include <map>
 
 #include "machine/files/dos_name.h"
 #include "machine/files/file_numbers.h"
@@ -46,6 +47,7 @@ class DiskFiles final : public Files {
   const Drives& drives_;
   FileNumbers& numbers_;
   std::function<void()> closed_;
+  std::map<std::string, std::filesystem::path, std::less<>> stamped_;  // where file_stamp found each name
 };
 
 }  // namespace torv
