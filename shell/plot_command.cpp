@@ -172,6 +172,8 @@ class PlotRun {
       before = end;
     }
     progress.clear();
+    if (const std::string unknown = plug_ ? plug_->passed_over() : std::string(); !unknown.empty())
+      std::cerr << "torv: warning: the emulated plotter " << unknown << "\n";
     if (const auto failure = plug_ ? plug_->keep_sheet() : std::nullopt) {
       std::cerr << "torv: cannot write the sheet: " << *failure << "\n";
       if (status == 0) status = 1;

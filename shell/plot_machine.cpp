@@ -169,7 +169,7 @@ void PlotterPlug::connect(int plotter_type, const std::filesystem::path& folder)
   plotter_ = std::make_unique<EmulatedPlotter>(plotter_type, folder, std::filesystem::path());
 }
 
-void PlotterPlug::send(std::string_view bytes, const SerialClock& clock) {
+void PlotterPlug::send(std::string_view bytes, Clock& clock) {
   if (!open_ && sheet_.empty()) plotter_->open();
   open_ = true;
   plotter_->send(bytes, clock);

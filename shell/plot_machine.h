@@ -40,9 +40,11 @@ class PlotterPlug final : public SerialDevice {
  public:
   explicit PlotterPlug(std::filesystem::path sheet) : sheet_(std::move(sheet)) {}
   void connect(int plotter_type, const std::filesystem::path& folder);
-  void send(std::string_view bytes, const SerialClock& clock) override;
+  void send(std::string_view bytes, Clock& clock) override;
   std::string receive(std::chrono::milliseconds wait) override { return plotter_->receive(wait); }
   void close() override;
+  // What the plotter passed over as unknown, in one text; empty if nothing.
+  std::string passed_over() const { return plotter_ ? plotter_->passed_over() : std::string(); }
   // Writes the named sheet if no port closing has; why it cannot be written.
   std::optional<std::string> keep_sheet();
 

@@ -225,6 +225,18 @@ TEST(PlotCommand, TheEmulatedPlotterKeepsOnlyTheSheetAsked) {
   EXPECT_EQ(plot(m, {"--plot", "G.GRF"}).status, 0);
   EXPECT_TRUE(std::filesystem::exists(m.file("COM1.PNG")));
   EXPECT_EQ(m.read_file("COM1.PLT").substr(0, 13), "\x1b.I255;7;13:\r");
+  // A page feed begins a second sheet beside the first; what the plotter
+  // does not know is told in one line.
+  m.write_file("PAGES.PLT", "IN;SP1;PD100,100;PU;ZZ1;XT;ZZ;PG;PD0,0;PU;PG;");
+  const Ran pages = plot(m, {"--plot", "pages.plt", "--sheet", "pages.svg"});
+  EXPECT_EQ(pages.status, 0) << pages.errors;
+  EXPECT_NE(pages.errors.find("torv: warning: the emulated plotter passed over 3 instructions it does not know: "
+                              "XT 1, ZZ 2\n"),
+            std::string::npos)
+      << pages.errors;
+  EXPECT_NE(m.read_file("pages.svg").find("<line"), std::string::npos);
+  EXPECT_NE(m.read_file("pages-2.svg").find("<line"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(m.file("pages-3.svg")));
 }
 
 TEST(HpglFileReading, InstructionsAsPlottersReadThem) {

@@ -140,7 +140,7 @@ TEST_F(PlotterLine, DigitizerRepliesOfBothFamilies) {
 class Babbling : public SerialDevice {
  public:
   explicit Babbling(bool slowly) : slowly_(slowly) {}
-  void send(std::string_view, const SerialClock&) override {}
+  void send(std::string_view, Clock&) override {}
   std::string receive(std::chrono::milliseconds) override { return slowly_ && (looks_++ % 2) ? "" : "x"; }
 
  private:

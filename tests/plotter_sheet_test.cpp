@@ -113,3 +113,46 @@ TEST(PlotterSheet, SvgWritesTheStrokesAsPrintfWouldInTenths) {
 
 }  // namespace
 }  // namespace torv::test
+
+namespace torv::test {
+namespace {
+
+// HP-GL files as other programs write them, drawn by the emulated plotter
+// (torv --plot --sheet) and by hp2xx: each inside a frame, so that both
+// pictures have the same bounds, and most of either's ink lies on the other's.
+TEST(PlotterSheet, Hp2xxDrawsHpglFilesAsTheSheetShowsThem) {
+  if (std::system("command -v hp2xx >/dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
+  const std::string frame = "IN;IP0,0,8000,6000;SC0,800,0,600;SP1;PU0,0;PD800,0,800,600,0,600,0,0;PU;";
+  struct Case {
+    const char* name;
+    std::string body;
+    double share;  // of each picture's ink near the other's
+  } cases[] = {
+      {"moves", "PA100,100;PD200,500,300,100;PR50,0,0,50;PU;PA500,100;PD;PA700,500;PU;", 0.98},
+      {"circles and arcs", "PA400,300;CI200;CI50,10;PA100,100;PD;AA100,200,90;AR0,100,-120;PU;", 0.98},
+      {"rectangles", "PA100,100;EA300,250;PA400,350;ER200,150;", 0.98},
+      {"line types", "PA50,500;LT2;PD750,500;PU;LT3,5;PA50,400;PD750,400;PU;LT;PA50,300;PD750,300;PU;", 0.95},
+      // The window is in plotter units: the scaling is left off around it.
+      {"window", "SC;IW2000,1500,6000,4500;PA0,0;PD8000,6000;PU;PA0,6000;PD8000,0;PU;IW;", 0.98},
+      {"wedges", "PA400,300;EW150,0,90;WG150,180,60;EW100,90,270;", 0.98},
+      {"filled rectangles", "PA100,100;RA300,200;FT3,10,45;PA400,300;RR200,200;", 0.9},
+      {"labels", "PA100,100;SI0.4,0.6;LBPlotted by torv\x03PA100,300;DI0,1;LBUP\x03" "DI;SL0.3;PA400,200;LBAt 30 deg\x03", 0.9},
+  };
+  for (const Case& c : cases) {
+    TestMachine m(Fixture{"ANNN1"});
+    m.write_file("IN.HPGL", frame + c.body);
+    const std::string ours = "cd '" + m.path().string() + "' && '" TORV_BINARY
+                             "' --plot IN.HPGL --program-dir . --sheet OURS.PNG 2>/dev/null";
+    ASSERT_EQ(std::system(ours.c_str()), 0) << c.name;
+    const std::string theirs = "hp2xx -q -t -m png -d 102 -f " + m.file("HP2XX.PNG").string() + " " +
+                               m.file("IN.HPGL").string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(theirs.c_str()), 0) << c.name;
+    const Picture a_picture = read_png_picture(m.file("OURS.PNG")), b_picture = read_png_picture(m.file("HP2XX.PNG"));
+    const Ink a = ink_of(a_picture), b = ink_of(b_picture);
+    EXPECT_GT(covered(a, b, b_picture), c.share) << c.name;
+    EXPECT_GT(covered(b, a, a_picture), c.share) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace torv::test

@@ -42,7 +42,7 @@ void EmulatedPlotter::open() {
   stream_begun_ = true;
 }
 
-void EmulatedPlotter::send(std::string_view bytes, const SerialClock&) {
+void EmulatedPlotter::send(std::string_view bytes, Clock&) {
   if (stream_ && (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size() || std::fflush(stream_) != 0))
     throw ServiceError(ErrorKind::device_io_error, (folder_ / "COM1.PLT").string() + ": cannot be written");
   reader_->feed(bytes);
@@ -67,9 +67,15 @@ void EmulatedPlotter::write_sheet(const std::filesystem::path& file) const {
   const double unit_mm = type_ == 2 ? step_unit_mm : hpgl_unit_mm;
   std::string ending = file.extension().string();
   for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
-  // A pixel for every quarter millimetre.
-  if (ending == ".svg") sheet_.write_svg(file, unit_mm);
-  else sheet_.write_png(file, 0.25 / unit_mm);
+  // Later pages beside the first: COM1-2.PNG, COM1-3.PNG, ...
+  for (int page = 1; page <= sheet_.pages(); ++page) {
+    const std::filesystem::path name =
+        page == 1 ? file
+                  : file.parent_path() / (file.stem().string() + "-" + std::to_string(page) + file.extension().string());
+    // A pixel for every quarter millimetre.
+    if (ending == ".svg") sheet_.write_svg(name, unit_mm, page);
+    else sheet_.write_png(name, 0.25 / unit_mm, page);
+  }
 }
 
 }  // namespace torv

@@ -45,13 +45,17 @@ class EmulatedPlotter final : public SerialDevice {
 
   // The port is opened: the stream file is begun with the first opening.
   void open();
-  void send(std::string_view bytes, const SerialClock& clock) override;
+  void send(std::string_view bytes, Clock& clock) override;
   std::string receive(std::chrono::milliseconds wait) override;
   void close() override;
 
   const PlotterSheet& sheet() const { return sheet_; }
+  // The instructions the plotter did not know and passed over, as one
+  // text ("4 instructions it does not know: XT 3, ZZ 1"); empty if none.
+  std::string passed_over() const { return reader_->passed_over(); }
   // The sheet as a PNG (4 pixels a millimetre) or, for a file ending in
-  // .svg (any case), an SVG drawing; a ServiceError when it cannot be written.
+  // .svg (any case), an SVG drawing; a sheet after a page feed beside it
+  // with its number (COM1-2.PNG). A ServiceError when one cannot be written.
   void write_sheet(const std::filesystem::path& file) const;
   // Why the sheet could not be written when the port was last closed (also
   // told on standard error); taken once.

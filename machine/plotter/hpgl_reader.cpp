@@ -4,15 +4,26 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string_view>
 #include <vector>
+
+#include "machine/plotter/hpgl_drawing.h"
 
 namespace torv {
 
 namespace {
 
-// The scaling points P1 and P2 after IN, in plotter units.
-constexpr double hpgl_p1_x = 430, hpgl_p1_y = 200, hpgl_p2_x = 10430, hpgl_p2_y = 7400;
+constexpr char etx = 3;
+constexpr size_t longest_label = 4096;
+
+// What the reader knows besides the drawing: the answers and the
+// digitizer, and instructions that change nothing on the sheet.
+bool answered_or_ignored(std::string_view m) {
+  for (std::string_view k : {"DP", "DC", "OD", "OA", "OC", "OS", "OI", "OE", "OP", "CS", "CA", "SS", "SA", "IM", "SM"})
+    if (m == k) return true;
+  return false;
+}
 
 std::string number_reply(long v) { return std::to_string(v); }
 
@@ -22,24 +33,28 @@ std::string number_reply(long v) { return std::to_string(v); }
 class HpglReader final : public PlotterReader {
  public:
   HpglReader(int type, PlotterSheet& sheet, std::string& replies, Digitizer& digitizer)
-      : sheet_(sheet), replies_(replies), digitizer_(digitizer), type3_(type == 3) {
+      : drawing_(sheet), replies_(replies), digitizer_(digitizer), type3_(type == 3) {
     if (type3_) enquiry_ = 7;
-    initialise();
   }
 
   void feed(std::string_view bytes) override {
     for (unsigned char c : bytes) take(c);
   }
 
- private:
-  enum class State { idle, mnemonic, parameters, label, escape, escape_letter, escape_parameters };
-
-  void initialise() {
-    p1x_ = hpgl_p1_x, p1y_ = hpgl_p1_y, p2x_ = hpgl_p2_x, p2y_ = hpgl_p2_y;
-    scaled_ = false;
-    relative_ = false;
-    pen_down_ = false;
+  std::string passed_over() const override {
+    if (unknown_.empty()) return {};
+    long count = 0;
+    std::string names;
+    for (const auto& [name, n] : unknown_) {
+      count += n;
+      names += (names.empty() ? "" : ", ") + name + " " + std::to_string(n);
+    }
+    return "passed over " + std::to_string(count) + (count == 1 ? " instruction" : " instructions") +
+           " it does not know: " + names;
   }
+
+ private:
+  enum class State { idle, mnemonic, parameters, label, terminator, escape, escape_letter, escape_parameters };
 
   void take(unsigned char c) {
     if (c == 27) {
@@ -70,7 +85,17 @@ class HpglReader final : public PlotterReader {
         }
         return;
       case State::label:
-        if (c == 3) state_ = State::idle;
+        if (c == terminator_) {
+          state_ = State::idle;
+          drawing_.label(label_);
+        } else if (label_.size() < longest_label) {
+          label_ += char(c);
+        }
+        return;
+      case State::terminator:
+        // DT; (or DT at a line end) puts back the end of text.
+        terminator_ = c == ';' || c == '\r' || c == '\n' ? etx : char(c);
+        state_ = State::idle;
         return;
       default: break;
     }
@@ -81,8 +106,9 @@ class HpglReader final : public PlotterReader {
     if (std::isalpha(c)) {
       if (state_ == State::mnemonic) {
         mnemonic_ += char(std::toupper(c));
-        if (mnemonic_ == "LB") {
-          state_ = State::label;
+        if (mnemonic_ == "LB" || mnemonic_ == "DT") {
+          state_ = mnemonic_ == "LB" ? State::label : State::terminator;
+          label_.clear();
           return;
         }
         state_ = State::parameters;
@@ -128,27 +154,13 @@ class HpglReader final : public PlotterReader {
   }
 
   void instruction(const std::string& m, const std::vector<double>& a) {
-    if (m == "IN" || m == "DF") {
-      initialise();
-      if (m == "IN") pen_ = 0;
-    } else if (m == "IP") {
-      if (a.size() >= 4) p1x_ = a[0], p1y_ = a[1], p2x_ = a[2], p2y_ = a[3];
-    } else if (m == "SC") {
-      if (a.size() >= 4 && a[0] != a[1] && a[2] != a[3]) {
-        scaled_ = true;
-        xmin_ = a[0], xmax_ = a[1], ymin_ = a[2], ymax_ = a[3];
-      } else if (a.empty()) {
-        scaled_ = false;
-      }
-    } else if (m == "PA" || m == "PR") {
-      relative_ = m == "PR";
-      moves(a);
-    } else if (m == "PU" || m == "PD") {
-      pen_down_ = m == "PD";
-      moves(a);
-    } else if (m == "SP") {
-      pen_ = a.empty() ? 0 : int(std::clamp(a[0], 0.0, 8.0));
-    } else if (m == "DP") {
+    if (m == "IN") terminator_ = etx;
+    if (drawing_.instruction(m, a)) return;
+    if (!answered_or_ignored(m)) {
+      if (unknown_.size() < 64 || unknown_.count(m)) ++unknown_[m];
+      return;
+    }
+    if (m == "DP") {
       digitizer_.require();
       point_ready_ = true;
     } else if (m == "DC") {
@@ -169,36 +181,14 @@ class HpglReader final : public PlotterReader {
     } else if (m == "OE") {
       replies_ += "0\r";
     } else if (m == "OP") {
-      replies_ += number_reply(std::lround(p1x_)) + "," + number_reply(std::lround(p1y_)) + "," +
-                  number_reply(std::lround(p2x_)) + "," + number_reply(std::lround(p2y_)) + "\r";
+      replies_ += number_reply(std::lround(drawing_.p1x())) + "," + number_reply(std::lround(drawing_.p1y())) + "," +
+                  number_reply(std::lround(drawing_.p2x())) + "," + number_reply(std::lround(drawing_.p2y())) + "\r";
     }
   }
 
   void position_reply() {
-    replies_ += number_reply(std::lround(x_)) + "," + number_reply(std::lround(y_)) + "," + (pen_down_ ? "1" : "0") +
-                "\r";
-  }
-
-  // Pairs of coordinates in user units when scaling is on.
-  void moves(const std::vector<double>& a) {
-    const double fx = scaled_ ? (p2x_ - p1x_) / (xmax_ - xmin_) : 1;
-    const double fy = scaled_ ? (p2y_ - p1y_) / (ymax_ - ymin_) : 1;
-    for (size_t i = 0; i + 1 < a.size(); i += 2) {
-      double tx, ty;
-      if (relative_) {
-        tx = x_ + a[i] * fx;
-        ty = y_ + a[i + 1] * fy;
-      } else if (scaled_) {
-        tx = p1x_ + (a[i] - xmin_) * fx;
-        ty = p1y_ + (a[i + 1] - ymin_) * fy;
-      } else {
-        tx = a[i], ty = a[i + 1];
-      }
-      tx = std::clamp(tx, -largest_number, largest_number);
-      ty = std::clamp(ty, -largest_number, largest_number);
-      if (pen_down_ && pen_ > 0) sheet_.draw(pen_, x_, y_, tx, ty);
-      x_ = tx, y_ = ty;
-    }
+    replies_ += number_reply(std::lround(drawing_.x())) + "," + number_reply(std::lround(drawing_.y())) + "," +
+                (drawing_.pen_down() ? "1" : "0") + "\r";
   }
 
   // ESC.I sets the handshake: block size; enquiry character; the
@@ -229,7 +219,7 @@ class HpglReader final : public PlotterReader {
     }
   }
 
-  PlotterSheet& sheet_;
+  HpglDrawing drawing_;
   std::string& replies_;
   Digitizer& digitizer_;
   bool type3_;
@@ -239,12 +229,10 @@ class HpglReader final : public PlotterReader {
   std::vector<double> parameters_;
   int enquiry_ = 0;
   std::string acknowledgement_ = "\r";
-  double p1x_, p1y_, p2x_, p2y_;
-  bool scaled_ = false;
-  double xmin_ = 0, xmax_ = 1, ymin_ = 0, ymax_ = 1;
-  bool relative_ = false, pen_down_ = false, point_ready_ = false;
-  int pen_ = 0;
-  double x_ = 0, y_ = 0;
+  bool point_ready_ = false;
+  char terminator_ = etx;
+  std::string label_;
+  std::map<std::string, long> unknown_;
 };
 
 }  // namespace

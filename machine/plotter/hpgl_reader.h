@@ -6,8 +6,10 @@
 // acknowledgement at once, since the buffer never fills. Type 3 answers
 // character 7 with a carriage return from the start, as it must be set up
 // to do; type 1 only once ESC.I has named its enquiry character.
-// Drawn: IN DF IP SC PA PR PU PD SP; answered: OD OA OC OS OI OE OP; DP
-// waits for a digitized point, DC clears it; the rest is read over.
+// Drawn: what hpgl_drawing.h lists, labels to their terminator (DT);
+// answered: OD OA OC OS OI OE OP; DP waits for a digitized point, DC
+// clears it; character sets and the like are read over, and any other
+// instruction is passed over and counted (passed_over).
 //
 // The emulated plotter feeds it every byte it receives; the fuzz target
 // feeds it directly.

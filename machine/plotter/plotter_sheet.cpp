@@ -37,7 +37,7 @@ uint32_t PlotterSheet::pen_colour(int pen) {
   return colours[size_t(std::clamp(pen, 1, 8) - 1)];
 }
 
-void PlotterSheet::write_png(const std::filesystem::path& path, double units_per_pixel) const {
+void PlotterSheet::write_png(const std::filesystem::path& path, double units_per_pixel, int page) const {
   const int w = std::max(1, int(std::lround(width_ / units_per_pixel)));
   const int h = std::max(1, int(std::lround(height_ / units_per_pixel)));
   std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFFFFFF);
@@ -45,6 +45,7 @@ void PlotterSheet::write_png(const std::filesystem::path& path, double units_per
     if (x >= 0 && x < w && y >= 0 && y < h) pixels[size_t(y) * size_t(w) + size_t(x)] = c;
   };
   for (const Stroke& s : strokes_) {
+    if (s.page != page) continue;
     const uint32_t c = pen_colour(s.pen);
     // Sheet y runs up, picture rows down.
     const double x1 = s.x1 / units_per_pixel, y1 = h - 1 - s.y1 / units_per_pixel;
@@ -61,7 +62,7 @@ void PlotterSheet::write_png(const std::filesystem::path& path, double units_per
   torv::write_png(path, w, h, pixels);
 }
 
-void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) const {
+void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm, int page) const {
   write_whole_file(path, [&](std::FILE* f) {
   std::fprintf(f,
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -72,7 +73,7 @@ void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm) 
                width_ * unit_mm, height_ * unit_mm, width_, height_, height_, 0.3 / unit_mm);
   std::string lines;
   for (const Stroke& s : strokes_) {
-    if (!std::isfinite(s.x1 + s.y1 + s.x2 + s.y2)) continue;
+    if (s.page != page || !std::isfinite(s.x1 + s.y1 + s.x2 + s.y2)) continue;
     lines += "<line x1=\"";
     append_tenths(lines, s.x1);
     lines += "\" y1=\"";

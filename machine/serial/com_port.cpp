@@ -21,8 +21,7 @@ void ComPort::open_serial(int number, std::string_view options) {
     plotter_->open();
     device = plotter_;
   }
-  SerialClock clock{[this] { return clock_.now(); }, [this](std::chrono::milliseconds d) { clock_.sleep(d); }};
-  numbers_.install(number, open_serial_line(std::move(device), setup_.settings, std::move(clock)));
+  numbers_.install(number, open_serial_line(std::move(device), setup_.settings, clock_));
 }
 
 void ComPort::report_sheet_failure() {

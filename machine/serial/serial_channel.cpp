@@ -69,7 +69,7 @@ class SerialLog {
 // Bytes from the device as the readers need them, each wait bounded.
 class SerialInput final : public std::streambuf {
  public:
-  SerialInput(SerialDevice& device, std::chrono::milliseconds timeout, SerialClock& clock, SerialLog& log)
+  SerialInput(SerialDevice& device, std::chrono::milliseconds timeout, Clock& clock, SerialLog& log)
       : device_(device), timeout_(timeout), clock_(clock), log_(log) {}
 
   // A reply begins: it must end within the time-out and the longest reply,
@@ -110,7 +110,7 @@ class SerialInput final : public std::streambuf {
 
   SerialDevice& device_;
   std::chrono::milliseconds timeout_;
-  SerialClock& clock_;
+  Clock& clock_;
   SerialLog& log_;
   std::string buffer_;
   std::chrono::milliseconds reply_ends_{0};
@@ -119,8 +119,8 @@ class SerialInput final : public std::streambuf {
 
 class SerialChannel final : public Channel {
  public:
-  SerialChannel(std::shared_ptr<SerialDevice> device, const SerialLineSettings& settings, SerialClock clock)
-      : device_(std::move(device)), clock_(std::move(clock)), log_(settings.log),
+  SerialChannel(std::shared_ptr<SerialDevice> device, const SerialLineSettings& settings, Clock& clock)
+      : device_(std::move(device)), clock_(clock), log_(settings.log),
         input_(*device_, settings.reply_timeout, clock_, log_), stream_(&input_),
         reader_(stream_, LineEnds::serial) {
     stream_.exceptions(std::ios::badbit);  // the port's own errors reach the caller
@@ -155,7 +155,7 @@ class SerialChannel final : public Channel {
 
  private:
   std::shared_ptr<SerialDevice> device_;
-  SerialClock clock_;
+  Clock& clock_;
   SerialLog log_;
   SerialInput input_;
   std::istream stream_;
@@ -165,8 +165,8 @@ class SerialChannel final : public Channel {
 }  // namespace
 
 std::unique_ptr<Channel> open_serial_line(std::shared_ptr<SerialDevice> device, const SerialLineSettings& settings,
-                                          SerialClock clock) {
-  return std::make_unique<SerialChannel>(std::move(device), settings, std::move(clock));
+                                          Clock& clock) {
+  return std::make_unique<SerialChannel>(std::move(device), settings, clock);
 }
 
 }  // namespace torv

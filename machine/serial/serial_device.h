@@ -19,27 +19,21 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "machine/clock.h"
 #include "machine/files/channels.h"
 
 namespace torv {
-
-// The machine's clock as the port uses it.
-struct SerialClock {
-  std::function<std::chrono::milliseconds()> now;
-  std::function<void(std::chrono::milliseconds)> sleep;
-};
 
 class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
   // Throws ServiceError (a device time-out when the device is not ready).
-  virtual void send(std::string_view bytes, const SerialClock& clock) = 0;
+  virtual void send(std::string_view bytes, Clock& clock) = 0;
   // What has arrived, waiting at most `wait` for the first byte; "" if none.
   virtual std::string receive(std::chrono::milliseconds wait) = 0;
   // The port is closed.
@@ -52,12 +46,12 @@ struct SerialLineSettings {
 };
 
 std::unique_ptr<Channel> open_serial_line(std::shared_ptr<SerialDevice> device, const SerialLineSettings& settings,
-                                          SerialClock clock);
+                                          Clock& clock);
 
 // A plug that joins the port's send and receive lines.
 class LoopbackDevice final : public SerialDevice {
  public:
-  void send(std::string_view bytes, const SerialClock&) override { waiting_ += bytes; }
+  void send(std::string_view bytes, Clock&) override { waiting_ += bytes; }
   std::string receive(std::chrono::milliseconds) override { return std::exchange(waiting_, {}); }
 
  private:

@@ -63,7 +63,7 @@ class TtyDevice final : public SerialDevice {
     return std::string(buffer, size_t(n));
   }
 
-  void send(std::string_view bytes, const SerialClock& clock) override {
+  void send(std::string_view bytes, Clock& clock) override {
     wait_for_cts(clock);
     const auto give_up = clock.now() + std::chrono::milliseconds(std::max(options_.cts_timeout_ms, 1000));
     while (!bytes.empty()) {
@@ -82,7 +82,7 @@ class TtyDevice final : public SerialDevice {
 
  private:
   // Devices without modem lines (a pseudo-terminal) cannot say; they send at once.
-  void wait_for_cts(const SerialClock& clock) {
+  void wait_for_cts(Clock& clock) {
     if (options_.cts_timeout_ms == 0) return;
     const auto give_up = clock.now() + std::chrono::milliseconds(options_.cts_timeout_ms);
     for (;;) {

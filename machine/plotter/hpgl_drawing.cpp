@@ -1,0 +1,276 @@
+#include "machine/plotter/hpgl_drawing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "machine/plotter/plotter_reader.h"
+
+namespace torv {
+
+namespace {
+
+// The scaling points P1 and P2 after IN, in plotter units.
+constexpr double hpgl_p1_x = 430, hpgl_p1_y = 200, hpgl_p2_x = 10430, hpgl_p2_y = 7400;
+constexpr double pi = 3.14159265358979323846;
+constexpr double units_per_mm = 40;
+constexpr double default_chord = 5;  // degrees
+constexpr size_t most_chords = 3600;
+
+// The line types' patterns in percent of their length: dash, gap, dash,
+// gap ...; a dash of 0 is a dot.
+const std::array<std::vector<double>, 7> patterns = {{
+    {},
+    {0, 100},
+    {50, 50},
+    {70, 30},
+    {80, 10, 0, 10},
+    {70, 10, 10, 10},
+    {50, 10, 10, 10, 10, 10},
+}};
+
+double held(double v) { return std::clamp(v, -largest_number, largest_number); }
+
+}  // namespace
+
+void HpglDrawing::defaults(bool in) {
+  if (in) {
+    p1x_ = hpgl_p1_x, p1y_ = hpgl_p1_y, p2x_ = hpgl_p2_x, p2y_ = hpgl_p2_y;
+    pen_ = 0;
+  }
+  scaled_ = false;
+  relative_ = false;
+  pen_down_ = false;
+  windowed_ = false;
+  line_type_ = -1;
+  pattern_length_ = 4;
+  pattern_done_ = 0;
+  fill_type_ = 1;
+  fill_spacing_ = 0;
+  fill_angle_ = 0;
+  // 1.87 mm by 2.69 mm, to the right.
+  char_width_ = 0.187 * 400, char_height_ = 0.269 * 400;
+  run_ = 1, rise_ = 0, slant_ = 0;
+  origin_ = 1;
+  line_start_ = {x_, y_};
+}
+
+double HpglDrawing::factor_x() const { return scaled_ ? (p2x_ - p1x_) / (xmax_ - xmin_) : 1; }
+double HpglDrawing::factor_y() const { return scaled_ ? (p2y_ - p1y_) / (ymax_ - ymin_) : 1; }
+
+HpglDrawing::Point HpglDrawing::absolute(double ux, double uy) const {
+  if (!scaled_) return {ux, uy};
+  return {p1x_ + (ux - xmin_) * factor_x(), p1y_ + (uy - ymin_) * factor_y()};
+}
+
+bool HpglDrawing::instruction(std::string_view m, const std::vector<double>& a) {
+  if (m == "IN" || m == "DF") {
+    defaults(m == "IN");
+  } else if (m == "IP") {
+    if (a.size() >= 4) {
+      p1x_ = a[0], p1y_ = a[1], p2x_ = a[2], p2y_ = a[3];
+    } else if (a.size() >= 2) {
+      p2x_ += a[0] - p1x_, p2y_ += a[1] - p1y_;
+      p1x_ = a[0], p1y_ = a[1];
+    } else {
+      p1x_ = hpgl_p1_x, p1y_ = hpgl_p1_y, p2x_ = hpgl_p2_x, p2y_ = hpgl_p2_y;
+    }
+  } else if (m == "SC") {
+    if (a.size() >= 4 && a[0] != a[1] && a[2] != a[3]) {
+      scaled_ = true;
+      xmin_ = a[0], xmax_ = a[1], ymin_ = a[2], ymax_ = a[3];
+    } else if (a.empty()) {
+      scaled_ = false;
+    }
+  } else if (m == "IW") {
+    windowed_ = a.size() >= 4;
+    if (windowed_) {
+      wx1_ = std::min(a[0], a[2]), wx2_ = std::max(a[0], a[2]);
+      wy1_ = std::min(a[1], a[3]), wy2_ = std::max(a[1], a[3]);
+    }
+  } else if (m == "PA" || m == "PR" || m == "PU" || m == "PD") {
+    if (m == "PA" || m == "PR") relative_ = m == "PR";
+    else pen_down_ = m == "PD";
+    for (size_t i = 0; i + 1 < a.size(); i += 2) move_to(relative_ ? relative(a[i], a[i + 1]) : absolute(a[i], a[i + 1]), pen_down_);
+    if (!pen_down_) pattern_done_ = 0;
+  } else if (m == "SP") {
+    pen_ = a.empty() ? 0 : int(std::clamp(a[0], 0.0, 8.0));
+  } else if (m == "LT") {
+    line_type_ = a.empty() ? -1 : int(std::clamp(a[0], 0.0, 6.0));
+    if (a.size() >= 2 && a[1] > 0) pattern_length_ = std::min(a[1], 100.0);
+    pattern_done_ = 0;
+  } else if (m == "PG") {
+    sheet_.new_page();
+  } else if (m == "VS" || m == "PT") {
+    if (m == "PT") pen_width_mm_ = a.empty() ? 0.3 : std::clamp(a[0], 0.1, 5.0);
+  } else {
+    return shape_instruction(m, a) || label_instruction(m, a);
+  }
+  return true;
+}
+
+bool HpglDrawing::shape_instruction(std::string_view m, const std::vector<double>& a) {
+  const Point here{x_, y_};
+  if (m == "CI") {
+    if (a.empty()) return true;
+    const double r = std::fabs(a[0] * factor_x());
+    const std::vector<Point> circle = arc_points(here, r, 0, 360, a.size() > 1 ? a[1] : default_chord);
+    pattern_done_ = 0;
+    for (size_t i = 1; i < circle.size(); ++i) line(circle[i - 1], circle[i]);
+    pattern_done_ = 0;
+  } else if (m == "AA" || m == "AR") {
+    if (a.size() < 3) return true;
+    const Point centre = m == "AA" ? absolute(a[0], a[1]) : relative(a[0], a[1]);
+    const double r = std::hypot(x_ - centre.x, y_ - centre.y);
+    const double start = std::atan2(y_ - centre.y, x_ - centre.x) * 180 / pi;
+    const std::vector<Point> arc = arc_points(centre, r, start, a[2], a.size() > 3 ? a[3] : default_chord);
+    for (size_t i = 1; i < arc.size(); ++i) move_to(arc[i], pen_down_);
+  } else if (m == "EA" || m == "ER" || m == "RA" || m == "RR") {
+    if (a.size() < 2) return true;
+    const Point corner = m == "EA" || m == "RA" ? absolute(a[0], a[1]) : relative(a[0], a[1]);
+    const std::vector<Point> box{here, {corner.x, here.y}, corner, {here.x, corner.y}};
+    if (m[0] == 'E') outline(box);
+    else fill(box);
+  } else if (m == "EW" || m == "WG") {
+    if (a.size() < 3) return true;
+    if (m == "EW") outline(wedge(a));
+    else fill(wedge(a));
+  } else if (m == "FT") {
+    fill_type_ = a.empty() ? 1 : int(std::clamp(a[0], 1.0, 4.0));
+    fill_spacing_ = a.size() > 1 ? std::fabs(a[1]) * factor_x() : 0;
+    fill_angle_ = a.size() > 2 ? a[2] : 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void HpglDrawing::move_to(Point p, bool down) {
+  p = {held(p.x), held(p.y)};
+  if (down) line({x_, y_}, p);
+  x_ = p.x, y_ = p.y;
+  line_start_ = p;
+}
+
+void HpglDrawing::line(Point from, Point to) {
+  if (line_type_ < 0) return stroke(from, to);
+  const double length = std::hypot(to.x - from.x, to.y - from.y);
+  if (line_type_ == 0) {
+    stroke(from, from);
+    stroke(to, to);
+    return;
+  }
+  const double period = pattern_length_ / 100 * std::hypot(p2x_ - p1x_, p2y_ - p1y_);
+  if (period <= 0 || !std::isfinite(length) || length / period > 1e5) return stroke(from, to);
+  const std::vector<double>& pattern = patterns[size_t(line_type_)];
+  auto at = [&](double d) { return Point{from.x + (to.x - from.x) * d / length, from.y + (to.y - from.y) * d / length}; };
+  // Walk the pattern from where the last vector left it.
+  for (double d = 0; d < length;) {
+    double edge = 0;
+    size_t part = 0;
+    for (; part < pattern.size(); ++part) {
+      const double size = pattern[part] / 100 * period;
+      if (pattern_done_ < edge + size || (size == 0 && pattern_done_ == edge)) break;
+      edge += size;
+    }
+    if (part == pattern.size()) {
+      pattern_done_ = 0;
+      continue;
+    }
+    const double size = pattern[part] / 100 * period;
+    if (size == 0) {  // a dot, taking no length
+      if (part % 2 == 0) stroke(at(d), at(d));
+      pattern_done_ = edge + 1e-9 * period;
+      continue;
+    }
+    const double step = std::min(edge + size - pattern_done_, length - d);
+    if (part % 2 == 0) stroke(at(d), at(d + step));
+    d += step;
+    pattern_done_ += step;
+    if (pattern_done_ >= period) pattern_done_ = 0;
+  }
+}
+
+void HpglDrawing::stroke(Point a, Point b) {
+  if (pen_ <= 0) return;
+  if (windowed_) {
+    // Liang and Barsky: the part of the stroke inside the window.
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - wx1_, wx2_ - a.x, a.y - wy1_, wy2_ - a.y};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return;
+        continue;
+      }
+      const double t = q[i] / p[i];
+      if (p[i] < 0) t0 = std::max(t0, t);
+      else t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return;
+    b = {a.x + t1 * dx, a.y + t1 * dy};
+    a = {a.x + t0 * dx, a.y + t0 * dy};
+  }
+  sheet_.draw(pen_, a.x, a.y, b.x, b.y);
+}
+
+std::vector<HpglDrawing::Point> HpglDrawing::arc_points(Point centre, double radius, double start, double sweep,
+                                                        double chord) const {
+  chord = std::clamp(std::fabs(chord), 0.5, 180.0);
+  sweep = std::clamp(sweep, -360.0, 360.0);
+  const size_t n = std::clamp(size_t(std::ceil(std::fabs(sweep) / chord)), size_t(1), most_chords);
+  std::vector<Point> points;
+  for (size_t i = 0; i <= n; ++i) {
+    const double angle = (start + sweep * double(i) / double(n)) * pi / 180;
+    points.push_back({held(centre.x + radius * std::cos(angle)), held(centre.y + radius * std::sin(angle))});
+  }
+  return points;
+}
+
+std::vector<HpglDrawing::Point> HpglDrawing::wedge(const std::vector<double>& a) const {
+  const Point centre{x_, y_};
+  const double r = std::fabs(a[0] * factor_x());
+  std::vector<Point> polygon = arc_points(centre, r, a[1], a[2], a.size() > 3 ? a[3] : default_chord);
+  if (std::fabs(a[2]) < 360) polygon.insert(polygon.begin(), centre);
+  return polygon;
+}
+
+void HpglDrawing::outline(const std::vector<Point>& polygon) {
+  pattern_done_ = 0;
+  for (size_t i = 0; i < polygon.size(); ++i) line(polygon[i], polygon[(i + 1) % polygon.size()]);
+  pattern_done_ = 0;
+}
+
+// Parallel lines across the polygon, spaced as the fill type says: the pen
+// width for a solid fill.
+void HpglDrawing::fill(const std::vector<Point>& polygon) {
+  const double diagonal = std::hypot(p2x_ - p1x_, p2y_ - p1y_);
+  const bool solid = fill_type_ <= 2;
+  const double spacing = solid ? pen_width_mm_ * units_per_mm
+                               : (fill_spacing_ > 0 ? fill_spacing_ : diagonal / 100);
+  for (int pass = 0; pass < (fill_type_ == 4 ? 2 : 1); ++pass) {
+    const double angle = ((solid ? 0 : fill_angle_) + 90 * pass) * pi / 180;
+    const double c = std::cos(angle), s = std::sin(angle);
+    // Turned so that the lines run along u.
+    std::vector<Point> turned;
+    double vmin = 1e300, vmax = -1e300;
+    for (const Point& p : polygon) {
+      turned.push_back({p.x * c + p.y * s, -p.x * s + p.y * c});
+      vmin = std::min(vmin, turned.back().y), vmax = std::max(vmax, turned.back().y);
+    }
+    if (!(spacing > 0) || (vmax - vmin) / spacing > 1e5) continue;
+    for (double v = vmin + spacing / 2; v < vmax; v += spacing) {
+      std::vector<double> across;
+      for (size_t i = 0; i < turned.size(); ++i) {
+        const Point a = turned[i], b = turned[(i + 1) % turned.size()];
+        if ((a.y <= v) != (b.y <= v)) across.push_back(a.x + (v - a.y) * (b.x - a.x) / (b.y - a.y));
+      }
+      std::sort(across.begin(), across.end());
+      for (size_t i = 0; i + 1 < across.size(); i += 2)
+        stroke({across[i] * c - v * s, across[i] * s + v * c}, {across[i + 1] * c - v * s, across[i + 1] * s + v * c});
+    }
+  }
+}
+
+}  // namespace torv

@@ -1,0 +1,100 @@
+#pragma once
+// What the emulated HP-GL plotter draws, in plotter units of 0.025 mm with
+// the scaling points P1 and P2 (IP) and user units (SC) over them:
+//   PA PR PU PD   moves, absolute and relative, pen up and down;
+//   SP            the pen (0 puts it away: nothing is drawn);
+//   IN DF         the defaults (IN also P1, P2 and the pen);
+//   IW            a window in plotter units that clips every stroke;
+//   LT            line types 0-6 over a pattern length in percent of the
+//                 diagonal from P1 to P2, a pattern going on from one
+//                 vector to the next while the pen stays down;
+//   CI AA AR      circles and arcs, as chords of the chord angle;
+//   EA ER EW      rectangle and wedge outlines; RA RR WG filled with the
+//                 fill type of FT (solid, hatched, cross-hatched) and the
+//                 pen width of PT;
+//   LB and DI DR SI SR SL CP LO   labels in a stroke font (Hershey Roman
+//                 simplex, label_font.inc), on a grid of 1.5 character
+//                 widths by 2 character heights;
+//   PG            a new sheet.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/plotter/plotter_sheet.h"
+
+namespace torv {
+
+class HpglDrawing {
+ public:
+  explicit HpglDrawing(PlotterSheet& sheet) : sheet_(sheet) { defaults(true); }
+
+  // Carries out instruction m with its numbers; false when it is none of
+  // the above.
+  bool instruction(std::string_view m, const std::vector<double>& a);
+  // The text of a label (its terminator left off).
+  void label(std::string_view text);
+
+  double x() const { return x_; }
+  double y() const { return y_; }
+  bool pen_down() const { return pen_down_; }
+  double p1x() const { return p1x_; }
+  double p1y() const { return p1y_; }
+  double p2x() const { return p2x_; }
+  double p2y() const { return p2y_; }
+
+ private:
+  struct Point {
+    double x, y;
+  };
+
+  // IN (everything) or DF (all but P1, P2, the pen and its position).
+  void defaults(bool in);
+  bool label_instruction(std::string_view m, const std::vector<double>& a);
+  bool shape_instruction(std::string_view m, const std::vector<double>& a);
+
+  double factor_x() const;
+  double factor_y() const;
+  Point absolute(double ux, double uy) const;
+  Point relative(double dx, double dy) const { return {x_ + dx * factor_x(), y_ + dy * factor_y()}; }
+
+  // The pen from the current point to p, up or down.
+  void move_to(Point p, bool down);
+  // A line with the pen down, in the line type.
+  void line(Point from, Point to);
+  // One stroke of the pen, clipped to the window.
+  void stroke(Point from, Point to);
+  // Points on an arc around centre from the angle start (degrees) through
+  // sweep, one a chord angle.
+  std::vector<Point> arc_points(Point centre, double radius, double start, double sweep, double chord) const;
+  void outline(const std::vector<Point>& polygon);
+  void fill(const std::vector<Point>& polygon);
+  std::vector<Point> wedge(const std::vector<double>& a) const;
+
+  void draw_glyph(int code, Point at);
+  Point along(Point from, double cells, double lines) const;
+
+  PlotterSheet& sheet_;
+  double p1x_ = 0, p1y_ = 0, p2x_ = 0, p2y_ = 0;
+  bool scaled_ = false;
+  double xmin_ = 0, xmax_ = 1, ymin_ = 0, ymax_ = 1;
+  bool windowed_ = false;
+  double wx1_ = 0, wy1_ = 0, wx2_ = 0, wy2_ = 0;
+  bool relative_ = false, pen_down_ = false;
+  int pen_ = 0;
+  double x_ = 0, y_ = 0;
+  // Line type: none (solid), or 0-6 with its pattern length and how far
+  // into the pattern the pen is.
+  int line_type_ = -1;
+  double pattern_length_ = 4, pattern_done_ = 0;
+  int fill_type_ = 1;
+  double fill_spacing_ = 0, fill_angle_ = 0, pen_width_mm_ = 0.3;
+  // Labels: the character size, direction and slant, the origin, and the
+  // point a carriage return goes back to.
+  double char_width_ = 0, char_height_ = 0;
+  double run_ = 1, rise_ = 0, slant_ = 0;
+  int origin_ = 1;
+  Point line_start_{0, 0};
+};
+
+}  // namespace torv
