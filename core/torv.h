@@ -1,7 +1,11 @@
 #pragma once
 // The whole state of one run of torv, grouped as the program's subsystems
-// own it, and the machine it runs on. Every procedure takes a Torv& and
-// nothing is global, so tests can run many programs in one process.
+// own it, and the machine it runs on. A procedure takes the groups it reads
+// and writes (const where it only reads) and the devices it uses; the whole
+// Torv& goes only where a procedure spans the program: the menus, the
+// dialogs, the tools' entry points and whatever passes through the central
+// error handler. Nothing is global, so tests can run many programs in one
+// process.
 //
 // Numbers are ints holding 16-bit values; text is code page 437 bytes.
 
@@ -31,10 +35,10 @@ enum class DisplayMode { two_displays = 0, text_shown = 1, graphics_shown = 2 };
 // Start-up and main menu.
 struct RunState {
   MenuChoice menu_option = MenuChoice::none;  // the choice being carried out
-  bool editor_started = false;  // once "Create a graph file" was chosen
-  int stick_rest_x = 0;     // joystick readings at start-up
+  bool editor_started = false;   // once "Create a graph file" was chosen
+  int stick_rest_x = 0;          // joystick readings at start-up
   int stick_rest_y = 0;
-  int object_count = 0;     // objects written since the last main menu choice
+  int object_count = 0;          // objects written since the last main menu choice
   bool picture_changed = false;  // an object was written since the last capture
   Tool current_tool = Tool::none;
 };
@@ -185,7 +189,7 @@ struct PointerState {
   int block_dx = 0, block_dy = 0;
   bool ptr_moved = false;  // the block moved and is not yet redrawn
   int ptr_max_x = 315, ptr_max_y = 195;  // largest block position, pixels
-  int ptr_step = 1;   // pixels a keypad move
+  int ptr_step = 1;  // pixels a keypad move
   // The rubber band: while band_on, a line from (band_x, band_y) to the
   // arrow's tip follows the arrow; band_under is the picture under it.
   bool band_on = false;

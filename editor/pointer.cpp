@@ -124,10 +124,9 @@ void instructions_on_one_display(Torv& t) {
   t.pc.video.draw_commands("C" + num_text(t.screen.drawing_colour));
 }
 
-void show_colours(Torv& t) {
-  ScreenState& s = t.screen;
-  t.pc.video.set_background(s.background_colour);
-  t.pc.video.set_palette(s.palette);
+void show_colours(Video& video, ScreenState& s) {
+  video.set_background(s.background_colour);
+  video.set_palette(s.palette);
   s.screen_background = s.background_colour;
   s.screen_palette = s.palette;
 }
@@ -167,7 +166,7 @@ Poll character_key(Torv& t) {
     ScreenState& s = t.screen;
     if (c == 'A') s.palette = 1 - s.palette;
     else s.background_colour = (s.background_colour + 1) % 16;
-    show_colours(t);
+    show_colours(t.pc.video, t.screen);
     return Poll::again;
   }
   return Poll::ended;
