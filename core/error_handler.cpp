@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view not_found_message = "graph file not found";
 constexpr std::string_view bad_name_message = "Bad file name";
 constexpr std::string_view printer_message = "Printer not ready";
+constexpr std::string_view in_use_message = "Another torv is editing a picture in this folder; try again when it has ended";
+constexpr std::string_view temp_refused_message = "No temporary graph file can be made here: TORVT.GRF is not a file";
 constexpr std::string_view sheet_message = "The plotter sheet (COM1.PNG, COM1.SVG) could not be written";
 
 // Where a row's message goes: the message row as it stands; a fresh title
@@ -60,9 +62,14 @@ const std::vector<Row>& table() {
       {{K::device_fault, K::out_of_paper}, P::printing_screen, 1, printer_message, false, C::close_printer,
        Shown::on_next_title},
       {{K::device_fault, K::out_of_paper}, P::printing_shown_graph, 1, printer_message, false, C::close_printer},
+      {{K::file_in_use}, P::checking_temp_graph, 1, in_use_message, false, C::back_to_menu, Shown::on_next_title},
+      {{K::file_not_found, K::bad_file_name}, P::checking_temp_graph, 1, temp_refused_message, false, C::back_to_menu,
+       Shown::on_next_title},
       {{K::file_already_exists, K::file_not_found}, P::keeping_previous_session, 0, {}, false, C::skipped},
+      {{K::file_in_use}, P::keeping_previous_session, 1, in_use_message, false, C::back_to_menu, Shown::on_next_title},
       {{K::file_not_found}, P::opening_previous_session, 0, {}, false, C::skipped},
-      {{K::file_already_open, K::file_not_found}, P::starting_temp_graph, 0, {}, false, C::skipped},
+      {{K::file_already_open}, P::starting_temp_graph, 0, {}, false, C::skipped},
+      {{K::file_already_open, K::file_not_found}, P::deleting_previous_session, 0, {}, false, C::skipped},
       {{K::file_already_exists}, P::naming_temp_graph, 0, {}, false, C::replace_question},
       {{K::bad_file_name, K::bad_file_number}, P::naming_temp_graph, 1, bad_name_message, false, C::ask_again},
       {{K::file_not_found}, P::opening_second_graph, 1, not_found_message, false, C::back_to_menu},
@@ -111,7 +118,9 @@ std::string_view place_name(Place place) {
     case P::deleting_edit_copy: return "deleting the work copy TORVX.GRF";
     case P::keeping_previous_session: return "renaming TORVT.GRF to TORVX.GRF";
     case P::opening_previous_session: return "opening TORVX.GRF for recovery";
+    case P::checking_temp_graph: return "seeing that the temporary graph file TORVT.GRF is free";
     case P::starting_temp_graph: return "creating the temporary graph file TORVT.GRF";
+    case P::deleting_previous_session: return "deleting the previous session's TORVX.GRF";
     case P::writing_temp_graph: return "writing the temporary graph file TORVT.GRF";
     case P::naming_temp_graph: return "renaming the temporary graph file";
     case P::leaving_editor: return "erasing or renaming the temporary graph file";

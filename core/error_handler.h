@@ -45,7 +45,9 @@ enum class Place {
   deleting_edit_copy,    // TORVX.GRF, after EDIT has rewritten TORVT.GRF
   keeping_previous_session,  // renaming TORVT.GRF to TORVX.GRF as the editor starts
   opening_previous_session,  // opening TORVX.GRF to offer its recovery
-  starting_temp_graph,       // creating TORVT.GRF and deleting TORVX.GRF before the first object
+  checking_temp_graph,       // seeing that TORVT.GRF is free for this run, before the editor or digitizing
+  starting_temp_graph,       // creating TORVT.GRF before the first object
+  deleting_previous_session, // deleting TORVX.GRF once the first object has its new file
   writing_temp_graph,        // appending an object to TORVT.GRF and making it lasting
   naming_temp_graph,         // renaming TORVT.GRF to the name the user typed
   leaving_editor,            // erasing, replacing or reopening files as the editor is left

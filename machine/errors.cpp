@@ -20,6 +20,7 @@ std::string_view error_kind_name(ErrorKind kind) {
     case ErrorKind::device_unavailable: return "device unavailable";
     case ErrorKind::disk_full: return "disk full";
     case ErrorKind::out_of_memory: return "out of memory";
+    case ErrorKind::file_in_use: return "file in use by another torv";
     case ErrorKind::other: return "disk or device failure";
   }
   return "unknown error";

@@ -24,6 +24,7 @@ enum class ErrorKind {
   device_unavailable, // the emulated plotter was asked to digitize without points to give
   disk_full,          // no space left, or a file larger than the system allows
   out_of_memory,      // an allocation failed
+  file_in_use,        // another run of the program holds the file (the temporary graph file)
   other,              // not ready, write-protected, and the rest
 };
 

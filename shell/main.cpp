@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -138,6 +139,11 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
       return (a.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + a;
     }
   }
+  // A FIFO or a device there would hold the program when it digitizes.
+  std::error_code ec;
+  if (!o.setup.digitizer.empty() && std::filesystem::exists(o.setup.digitizer, ec) &&
+      !std::filesystem::is_regular_file(o.setup.digitizer, ec))
+    return "--digitizer " + o.setup.digitizer.string() + " is not a regular file";
   if (o.request.scale != 0 && !o.exporting) return "--scale goes with --export";
   if (o.request.jobs != 0 && !o.exporting) return "-j goes with --export";
   if (o.plot.active && o.exporting) return "--plot and --export go one at a time";

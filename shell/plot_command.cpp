@@ -131,7 +131,9 @@ class PlotRun {
       size_t& done_here = p.hpgl ? done.commands : done.objects;
       const size_t end = before + p.count.items;
       const size_t from = r_.from > before ? r_.from - before : 1;
-      if (end < r_.from) {
+      // A piece wholly before the start is passed over; an empty one (a
+      // graph file with no whole record) is sent to be told about.
+      if (p.count.items > 0 ? end < r_.from : before + 1 < r_.from) {
         before = end;
         done_here += p.count.items;
         continue;

@@ -77,8 +77,11 @@ bool name_temp_graph(Torv& t, const std::string& name) {
 
 bool start_session(Torv& t) {
   // A session file already kept, or none to keep: go on with opening it.
-  std::ignore = attempt(t, Place::keeping_previous_session,
-          [&] { t.pc.files.rename_file(on_drive(t.config, temp_graph_name), on_drive(t.config, previous_graph_name)); });
+  // Another torv that has just taken the file: back to the main menu.
+  const auto kept = attempt(t, Place::keeping_previous_session, [&] {
+    t.pc.files.rename_file(on_drive(t.config, temp_graph_name), on_drive(t.config, previous_graph_name));
+  });
+  if (kept == Continuation::back_to_menu) return false;
   const auto missing = attempt(t, Place::opening_previous_session, [&] {
     t.pc.files.open_text(files::input, on_drive(t.config, previous_graph_name), FileMode::input);
   });
@@ -88,7 +91,9 @@ bool start_session(Torv& t) {
   return go_on;
 }
 
-Leaving leave_editor(Torv& t) {
+namespace {
+
+Leaving leave_dialog(Torv& t) {
   if (t.run.object_count == 0) return Leaving::to_main_menu;
   bool files_closed = false;
   show_title(t);
@@ -119,6 +124,16 @@ Leaving leave_editor(Torv& t) {
     attempt_or_end(t, Place::leaving_editor,
             [&] { t.pc.files.open_text(files::output, on_drive(t.config, temp_graph_name), FileMode::append); });
   return Leaving::back_to_editor;
+}
+
+}  // namespace
+
+// Once the session has ended, its temporary graph file (erased, or kept
+// under its new name) is no longer held.
+Leaving leave_editor(Torv& t) {
+  const Leaving leaving = leave_dialog(t);
+  if (leaving == Leaving::to_main_menu) t.pc.files.release_files();
+  return leaving;
 }
 
 }  // namespace torv

@@ -13,6 +13,7 @@
 #include "readers/help_file.h"
 #include "shell/configuration.h"
 #include "shell/editor_menu.h"
+#include "graph/store.h"
 #include "shell/session.h"
 
 namespace torv {
@@ -83,7 +84,10 @@ MenuChoice read_menu_choice(Torv& t) {
 }
 
 // The recovery offer comes only with the first "Create a graph file" of a run.
+// Another torv editing in the same folder is left alone: nothing is
+// renamed, recovered or written.
 void create_graph_file(Torv& t) {
+  if (!temp_graph_free(t)) return;
   if (!t.run.editor_started) {
     t.run.editor_started = true;
     if (!start_session(t)) return;

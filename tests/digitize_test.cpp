@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "tests/support/graph_fixtures.h"
@@ -68,12 +71,32 @@ TEST(Digitizing, EscAtTheInstructionsCancelsAtTheNextTest) {
   }
 }
 
+// No file, or one that gives no points (a line that is none, a FIFO that
+// would hold the program, a folder): the same message, and the main menu.
 TEST(Digitizing, WithoutPointsToDigitizeTheRunEndsWithAMessage) {
-  for (const char* settings : {"ANNN1", "ANNN2"}) {
-    TestMachine m(Fixture{settings});
-    EXPECT_EQ(m.run("x3{ENTER}{ENTER}{DUMP message}{ESC}{ESC}"), 0) << settings;
-    EXPECT_NE(m.read_file("message.txt").find("--digitizer FILE"), std::string::npos) << settings;
-    EXPECT_EQ(m.beeps(), 1) << settings;
+  struct Case {
+    const char* name;
+    void (*plant)(const TestMachine& m);
+  };
+  const Case cases[] = {
+      {"no file", nullptr},
+      {"a bad line", [](const TestMachine& m) { m.write_file("POINTS.TXT", "2000,1500,1\ngarbage\n"); }},
+      {"a FIFO", [](const TestMachine& m) { ASSERT_EQ(mkfifo(m.file("POINTS.TXT").c_str(), 0600), 0); }},
+      {"a folder", [](const TestMachine& m) { std::filesystem::create_directory(m.file("POINTS.TXT")); }},
+  };
+  for (const Case& c : cases) {
+    for (const char* settings : {"ANNN1", "ANNN2"}) {
+      TestMachine m(Fixture{settings});
+      if (c.plant) {
+        c.plant(m);
+        m.setup.digitizer = m.file("POINTS.TXT");
+      }
+      EXPECT_EQ(m.run("x3{ENTER}{ENTER}EM{DUMP message}{ESC}{DUMP menu}{ESC}"), 0) << c.name << m.fatal_report();
+      EXPECT_NE(m.read_file("message.txt").find("--digitizer FILE"), std::string::npos) << c.name << settings;
+      EXPECT_NE(m.read_file("menu.txt").find("Select an option (1 to 6):"), std::string::npos) << c.name;
+      EXPECT_EQ(m.beeps(), 1) << c.name << settings;
+      EXPECT_FALSE(std::filesystem::exists(m.file("TORVT.GRF"))) << c.name;
+    }
   }
 }
 

@@ -65,7 +65,13 @@ const std::map<std::pair<P, K>, Outcome>& recoveries() {
       {{P::keeping_previous_session, K::file_not_found}, {0, "", 0, C::skipped}},
       {{P::opening_previous_session, K::file_not_found}, {0, "", 0, C::skipped}},
       {{P::starting_temp_graph, K::file_already_open}, {0, "", 0, C::skipped}},
-      {{P::starting_temp_graph, K::file_not_found}, {0, "", 0, C::skipped}},
+      {{P::deleting_previous_session, K::file_already_open}, {0, "", 0, C::skipped}},
+      {{P::deleting_previous_session, K::file_not_found}, {0, "", 0, C::skipped}},
+      // Another torv's session, or no file possible: said on the main menu that follows.
+      {{P::keeping_previous_session, K::file_in_use}, {1, "", 0, C::back_to_menu}},
+      {{P::checking_temp_graph, K::file_in_use}, {1, "", 0, C::back_to_menu}},
+      {{P::checking_temp_graph, K::file_not_found}, {1, "", 0, C::back_to_menu}},
+      {{P::checking_temp_graph, K::bad_file_name}, {1, "", 0, C::back_to_menu}},
       {{P::naming_temp_graph, K::file_already_exists}, {0, "", 0, C::replace_question}},
       {{P::naming_temp_graph, K::bad_file_name}, {1, bad_name, 0, C::ask_again}},
       {{P::naming_temp_graph, K::bad_file_number}, {1, bad_name, 0, C::ask_again}},
@@ -100,7 +106,7 @@ TEST(ErrorHandler, EveryKindAtEveryPlace) {
   const auto places = all_of<P>(place_name, "an unknown place");
   const auto kinds = all_of<K>(error_kind_name, "unknown error");
   ASSERT_GE(places.size(), 17u);
-  ASSERT_EQ(kinds.size(), 15u);
+  ASSERT_EQ(kinds.size(), 16u);
   size_t recovered = 0;
   for (const P place : places) {
     for (const K kind : kinds) {

@@ -52,6 +52,48 @@ TEST(PlantedFiles, OnlyRegularFilesOfTheFolderAreOpened) {
   }
 }
 
+// Where the temporary graph file should be made: the editor and the
+// digitizer are refused at once, before anything is drawn or digitized;
+// a name planted while the editor runs ends it with that reason.
+TEST(PlantedFiles, ATemporaryGraphFileThatCannotBeMadeIsSaidSo) {
+  struct Case {
+    const char* name;
+    void (*plant)(const fs::path& folder);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a directory", [](const fs::path& f) { fs::create_directory(f / "TORVT.GRF"); }, "is not a regular file"},
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo((f / "TORVT.GRF").c_str(), 0600), 0); },
+       "is not a regular file"},
+      {"a link out of the folder",
+       [](const fs::path& f) {
+         fs::create_directories(f / "elsewhere");
+         std::ofstream(f / "elsewhere" / "X.GRF") << "outside";
+         fs::create_symlink(f / "elsewhere" / "X.GRF", f / "TORVT.GRF");
+       },
+       "leads out of its folder"},
+  };
+  const std::string refused = "No temporary graph file can be made here: TORVT.GRF is not a file";
+  for (const Case& c : cases) {
+    for (const char* choice : {"x1{ENTER}", "x3{ENTER}"}) {
+      TestMachine m(Fixture{"ANNN1"});
+      c.plant(m.path());
+      EXPECT_EQ(m.run(std::string(choice) + "{DUMP menu}{ESC}"), 0) << c.name << m.fatal_report();
+      EXPECT_EQ(rows_of(m.read_file("menu.txt")).at(1).substr(0, refused.size()), refused) << c.name << ", " << choice;
+      EXPECT_EQ(m.beeps(), 1) << c.name;
+      EXPECT_TRUE(fs::exists(fs::symlink_status(m.file("TORVT.GRF")))) << c.name;
+      EXPECT_EQ(fs::exists(m.file("elsewhere/X.GRF")) ? m.read_file("elsewhere/X.GRF") : "outside", "outside");
+    }
+    TestMachine m;
+    m.on_hook("plant", [&](EmulatedPc&) { c.plant(m.path()); });
+    EXPECT_EQ(m.run("x1{ENTER}{HOOK plant}{F8}4444D66DRW"), 1) << c.name;
+    EXPECT_EQ(m.fatal_report(),
+              std::string("torv: file not found while creating the temporary graph file TORVT.GRF (TORVT.GRF ") +
+                  c.reason + ")")
+        << c.name;
+  }
+}
+
 TEST(PlantedFiles, AnEndlessItemEndsTheGraphAsAnIncorrectRecord) {
   TestMachine m;
   // 8 MB of an unterminated quoted string where the first string belongs.

@@ -5,8 +5,11 @@
 // reading of HP-GL files and the refusals before anything is sent.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -101,8 +104,9 @@ TEST(PlotCommand, AnHpglFileGoesBlockByBlockBehindTheAnswers) {
     if (line == "\x07" && ++asked % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return ready_answer(line);
   });
-  const Ran ran = plot(m, {"--plot", "DRAWING.HPGL", "--serial", plotter.device()});
+  const Ran ran = plot(m, {"--plot", "DRAWING.HPGL", "--serial", plotter.device(), "--serial-log", "line.log"});
   EXPECT_EQ(ran.status, 0) << ran.errors;
+  EXPECT_NE(m.read_file("line.log").find(" -> IN;PA10,20;PD30,40,50,60;"), std::string::npos);
   const std::vector<std::string> lines = lines_of(plotter.heard());
   ASSERT_GT(lines.size(), 3u);
   EXPECT_EQ(lines[0], "\x1b.I255;7;13:");
@@ -168,6 +172,56 @@ TEST(PlotCommand, ASignalLiftsAndParksThePenAndFromGoesOn) {
   EXPECT_NE(blocks.find(lowered), std::string::npos);
   EXPECT_EQ(blocks.find("PD;"), blocks.find(lowered) + lowered.find("PD;"));
   EXPECT_NE(blocks.find("PA3000,3000;"), std::string::npos);
+}
+
+TEST(PlotCommand, APenIsAskedForOnTheTerminalAndWaitedFor) {
+  TestMachine m(Fixture{"ANNN1"});
+  m.write_file("G.GRF", drawing(10, 150, 1, "R") + drawing(0, 199, 3, "R"));
+  std::atomic<bool> asked{false}, entered{false};
+  std::atomic<int> early{0};
+  TestPlotter plotter([&](const std::string& line) {
+    if (asked && !entered) ++early;
+    if (line == "SP;") asked = true;
+    return ready_answer(line);
+  });
+  // The terminal: a pseudo-terminal as standard input.
+  int keyboard = -1, terminal = -1;
+  ASSERT_EQ(openpty(&keyboard, &terminal, nullptr, nullptr, nullptr), 0);
+  const std::string binary = TORV_BINARY, device = plotter.device();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(m.path().c_str()) != 0) _exit(127);
+    const int errors = open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(terminal, 0);
+    dup2(errors, 2);
+    execl(binary.c_str(), "torv", "--program-dir", ".", "--plot", "G.GRF", "--serial", device.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Enter once the plotter has put its pen away for the question.
+  int status = 0;
+  bool ended = false;
+  while (!asked && !(ended = waitpid(child, &status, WNOHANG) == child))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  entered = true;
+  ASSERT_EQ(write(keyboard, "\n", 1), 1);
+  if (!ended) status = wait_for(child);
+  close(keyboard);
+  close(terminal);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << m.read_file("errors.txt");
+  EXPECT_EQ(early, 0);
+  EXPECT_NE(m.read_file("errors.txt").find("Put pen 3 in pen holder 2 and press Enter key when ready"),
+            std::string::npos);
+  EXPECT_NE(plotter.heard().find("SP;\r\x07\rPA 0 0SP 2PRPD1,0PU\r"), std::string::npos);
+}
+
+TEST(PlotCommand, FromGoesOnAtAnObjectWithItsPenAndSheetSetAgain) {
+  TestMachine m(Fixture{"ANNN1"});
+  m.write_file("G.GRF", drawing(0, 199, 1, "R") + drawing(0, 199, 2, "D") + drawing(0, 199, 2, "L"));
+  const Ran ran = plot(m, {"--plot", "G.GRF", "--from", "3", "--pens", "keep"});
+  EXPECT_EQ(ran.status, 0) << ran.errors;
+  EXPECT_EQ(m.read_file("COM1.PLT"),
+            "\x1b.I255;7;13:\rVS\r\x07\rSC0 319 0 199PA 0 0SP 2PRPD-1,0PU\r\x07\rSPPA0,0\rSP\r");
 }
 
 TEST(PlotCommand, ASignalDuringAGraphFileParksTheStepPlotter) {

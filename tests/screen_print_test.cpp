@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/screens.h"
@@ -92,9 +94,11 @@ TEST(ScreenPrint, PrinterNotReadyBeepsAndClosesTheJob) {
   };
   const std::vector<Case> cases = {{"cannot be opened", "no-such-folder/LPT1.PRN", true},
                                    {"out of paper: the driver has no space", "/dev/full", true},
-                                   {"one display", "no-such-folder/LPT1.PRN", false}};
+                                   {"one display", "no-such-folder/LPT1.PRN", false},
+                                   {"a FIFO nothing reads", "FIFO", true}};
   for (const Case& c : cases) {
     Desk d;
+    if (c.printer == "FIFO") ASSERT_EQ(mkfifo(d.file("FIFO").c_str(), 0600), 0);
     d.setup.printer = c.printer.is_absolute() ? c.printer : d.file(c.printer.string());
     d.setup.two_displays = c.two_displays;
     d.restart();

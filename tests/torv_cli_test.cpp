@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -46,6 +48,11 @@ TEST(TorvProgram, ExitStatuses) {
   EXPECT_NE(fatal.errors.find("file not found"), std::string::npos) << fatal.errors;
   EXPECT_NE(fatal.errors.find("TORV.HLP"), std::string::npos) << fatal.errors;
   EXPECT_EQ(run_torv(m, "x{ESC}", "--no-such-option").status, 2);
+  // A digitizer file that is no regular file (a FIFO would hold the program).
+  ASSERT_EQ(mkfifo(m.file("POINTS").c_str(), 0600), 0);
+  const Outcome fifo = run_torv(m, "x{ESC}", "--digitizer POINTS");
+  EXPECT_EQ(fifo.status, 2);
+  EXPECT_NE(fifo.errors.find("--digitizer POINTS is not a regular file"), std::string::npos) << fifo.errors;
 }
 
 TEST(TorvProgram, EscAtTheDiskettePromptEndsWithStatusZero) {

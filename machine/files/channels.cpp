@@ -273,9 +273,18 @@ std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path, Rec
   return std::make_unique<RecordFile>(f, path, access);
 }
 
+// Opened without waiting: a FIFO that nothing reads, or a device that is
+// not there, is a printer not ready, not a program held in open(). Once
+// open, the printer takes its bytes as they come.
 std::unique_ptr<Channel> open_printer_channel(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f) throw ServiceError(ErrorKind::device_fault, path.string() + ": " + std::strerror(errno));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int flags = fd < 0 ? -1 : ::fcntl(fd, F_GETFL);
+  std::FILE* f = flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr : ::fdopen(fd, "ab");
+  if (!f) {
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    throw ServiceError(ErrorKind::device_fault, path.string() + ": " + std::strerror(err));
+  }
   return std::make_unique<StreamOutput>(f, path, Output::printer);
 }
 

@@ -9,6 +9,11 @@
 
 namespace torv {
 
+void DiskFiles::refuse_if_held_elsewhere(const std::filesystem::path& path) const {
+  if (locks_.held_elsewhere(path))
+    throw ServiceError(ErrorKind::file_in_use, path.filename().string() + " is held by another torv");
+}
+
 void DiskFiles::open_text(int number, std::string_view name, FileMode mode) {
   numbers_.check_free(number);
   const auto path = drives_.resolve(name);
@@ -17,6 +22,7 @@ void DiskFiles::open_text(int number, std::string_view name, FileMode mode) {
     numbers_.install(number, open_text_input(path));
   } else {
     numbers_.check_not_open(path);
+    refuse_if_held_elsewhere(path);
     numbers_.install(number, open_text_output(path, mode));
   }
 }
@@ -49,6 +55,7 @@ void DiskFiles::delete_file(std::string_view name) {
   if (!std::filesystem::exists(path))
     throw ServiceError(ErrorKind::file_not_found, path.filename().string() + ": file not found");
   numbers_.check_not_open(path);
+  refuse_if_held_elsewhere(path);
   std::error_code ec;
   if (!std::filesystem::remove(path, ec))
     throw ServiceError(ErrorKind::other, path.string() + ": " + ec.message());
@@ -59,6 +66,7 @@ void DiskFiles::rename_file(std::string_view old_name, std::string_view new_name
   const auto to = drives_.resolve(new_name);
   if (!std::filesystem::exists(from))
     throw ServiceError(ErrorKind::file_not_found, from.filename().string() + ": file not found");
+  refuse_if_held_elsewhere(from);
   if (std::filesystem::exists(to))
     throw ServiceError(ErrorKind::file_already_exists, to.filename().string() + ": file already exists");
   numbers_.check_not_open(from);

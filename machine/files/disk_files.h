@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "machine/files/dos_name.h"
+#include "machine/files/file_locks.h"
 #include "machine/files/file_numbers.h"
 #include "machine/files/files.h"
 
@@ -35,6 +36,9 @@ class DiskFiles final : public Files {
   }
   void delete_file(std::string_view name) override;
   void rename_file(std::string_view old_name, std::string_view new_name) override;
+  void hold_file(std::string_view name) override { locks_.hold(drives_.resolve(name)); }
+  void release_files() override { locks_.release_all(); }
+  void check_not_held(std::string_view name) override { refuse_if_held_elsewhere(drives_.resolve(name)); }
   std::optional<FileStamp> file_stamp(std::string_view name) override;
   void open_records(int number, std::string_view name, RecordAccess access) override;
   Record get_record(int number, int record) override { return numbers_.channel(number).get_record(record); }
@@ -43,9 +47,11 @@ class DiskFiles final : public Files {
   }
 
  private:
+  void refuse_if_held_elsewhere(const std::filesystem::path& path) const;
   const Drives& drives_;
   FileNumbers& numbers_;
   std::function<void()> closed_;
+  FileLocks locks_;
 };
 
 }  // namespace torv

@@ -67,6 +67,14 @@ class Files {
   virtual void close_all() = 0;
   virtual void delete_file(std::string_view name) = 0;
   virtual void rename_file(std::string_view old_name, std::string_view new_name) = 0;
+  // A file another run of the program may not touch while this one holds
+  // it: an advisory lock, made empty when the file is missing, kept until
+  // release_files or the end of the run. A file another run holds cannot be
+  // held, written, renamed or deleted here (file in use).
+  virtual void hold_file(std::string_view name) = 0;
+  virtual void release_files() = 0;
+  // Throws file in use when another run holds the named file.
+  virtual void check_not_held(std::string_view name) = 0;
   // The stamp of a file, without opening it; nothing when there is none.
   virtual std::optional<FileStamp> file_stamp(std::string_view name) = 0;
   // Record files of 128-byte records, numbered from 1.

@@ -161,7 +161,8 @@ void HpglDrawing::line(Point from, Point to) {
     return;
   }
   const double period = pattern_length_ / 100 * std::hypot(p2x_ - p1x_, p2y_ - p1y_);
-  if (period <= 0 || !std::isfinite(length) || length / period > 1e5) return stroke(from, to);
+  // A pattern of thousands of periods is far off any sheet: drawn whole.
+  if (period <= 0 || !std::isfinite(length) || length / period > 2000) return stroke(from, to);
   const std::vector<double>& pattern = patterns[size_t(line_type_)];
   auto at = [&](double d) { return Point{from.x + (to.x - from.x) * d / length, from.y + (to.y - from.y) * d / length}; };
   // Walk the pattern from where the last vector left it.
@@ -259,7 +260,7 @@ void HpglDrawing::fill(const std::vector<Point>& polygon) {
       turned.push_back({p.x * c + p.y * s, -p.x * s + p.y * c});
       vmin = std::min(vmin, turned.back().y), vmax = std::max(vmax, turned.back().y);
     }
-    if (!(spacing > 0) || (vmax - vmin) / spacing > 1e5) continue;
+    if (!(spacing > 0) || (vmax - vmin) / spacing > 2e4) continue;
     for (double v = vmin + spacing / 2; v < vmax; v += spacing) {
       std::vector<double> across;
       for (size_t i = 0; i < turned.size(); ++i) {

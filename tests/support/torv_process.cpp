@@ -60,20 +60,24 @@ void FolderWatch::take_events() {
   }
 }
 
+bool FolderWatch::wait_for_changes(pid_t child, long n) {
+  return wait_until(child, [&] { return changes_ >= n; });
+}
+
 // The child's end is seen through its process descriptor, so the wait
 // needs no time-out of its own.
-bool FolderWatch::wait_for_changes(pid_t child, long n) {
+bool FolderWatch::wait_until(pid_t child, const std::function<bool()>& ready) {
   const int ended = int(syscall(SYS_pidfd_open, child, 0));
   bool running = true;
   take_events();
-  while (changes_ < n && running) {
+  while (!ready() && running) {
     std::array<pollfd, 2> p{{{watch_, POLLIN, 0}, {ended, POLLIN, 0}}};
     poll(p.data(), p.size(), -1);
     take_events();
     running = (p[1].revents & POLLIN) == 0;
   }
   close(ended);
-  return changes_ >= n;
+  return ready();
 }
 
 }  // namespace torv::test

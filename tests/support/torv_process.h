@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ class FolderWatch {
   // Waits until the folder has changed n times, or the child has ended;
   // false when the child ended first (its status is left for wait_for).
   bool wait_for_changes(pid_t child, long n);
+  // Waits until ready() holds, looking again after every change; false
+  // when the child ended first.
+  bool wait_until(pid_t child, const std::function<bool()>& ready);
   long changes() const { return changes_; }
 
  private:
