@@ -90,6 +90,7 @@ class HpglCommands final : public CommandSet {
         link_.wait_ready(t);
         link_.send_line(t, "SP;");
         link_.ask_for_pen(t, colour);
+        t.pc.serial.put_pen_in_holder(2, colour);
       }
     }
     p.command_line += "SP" + num_text(pen);

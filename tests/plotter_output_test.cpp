@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <string>
 
+#include "tests/support/golden.h"
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
 #include "plotter/hpgl_file.h"
@@ -110,6 +112,32 @@ TEST(PlotterOutput, PenHolderTwoIsAskedForEachNewColour) {
             std::string::npos);
   EXPECT_NE(m.read_file("pen2.txt").find("Put pen 2 in pen holder 2 and press Enter key when ready"),
             std::string::npos);
+}
+
+// The emulated sheet draws each holder in the pen the prompt asked for
+// last: holder 1 black, holder 2 red until pen 3 is put in, green then,
+// also in the next run, which believes pen 2 is back in holder 2.
+TEST(PlotterOutput, TheSheetDrawsEachHolderWithThePenPutInIt) {
+  TestMachine m(Fixture{"ANNN1"});
+  m.write_file("G.GRF", drawing(10, 100, 2, "R50") + drawing(10, 120, 3, "R50") + drawing(10, 140, 1, "R50"));
+  m.write_file("H.GRF", drawing(10, 160, 2, "R50"));
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}{ENTER}" "2{ENTER}H{ENTER}H{ENTER}{ENTER}{ESC}"), 0);
+  const std::string svg = m.read_file("COM1.SVG");
+  std::vector<std::string> groups;
+  for (size_t at = svg.find("<title>"); at != std::string::npos; at = svg.find("<title>", at + 1))
+    groups.push_back(svg.substr(at + 7, svg.find("</title>", at) - at - 7));
+  EXPECT_EQ(groups, (std::vector<std::string>{"pen holder 2: pen 2, red", "pen holder 2: pen 3, green",
+                                              "pen holder 1: pen 1, black", "pen holder 2: pen 3, green"}));
+  const size_t green = svg.find("<g class=\"holder2 pen3\">");
+  ASSERT_NE(green, std::string::npos);
+  EXPECT_NE(svg.find("stroke=\"#108020\"/>", green), std::string::npos);
+  const Picture sheet = read_png_picture(m.file("COM1.PNG"));
+  ASSERT_GT(sheet.width, 0);
+  std::map<uint32_t, int> inks;
+  for (const uint32_t p : sheet.pixels) ++inks[p];
+  EXPECT_GT(inks[0xD01010], 0);
+  EXPECT_GT(inks[0x108020], inks[0xD01010]) << "two green strokes, one red";
+  EXPECT_GT(inks[0x000000], 0);
 }
 
 TEST(PlotterOutput, ColourZeroPutsThePenAway) {

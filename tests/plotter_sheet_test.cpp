@@ -91,11 +91,11 @@ TEST(PlotterSheet, Hp2xxDrawsTheStreamAsTheSheetShowsIt) {
 
 // The sheet's SVG writes each stroke's ends in tenths of a unit exactly as
 // printf's %.1f does, whatever the number: whole, half, rounded, negative
-// zero, huge.
+// zero, huge; in order, each in the group of its pen.
 TEST(PlotterSheet, SvgWritesTheStrokesAsPrintfWouldInTenths) {
   const double values[] = {0, -0.0, 7, -7, 0.5, -2.5, 0.25, 0.35, 1234.56, -0.04, 1e15, 3e20, 1e-9, 10430.75};
   PlotterSheet sheet(10000, 7000);
-  std::string expected;
+  std::vector<std::string> expected;
   for (size_t i = 0; i < std::size(values); ++i) {
     const double a = values[i], b = values[(i + 3) % std::size(values)];
     const int pen = int(i % 9);
@@ -103,12 +103,17 @@ TEST(PlotterSheet, SvgWritesTheStrokesAsPrintfWouldInTenths) {
     char text[800];
     std::snprintf(text, sizeof text, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#%06X\"/>\n", a, b,
                   b, a, unsigned(PlotterSheet::pen_colour(pen)));
-    expected += text;
+    expected.push_back(text);
   }
   TempFolder folder;
   sheet.write_svg(folder.file("SHEET.SVG"), 0.025);
   const std::string svg = folder.read_file("SHEET.SVG");
-  EXPECT_NE(svg.find(expected), std::string::npos) << svg;
+  size_t at = 0;
+  for (const std::string& line : expected) {
+    at = svg.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << svg;
+    EXPECT_EQ(svg.rfind("</title>\n", at) + 9, at) << "a stroke outside the group of its pen: " << line;
+  }
 }
 
 }  // namespace

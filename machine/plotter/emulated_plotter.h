@@ -50,6 +50,8 @@ class EmulatedPlotter final : public SerialDevice {
   void close() override;
 
   const PlotterSheet& sheet() const { return sheet_; }
+  // A person has put the pen of colour pen in the holder.
+  void put_pen(int holder, int pen) { sheet_.put_pen(holder, pen); }
   // The instructions the plotter did not know and passed over, as one
   // text ("4 instructions it does not know: XT 3, ZZ 1"); empty if none.
   std::string passed_over() const { return reader_->passed_over(); }

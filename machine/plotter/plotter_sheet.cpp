@@ -12,6 +12,11 @@ namespace torv {
 
 namespace {
 
+constexpr uint32_t colours[] = {0x000000, 0xD01010, 0x108020, 0x1030D0, 0x00A0B0, 0xB000B0, 0xC0A000, 0xE07000};
+constexpr const char* colour_names[] = {"black", "red", "green", "blue", "cyan", "magenta", "yellow", "orange"};
+
+size_t colour_index(int pen) { return size_t(std::clamp(pen, 1, 8) - 1); }
+
 // Appends what printf's "%.1f" writes for v: straight for the whole and half
 // numbers that plotter units nearly always are (both exact in binary, so
 // nothing is rounded), through printf for the rest.
@@ -31,10 +36,14 @@ void append_tenths(std::string& out, double v) {
 
 }  // namespace
 
-uint32_t PlotterSheet::pen_colour(int pen) {
-  static constexpr uint32_t colours[] = {0x000000, 0xD01010, 0x108020, 0x1030D0,
-                                         0x00A0B0, 0xB000B0, 0xC0A000, 0xE07000};
-  return colours[size_t(std::clamp(pen, 1, 8) - 1)];
+uint32_t PlotterSheet::pen_colour(int pen) { return colours[colour_index(pen)]; }
+
+void PlotterSheet::put_pen(int holder, int pen) {
+  if (holder >= 1 && holder <= int(holders_.size())) holders_[size_t(holder - 1)] = pen;
+}
+
+int PlotterSheet::pen_in(int holder) const {
+  return holder >= 1 && holder <= int(holders_.size()) ? holders_[size_t(holder - 1)] : holder;
 }
 
 void PlotterSheet::write_png(const std::filesystem::path& path, double units_per_pixel, int page) const {
@@ -71,9 +80,19 @@ void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm, 
                "<g transform=\"translate(0 %g) scale(1 -1)\" fill=\"none\" stroke-width=\"%g\" "
                "stroke-linecap=\"round\">\n",
                width_ * unit_mm, height_ * unit_mm, width_, height_, height_, 0.3 / unit_mm);
+  // Strokes of one pen in one holder, one after another, are a group that
+  // says which pen it is.
   std::string lines;
+  const Stroke* group = nullptr;
   for (const Stroke& s : strokes_) {
     if (s.page != page || !std::isfinite(s.x1 + s.y1 + s.x2 + s.y2)) continue;
+    if (!group || group->holder != s.holder || group->pen != s.pen) {
+      if (group) lines += "</g>\n";
+      const std::string holder = std::to_string(s.holder), pen = std::to_string(s.pen);
+      lines += "<g class=\"holder" + holder + " pen" + pen + "\"><title>pen holder " + holder + ": pen " + pen + ", " +
+               colour_names[colour_index(s.pen)] + "</title>\n";
+      group = &s;
+    }
     lines += "<line x1=\"";
     append_tenths(lines, s.x1);
     lines += "\" y1=\"";
@@ -91,6 +110,7 @@ void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm, 
       lines.clear();
     }
   }
+  if (group) lines += "</g>\n";
   lines += "</g>\n</svg>\n";
   std::fwrite(lines.data(), 1, lines.size(), f);
   return true;

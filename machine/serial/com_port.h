@@ -32,6 +32,9 @@ class ComPort final : public SerialLine {
   void open_serial(int number, std::string_view options) override;
   std::string read_line(int number) override { return numbers_.channel(number).read_line(); }
   void write_line(int number, std::string_view line) override;
+  void put_pen_in_holder(int holder, int pen) override {
+    if (plotter_) plotter_->put_pen(holder, pen);
+  }
 
   // Closing the port draws the emulated plotter's sheet; a sheet that could
   // not be written is thrown here, once every file is closed.

@@ -19,6 +19,10 @@ class SerialLine {
   virtual void open_serial(int number, std::string_view options) = 0;
   virtual std::string read_line(int number) = 0;
   virtual void write_line(int number, std::string_view line) = 0;
+  // The person at the plotter has put the pen of colour pen in the pen
+  // holder, as the program asked: the emulated plotter draws that holder
+  // in the pen's colour from now on; a real plotter needs nothing told.
+  virtual void put_pen_in_holder(int holder, int pen) = 0;
 };
 
 }  // namespace torv
