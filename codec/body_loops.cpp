@@ -208,7 +208,8 @@ std::uint8_t* decode_six_groups(const std::uint8_t* chars, std::uint8_t* out) {
                                     11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
                                     27, 28, 29, 30, 31) -
             first_digit;
-  // In each 32-bit lane j of a half: d1 .. d4 of group j, and d0 alone; lane 3 stays 0.
+  // Lane j (32 bits) of each half of one vector: d1 .. d4 of group j; of the
+  // other: d0 of group j alone. Lane 3 of each half stays 0.
   constexpr U8x32 zero = {};
   U8x32 d1_to_d4 = __builtin_shufflevector(d, zero, 1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 14, 32, 32,
                                            32, 32, 17, 18, 19, 20, 22, 23, 24, 25, 27, 28, 29, 30,
