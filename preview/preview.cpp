@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "lang/command_interpreter.h"
+#include "machine/errors.h"
 #include "machine/graphics/draw_commands.h"
 #include "machine/png_image.h"
 #include "machine/screen/video_memory.h"
@@ -183,12 +184,18 @@ int main(int argc, char** argv) {
   const std::filesystem::path data = argv[1], out = argv[2];
   std::filesystem::create_directories(out);
   std::vector<pf::Font> fonts(6);
-  for (int n = 1; n <= 5; ++n) {
-    fonts[n] = pf::read_font(data, n);
-    glyph_sheet(n, fonts[n], out);
-    text_sheet(n, fonts[n], out);
+  // A sheet that cannot be written ends the run with its file and reason.
+  try {
+    for (int n = 1; n <= 5; ++n) {
+      fonts[n] = pf::read_font(data, n);
+      glyph_sheet(n, fonts[n], out);
+      text_sheet(n, fonts[n], out);
+    }
+    const pf::Library lib = pf::read_library(data / "TORV.SYM");
+    for (size_t g = 0; g < lib.groups.size(); ++g) group_sheet(g, lib.groups[g], fonts[1], out);
+  } catch (const torv::ServiceError& e) {
+    std::fprintf(stderr, "torv_preview: cannot write %s\n", e.what());
+    return 1;
   }
-  const pf::Library lib = pf::read_library(data / "TORV.SYM");
-  for (size_t g = 0; g < lib.groups.size(); ++g) group_sheet(g, lib.groups[g], fonts[1], out);
   return 0;
 }

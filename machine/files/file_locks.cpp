@@ -34,6 +34,14 @@ bool FileLocks::held_here(const struct stat& file) const {
 void FileLocks::hold(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && held_here(st)) return;
+  // A file held before and deleted since (EDIT's work copy) needs its lock
+  // no longer: a long session holds a few descriptors, not one an edit.
+  std::erase_if(held_, [](int fd) {
+    struct stat held {};
+    if (::fstat(fd, &held) == 0 && held.st_nlink > 0) return false;
+    ::close(fd);
+    return true;
+  });
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw ServiceError(ErrorKind::other, path.string() + ": " + std::strerror(errno));
   for (int look = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; ++look) {
