@@ -66,11 +66,8 @@ Box size_block(const GraphObject& o, PointerState& p) {
 
 // The pixels the strokes of a drawing reach, followed move by move as the
 // screen draws them, on the screen or off it.
-class StrokeExtent final : public RenderWatcher, MoveSink {
+class StrokeExtent final : public DrawingWatcher {
  public:
-  void commands(std::string_view s, const StringTable* table) override { interpret_commands(state_, s, *this, table); }
-  void ellipse(int, int, int, int, double) override {}
-  void fill(int, int, int, int) override {}
   void move(int from_x, int from_y, int to_x, int to_y, bool draw, uint8_t) override {
     if (!draw) return;
     left = std::min({left, from_x, to_x});
@@ -80,9 +77,6 @@ class StrokeExtent final : public RenderWatcher, MoveSink {
   }
 
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-
- private:
-  DrawState state_;
 };
 
 // How far to move the span lo..hi so that it lies on 0..limit, or as much
@@ -282,7 +276,7 @@ void finish_tool(Torv& t) {
   t.object.fills.clear();
 }
 
-void clamp_and_render(Torv& t, RenderWatcher* watcher) {
+void clamp_and_render(Torv& t, DrawingWatcher* watcher) {
   GraphObject& o = t.object;
   const PointerState& p = t.pointer;
   o.x = std::max(0, std::min(o.x, p.ptr_max_x));

@@ -33,7 +33,7 @@ void finish_tool(Torv& t);
 // Draws the current object with its corner pulled back inside the block
 // limits of the pointer (0..ptr_max_x, 0..ptr_max_y); the watcher, if any,
 // follows the drawing.
-void clamp_and_render(Torv& t, RenderWatcher* watcher = nullptr);
+void clamp_and_render(Torv& t, DrawingWatcher* watcher = nullptr);
 
 // Mirrors the object left to right inside its box: the flip prefix, the
 // fill points and the command strings.

@@ -1,14 +1,21 @@
 #include "export/svg_export.h"
 
 #include <algorithm>
-#include <sstream>
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <vector>
 
 #include "machine/files/channels.h"
-#include "machine/graphics/raster.h"
 
 namespace torv {
 
 namespace {
+
+// Where a shape's colour goes in the temporary file: this byte, then the
+// colour's digit. Nothing else the picture writes holds it.
+constexpr char colour_mark = '\x01';
 
 std::string colour_text(uint32_t rgb) {
   static constexpr char digits[] = "0123456789abcdef";
@@ -28,77 +35,30 @@ std::string xml_text(const std::string& s) {
   return out;
 }
 
-std::string point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+void append_number(std::string& s, int v) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  s.append(digits, end);
+}
+
+void append_point(std::string& s, int x, int y) {
+  append_number(s, x);
+  s += ' ';
+  append_number(s, y);
+}
+
+std::string point(int x, int y) {
+  std::string s;
+  append_point(s, x, y);
+  return s;
+}
 
 // A dot: the square of one pixel, centred on the pixel's own point.
 std::string dot_path(int x, int y) { return "M" + point(x, y) + "m-.5 -.5h1v1h-1z"; }
 
-}  // namespace
-
-// Chains the interpreter's drawing moves into paths: a move that starts
-// where the last one ended, in the same colour, continues the path.
-class StrokeSink final : public MoveSink {
- public:
-  explicit StrokeSink(std::vector<SvgPicture::Shape>& shapes) : shapes_(shapes) {}
-  ~StrokeSink() override { finish(); }
-
-  void move(int from_x, int from_y, int to_x, int to_y, bool draw, uint8_t colour) override {
-    if (!draw) return;
-    if (from_x == to_x && from_y == to_y) {
-      shapes_.push_back({"<path d=\"" + dot_path(to_x, to_y) + "\" stroke=\"none\" fill=\"", colour, "\"/>"});
-      return;
-    }
-    if (!path_.empty() && (colour != colour_ || from_x != end_x_ || from_y != end_y_)) finish();
-    if (path_.empty()) {
-      colour_ = colour;
-      path_ = "M" + point(from_x, from_y);
-    }
-    path_ += "L" + point(to_x, to_y);
-    end_x_ = to_x;
-    end_y_ = to_y;
-  }
-
- private:
-  void finish() {
-    if (path_.empty()) return;
-    shapes_.push_back({"<path d=\"" + path_ + "\" stroke=\"", colour_, "\"/>"});
-    path_.clear();
-  }
-
-  std::vector<SvgPicture::Shape>& shapes_;
-  std::string path_;
-  uint8_t colour_ = 0;
-  int end_x_ = 0, end_y_ = 0;
-};
-
-// Every object starts with an absolute pen-up move, so the current point
-// that the screen's ellipses and fills leave behind never reaches a stroke.
-void SvgPicture::commands(std::string_view s, const StringTable* table) {
-  StrokeSink sink(shapes_);
-  interpret_commands(state_, s, sink, table);
-}
-
-void SvgPicture::ellipse(int cx, int cy, int r, int colour, double aspect) {
-  const HalfAxes a = ellipse_half_axes(r, aspect);
-  const auto c = static_cast<uint8_t>(colour & 3);
-  if (a.rx == 0 || a.ry == 0) {
-    // Too flat for an ellipse: the screen draws a line, or a point.
-    StrokeSink sink(shapes_);
-    sink.move(cx - a.rx, cy - a.ry, cx + a.rx, cy + a.ry, true, c);
-    return;
-  }
-  shapes_.push_back({"<ellipse cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\" rx=\"" +
-                         std::to_string(a.rx) + "\" ry=\"" + std::to_string(a.ry) + "\" stroke=\"",
-                     c, "\"/>"});
-}
-
-// The region is what the screen's own flood fill changes, found by filling
-// a copy of the screen as it stands; runs of changed pixels that repeat
-// from row to row make one rectangle.
-void SvgPicture::fill(int x, int y, int fill_colour, int border_colour) {
-  VideoMemory after = pc_.video();
-  fill_region(after, x, y, uint8_t(fill_colour), uint8_t(border_colour));
-  const VideoMemory& before = pc_.video();
+// The region's pixels as rectangles: runs of pixels that repeat from row to
+// row make one rectangle, each written when its run ends.
+std::string rectangles(const Region& region) {
   struct Run {
     int x, width, top;
   };
@@ -108,13 +68,22 @@ void SvgPicture::fill(int x, int y, int fill_colour, int border_colour) {
     d += "M" + point(r.x, r.top) + "h" + std::to_string(r.width) + "v" + std::to_string(bottom - r.top) + "h-" +
          std::to_string(r.width) + "z";
   };
+  constexpr int words = Region::row_words;
   for (int row = 0; row <= VideoMemory::height; ++row) {
     next.clear();
-    for (int col = 0; row < VideoMemory::height && col < VideoMemory::width; ++col) {
-      if (after.pixel(col, row) == before.pixel(col, row)) continue;
-      const int start = col;
-      while (col + 1 < VideoMemory::width && after.pixel(col + 1, row) != before.pixel(col + 1, row)) ++col;
-      next.push_back({start, col + 1 - start, row});
+    const uint64_t* bits = row < VideoMemory::height ? region.row(row) : nullptr;
+    // The first pixel from x on that is in the region (set) or not (clear).
+    auto find = [&](int x, bool set) {
+      int w = x / 64;
+      uint64_t b = (set ? bits[w] : ~bits[w]) & (~uint64_t{0} << (x % 64));
+      while (!b && ++w < words) b = set ? bits[w] : ~bits[w];
+      return w < words ? 64 * w + std::countr_zero(b) : VideoMemory::width;
+    };
+    for (int col = 0; bits && (col = find(col, true)) < VideoMemory::width;) {
+      const int end = find(col, false);
+      next.push_back({col, end - col, row});
+      col = end;
+      if (col >= VideoMemory::width) break;
     }
     for (const Run& r : open) {
       const auto same = std::find_if(next.begin(), next.end(),
@@ -124,30 +93,151 @@ void SvgPicture::fill(int x, int y, int fill_colour, int border_colour) {
     }
     open.swap(next);
   }
-  if (d.empty()) return;
-  shapes_.push_back({"<path transform=\"translate(-.5 -.5)\" d=\"" + d + "\" stroke=\"none\" fill=\"",
-                     static_cast<uint8_t>(fill_colour & 3), "\"/>"});
+  return d;
 }
 
-void SvgPicture::write(std::ostream& out, const std::string& title, int scale) const {
+}  // namespace
+
+SvgPicture::SvgPicture(const EmulatedPc& pc) : pc_(pc), spill_(nullptr, &std::fclose) {}
+
+void SvgPicture::shape(const std::string& head, uint8_t colour, const std::string& tail) {
+  shapes_ += head;
+  shapes_ += colour_mark;
+  shapes_ += char('0' + (colour & 3));
+  shapes_ += tail;
+  shapes_ += '\n';
+  if (shapes_.size() >= kept_in_memory) spill();
+}
+
+void SvgPicture::spill() {
+  if (failure_ == 0 && !spill_) {
+    spill_.reset(std::tmpfile());
+    if (!spill_) failure_ = errno;
+  }
+  if (failure_ == 0 && std::fwrite(shapes_.data(), 1, shapes_.size(), spill_.get()) != shapes_.size())
+    failure_ = errno != 0 ? errno : EIO;
+  shapes_.clear();
+}
+
+void SvgPicture::finish_path() {
+  if (path_.empty()) return;
+  shape("<path d=\"" + path_ + "\" stroke=\"", path_colour_, "\"/>");
+  path_.clear();
+}
+
+void SvgPicture::move(int from_x, int from_y, int to_x, int to_y, bool draw, uint8_t colour) {
+  if (!draw) return;
+  flush_fills();
+  if (from_x == to_x && from_y == to_y) {
+    shape("<path d=\"" + dot_path(to_x, to_y) + "\" stroke=\"none\" fill=\"", colour, "\"/>");
+    return;
+  }
+  if (!path_.empty() && (colour != path_colour_ || from_x != end_x_ || from_y != end_y_)) finish_path();
+  if (path_.empty()) {
+    path_colour_ = colour;
+    path_ = "M";
+    append_point(path_, from_x, from_y);
+  }
+  path_ += 'L';
+  append_point(path_, to_x, to_y);
+  end_x_ = to_x;
+  end_y_ = to_y;
+}
+
+void SvgPicture::ellipse(int cx, int cy, HalfAxes a, uint8_t colour) {
+  if (a.rx == 0 || a.ry == 0) {
+    // Too flat for an ellipse: the screen draws a line, or a point.
+    move(cx - a.rx, cy - a.ry, cx + a.rx, cy + a.ry, true, colour);
+    finish_path();
+    return;
+  }
+  flush_fills();
+  shape("<ellipse cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\" rx=\"" + std::to_string(a.rx) +
+            "\" ry=\"" + std::to_string(a.ry) + "\" stroke=\"",
+        colour, "\"/>");
+}
+
+// A pixel takes the colour of the last fill that changed it.
+void SvgPicture::filled(const Region& changed, uint8_t colour) {
+  for (int c = 0; c < 4; ++c) {
+    if (c != colour && !fill_used_[size_t(c)]) continue;
+    fill_used_[size_t(c)] = true;
+    for (int y = 0; y < VideoMemory::height; ++y) {
+      const uint64_t* from = changed.row(y);
+      uint64_t* to = fills_[c].row(y);
+      for (int w = 0; w < Region::row_words; ++w) to[w] = c == colour ? to[w] | from[w] : to[w] & ~from[w];
+    }
+  }
+}
+
+void SvgPicture::flush_fills() {
+  for (int c = 0; c < 4; ++c) {
+    if (!fill_used_[size_t(c)]) continue;
+    fill_used_[size_t(c)] = false;
+    const std::string d = rectangles(fills_[c]);
+    fills_[c] = Region();
+    if (!d.empty()) shape("<path transform=\"translate(-.5 -.5)\" d=\"" + d + "\" stroke=\"none\" fill=\"", uint8_t(c), "\"/>");
+  }
+}
+
+void SvgPicture::write(const std::filesystem::path& path, const std::string& title, int scale) {
+  finish_path();
+  flush_fills();
+  std::array<std::string, 4> colours;
+  for (int c = 0; c < 4; ++c) colours[size_t(c)] = colour_text(pc_.graphics_rgb(c));
+  // The shapes as they were kept, each colour mark and digit replaced by
+  // the colour; a mark may end one piece and its digit begin the next.
+  bool marked = false;
+  auto put = [&](std::FILE* out, const char* bytes, size_t n) {
+    const char* const end = bytes + n;
+    for (const char* at = bytes; at < end;) {
+      if (marked) {
+        const std::string& c = colours[size_t((*at++ - '0') & 3)];
+        if (std::fwrite(c.data(), 1, c.size(), out) != c.size()) return false;
+        marked = false;
+        continue;
+      }
+      const char* mark = static_cast<const char*>(std::memchr(at, colour_mark, size_t(end - at)));
+      const char* stop = mark ? mark : end;
+      if (std::fwrite(at, 1, size_t(stop - at), out) != size_t(stop - at)) return false;
+      at = stop;
+      if (mark) {
+        marked = true;
+        ++at;
+      }
+    }
+    return true;
+  };
   const int n = scale == 0 ? 1 : scale;
-  out <<
+  const std::string head =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(320 * n) + "\" height=\"" +
       std::to_string(240 * n) +
       "\" viewBox=\"0 0 320 200\" preserveAspectRatio=\"none\">\n"
       "<title>" + xml_text(title) + "</title>\n"
-      "<rect width=\"320\" height=\"200\" fill=\"" + colour_text(pc_.graphics_rgb(0)) + "\"/>\n"
+      "<rect width=\"320\" height=\"200\" fill=\"" + colours[0] + "\"/>\n"
       "<g transform=\"translate(.5 .5)\" fill=\"none\" stroke-width=\"1\" stroke-linecap=\"square\" "
       "stroke-linejoin=\"round\">\n";
-  for (const Shape& s : shapes_) out << s.head << colour_text(pc_.graphics_rgb(s.colour)) << s.tail << "\n";
-  out << "</g>\n</svg>\n";
-}
-
-void SvgPicture::write(const std::filesystem::path& path, const std::string& title, int scale) const {
-  std::ostringstream text;
-  write(text, title, scale);
-  write_whole_file(path, text.view());
+  write_whole_file(path, [&](std::FILE* out) {
+    std::fputs(head.c_str(), out);
+    if (spill_ && failure_ == 0) {
+      std::FILE* kept = spill_.get();
+      if (std::fflush(kept) != 0) failure_ = errno;
+      std::rewind(kept);
+      std::vector<char> piece(1 << 16);
+      for (size_t got; failure_ == 0 && (got = std::fread(piece.data(), 1, piece.size(), kept)) > 0;)
+        if (!put(out, piece.data(), got)) return false;
+      if (failure_ == 0 && std::ferror(kept)) failure_ = errno != 0 ? errno : EIO;
+    }
+    // A shape that could not be kept fails the picture, for the reason it failed.
+    if (failure_ != 0) {
+      errno = failure_;
+      return false;
+    }
+    if (!put(out, shapes_.data(), shapes_.size())) return false;
+    std::fputs("</g>\n</svg>\n", out);
+    return !std::ferror(out);
+  });
 }
 
 }  // namespace torv

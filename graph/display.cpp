@@ -88,7 +88,7 @@ void pause_after_graph(Torv& t) {
 
 }  // namespace
 
-GraphDrawn draw_graph_file(Torv& t, const std::string& name, RenderWatcher* watcher) {
+GraphDrawn draw_graph_file(Torv& t, const std::string& name, DrawingWatcher* watcher) {
   const auto c = attempt(t, Place::opening_display_graph, [&] {
     t.pc.files.open_text(graph_input, t.config.data_drive + name + ".GRF", FileMode::input);
   });

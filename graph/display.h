@@ -30,6 +30,6 @@ struct GraphDrawn {
 // screen as it stands, as the display shows it; abort_flag is set when the
 // file could not be opened or a record was incorrect. The watcher, if any,
 // follows every drawing step.
-GraphDrawn draw_graph_file(Torv& t, const std::string& name, RenderWatcher* watcher = nullptr);
+GraphDrawn draw_graph_file(Torv& t, const std::string& name, DrawingWatcher* watcher = nullptr);
 
 }  // namespace torv

@@ -18,23 +18,14 @@
 
 namespace torv {
 
-// Told of every drawing step of render_object just before the screen does
-// it, so that an export can follow the picture as shapes, not pixels.
-class RenderWatcher {
- public:
-  virtual ~RenderWatcher() = default;
-  virtual void commands(std::string_view s, const StringTable* table) = 0;
-  virtual void ellipse(int cx, int cy, int r, int colour, double aspect) = 0;
-  virtual void fill(int x, int y, int fill_colour, int border_colour) = 0;
-};
-
 // scale / 4 rounded to the nearest integer.
 int magnification(int scale);
 
 // Draws the object on the video memory alone: its colours are those of the
 // screen state, which records the background and palette the screen takes,
-// and a text line's glyph calls go to the glyph table.
+// and a text line's glyph calls go to the glyph table. The watcher, if any,
+// is told of every step the screen draws for it (and of nothing else).
 void render_object(Video& video, ScreenState& colours, const GraphObject& o, const StringTable& glyphs,
-                   RenderWatcher* watcher = nullptr);
+                   DrawingWatcher* watcher = nullptr);
 
 }  // namespace torv

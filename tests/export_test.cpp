@@ -172,6 +172,29 @@ TEST(Export, SvgShapesFallOnTheScreensInk) {
   EXPECT_LE(beside * 100, inked) << beside << " pixels inked beside the screen's " << inked;
 }
 
+// A region filled over and over in alternating colours, as a damaged or
+// hostile file may ask, is one path of the colour it ends in, and the
+// picture rasterises onto the same pixels as the one without the repeats.
+TEST(Export, SvgOfFillsPaintedOverAndOverIsTheirLastPaint) {
+  ProgramFolder f;
+  std::string many = line("\"D\",301,100,60,3,4,0,0,30,20,1,9,1,0,0");
+  for (int i = 0; i < 301; ++i) many += line(i % 2 ? "2,5,5" : "1,5,5");
+  many += line("\"\"") + line("\"R 30D 20L 30U 20\"");
+  f.write_file("MANY.GRF", many);
+  f.write_file("ONCE.GRF", line("\"D\",1,100,60,3,4,0,0,30,20,1,9,1,0,0") + line("1,5,5") + line("\"\"") +
+                               line("\"R 30D 20L 30U 20\""));
+  ASSERT_EQ(torv(f, "--export MANY.GRF many.svg --program-dir .").status, 0);
+  ASSERT_EQ(torv(f, "--export ONCE.GRF once.svg --program-dir .").status, 0);
+  const std::string svg = f.read_file("many.svg");
+  size_t fills = 0;
+  for (size_t at = 0; (at = svg.find("stroke=\"none\" fill=", at)) != std::string::npos; ++at) ++fills;
+  EXPECT_EQ(fills, 1u) << svg;
+  EXPECT_LT(svg.size(), 2000u);
+  ASSERT_EQ(shell(f, "rsvg-convert -w 320 -h 200 many.svg -o many.png"), 0);
+  ASSERT_EQ(shell(f, "rsvg-convert -w 320 -h 200 once.svg -o once.png"), 0);
+  EXPECT_EQ(read_png_picture(f.file("many.png")).pixels, read_png_picture(f.file("once.png")).pixels);
+}
+
 TEST(Export, SvgShowsTheViewBoxAt43AndEllipsesAsEllipses) {
   ProgramFolder f;
   f.write_file("ALL.GRF", every_kind());

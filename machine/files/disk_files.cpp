@@ -75,17 +75,34 @@ void DiskFiles::rename_file(std::string_view old_name, std::string_view new_name
   if (ec) throw ServiceError(ErrorKind::other, from.string() + ": " + ec.message());
 }
 
+namespace {
+
+std::optional<FileStamp> stamp_of(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  return FileStamp{uintmax_t(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+}  // namespace
+
+// The program asks after the same few files for every object it reads, so
+// where each name was found is kept: one look at the file a question while
+// it stays there, and a search again once it has gone.
 std::optional<FileStamp> DiskFiles::file_stamp(std::string_view name) {
+  if (const auto at = stamped_.find(name); at != stamped_.end()) {
+    if (const std::optional<FileStamp> stamp = stamp_of(at->second)) return stamp;
+    stamped_.erase(at);
+  }
   std::filesystem::path path;
   try {
     path = drives_.resolve(name);
   } catch (const ServiceError&) {
     return std::nullopt;
   }
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-  return FileStamp{uintmax_t(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+  const std::optional<FileStamp> stamp = stamp_of(path);
+  if (stamp) stamped_.emplace(std::string(name), path);
+  return stamp;
 }
 
 void DiskFiles::open_records(int number, std::string_view name, RecordAccess access) {

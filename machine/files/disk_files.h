@@ -5,6 +5,7 @@
 // program as its Files.
 
 #include <functional>
+#include <map>
 
 #include "machine/files/dos_name.h"
 #include "machine/files/file_locks.h"
@@ -52,6 +53,7 @@ class DiskFiles final : public Files {
   FileNumbers& numbers_;
   std::function<void()> closed_;
   FileLocks locks_;
+  std::map<std::string, std::filesystem::path, std::less<>> stamped_;  // where file_stamp found each name
 };
 
 }  // namespace torv

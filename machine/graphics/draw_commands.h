@@ -10,7 +10,8 @@
 
 namespace torv {
 
+// Every move also goes to watcher, when one is given, after it is drawn.
 std::optional<DrawError> draw_commands(VideoMemory& vm, DrawState& state, std::string_view s,
-                                       const StringTable* table = nullptr);
+                                       const StringTable* table = nullptr, MoveSink* watcher = nullptr);
 
 }  // namespace torv

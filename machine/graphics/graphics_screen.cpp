@@ -43,11 +43,14 @@ uint32_t GraphicsScreen::graphics_rgb(int colour) const {
 
 std::optional<DrawError> GraphicsScreen::draw_commands(std::string_view s, const StringTable* table) {
   frame_.changed();
-  return torv::draw_commands(memory_, draw_state_, s, table);
+  const std::optional<DrawError> error = torv::draw_commands(memory_, draw_state_, s, table, watcher_);
+  if (watcher_) watcher_->string_done();
+  return error;
 }
 
 void GraphicsScreen::draw_ellipse(int cx, int cy, int r, int colour, double aspect) {
   torv::draw_ellipse(memory_, cx, cy, r, uint8_t(colour), aspect);
+  if (watcher_) watcher_->ellipse(cx, cy, ellipse_half_axes(r, aspect), uint8_t(colour & 3));
   draw_state_.x = cx;
   draw_state_.y = cy;
   frame_.changed();
@@ -67,8 +70,17 @@ void GraphicsScreen::fill_region(int x, int y, int fill_colour, int border_colou
   const bool same_region = last.version == frame_.value() && last.border == border && last.fill != border &&
                            last.region.contains(x, y);
   if (same_region && last.fill == fill) return;
-  if (same_region) paint_region(memory_, last.region, fill);
-  else last.region = torv::fill_region(memory_, x, y, fill, border);
+  if (same_region) {
+    // Every pixel of the region had the last fill's colour.
+    paint_region(memory_, last.region, fill);
+    if (watcher_) watcher_->filled(last.region, fill);
+  } else if (watcher_) {
+    Region changed;
+    last.region = torv::fill_region(memory_, x, y, fill, border, &changed);
+    watcher_->filled(changed, fill);
+  } else {
+    last.region = torv::fill_region(memory_, x, y, fill, border);
+  }
   frame_.changed();
   last.fill = fill;
   last.border = border;

@@ -17,6 +17,7 @@ class GraphicsScreen final : public Video {
   GraphicsScreen(VideoMemory& memory, FrameVersion& frame, const Drives& drives, const FileNumbers& numbers)
       : memory_(memory), frame_(frame), drives_(drives), numbers_(numbers) {}
 
+  void watch_drawing(DrawingWatcher* watcher) override { watcher_ = watcher; }
   void set_background(int colour) override;
   void set_palette(int palette) override;
   std::optional<DrawError> draw_commands(std::string_view s, const StringTable* table) override;
@@ -39,6 +40,7 @@ class GraphicsScreen final : public Video {
   const Drives& drives_;
   const FileNumbers& numbers_;
   DrawState draw_state_;
+  DrawingWatcher* watcher_ = nullptr;
   int background_ = 0;
   int palette_ = 1;
   struct LastFill {

@@ -14,9 +14,23 @@
 
 namespace torv {
 
+// Told of what the screen draws as it draws it, so that an export can
+// follow the picture as shapes, not pixels: every move of the screen's own
+// command interpreter and the end of each string, every ellipse with its
+// whole half-axes, and the pixels each fill changed (none are told of a
+// fill that changed nothing).
+class DrawingWatcher : public MoveSink {
+ public:
+  virtual void string_done() {}
+  virtual void ellipse(int /*cx*/, int /*cy*/, HalfAxes /*axes*/, uint8_t /*colour*/) {}
+  virtual void filled(const Region& /*changed*/, uint8_t /*colour*/) {}
+};
+
 class Video {
  public:
   virtual ~Video() = default;
+  // The watcher told of every drawing step from now on; nullptr for none.
+  virtual void watch_drawing(DrawingWatcher* watcher) = 0;
   virtual void set_background(int colour) = 0;
   virtual void set_palette(int palette) = 0;
   // A malformed string is drawn up to the fault and reported in the result.
