@@ -9,7 +9,7 @@
 
 #include "machine/screen/screen_dump.h"
 #include "tests/support/graph_fixtures.h"
-#include "tests/support/pointer_keys.h"
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 
 #include <array>
@@ -58,10 +58,10 @@ TEST(BuildBoxObject, EllipseNeedsTwoPixelsEachWay) {
 }
 
 // Sessions through the menu: F8 is BOX; D marks the first corner.
-const std::string start_box = "x1{ENTER}{F8}";
+const std::string start_box = open_editor() + choose_tool(EditorTool::box);
 
 std::string corner_keys(int x1, int y1, int x2, int y2) {
-  return pointer_keys(first_tip_x, first_tip_y, x1, y1) + "D" + pointer_keys(x1, y1, x2, y2);
+  return move_to(first_tip, {x1, y1}) + pick() + move_to({x1, y1}, {x2, y2});
 }
 
 TEST(BoxSession, RectangleAndEllipseFromEitherCorner) {
@@ -80,7 +80,7 @@ TEST(BoxSession, RectangleAndEllipseFromEitherCorner) {
   };
   for (const Case& c : cases) {
     TestMachine m;
-    ASSERT_EQ(m.run(start_box + c.keys + "W"), 3) << m.fatal_report();
+    ASSERT_EQ(m.run(start_box + c.keys + place_and_write()), 3) << m.fatal_report();
     EXPECT_EQ(m.read_file("TORVT.GRF"), c.record) << c.keys;
     EXPECT_EQ(m.beeps(), 0);
   }
@@ -88,7 +88,7 @@ TEST(BoxSession, RectangleAndEllipseFromEitherCorner) {
 
 TEST(BoxSession, EllipseOfAThinBoxIsRefusedAndTheLineIsARectangle) {
   TestMachine m;
-  ASSERT_EQ(m.run(start_box + corner_keys(70, 40, 70, 60) + "ERW"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(start_box + corner_keys(70, 40, 70, 60) + "ER" + place_and_write()), 3) << m.fatal_report();
   EXPECT_EQ(m.beeps(), 1);
   EXPECT_EQ(m.read_file("TORVT.GRF"),
             line("\"D\",0,70,40,3,4,0,0,0,20,1,9,0,0,0") + line("\"\"") + line("\"R 0D 20L 0U 20\""));
@@ -97,13 +97,13 @@ TEST(BoxSession, EllipseOfAThinBoxIsRefusedAndTheLineIsARectangle) {
 TEST(BoxSession, TwoDisplaysShowTheInstructionsAndEscLeavesNoMark) {
   for (const std::string& esc_at : {std::string("first"), std::string("second")}) {
     TestMachine m({}, true);
-    const std::string keys = esc_at == "first" ? "{ESC}" : corner_keys(40, 30, 90, 50) + "{ESC}";
+    const std::string keys = esc_at == "first" ? go_back() : corner_keys(40, 30, 90, 50) + go_back();
     m.on_hook("instructions", [&](EmulatedPc& pc) {
       const std::string dump = text_screen_dump(pc);
       EXPECT_NE(dump.find("        D key to define one corner of the box"), std::string::npos);
       EXPECT_NE(dump.find("        E key to draw an ellipse"), std::string::npos);
     });
-    ASSERT_EQ(m.run(start_box + "{HOOK instructions}" + keys), 3) << m.fatal_report();
+    ASSERT_EQ(m.run(start_box + hook("instructions") + keys), 3) << m.fatal_report();
     EXPECT_NE(m.row(4).find("Press a function key"), std::string::npos) << esc_at;
     EXPECT_FALSE(std::filesystem::exists(m.file("TORVT.GRF")));
     int marks = 0;
@@ -115,7 +115,9 @@ TEST(BoxSession, TwoDisplaysShowTheInstructionsAndEscLeavesNoMark) {
 
 TEST(BoxSession, EscInPlacementDropsTheBoxAndStartsTheNext) {
   TestMachine m;
-  ASSERT_EQ(m.run(start_box + corner_keys(40, 30, 90, 50) + "R{ESC}" + corner_keys(40, 30, 90, 50) + "EW{ESC}"), 3)
+  ASSERT_EQ(m.run(start_box + corner_keys(40, 30, 90, 50) + "R" + go_back() + corner_keys(40, 30, 90, 50) + "E" +
+                  place_and_write() + go_back()),
+            3)
       << m.fatal_report();
   EXPECT_EQ(m.state().run.object_count, 1);
   EXPECT_EQ(m.read_file("TORVT.GRF"), line("\"E\",0,40,30,3,4,0,0,50,20,1,9,0,0,0"));

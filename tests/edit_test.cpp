@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 #include "tests/support/torv_process.h"
 
@@ -58,7 +59,9 @@ TEST(BoxContains, WideObjectsDoNotOverflow) {
 
 // EDIT through the editor the way a person uses it. The picture is a
 // previous session's temporary graph file, recovered as the editor starts.
-const std::string recover = "x1{ENTER}Y{ENTER}";
+const std::string recover = open_editor() + type_answer("Y");
+// EDIT's own keys at the arrow: the object under the tip is moved or copied.
+const std::string move_key = "M", copy_key = "C";
 
 // A rectangle of 30 x 20 at (x, y) as BOX writes it in this session's
 // colours (background 9, palette 0, no font loaded).
@@ -91,7 +94,7 @@ Session edit(const std::string& picture, const std::string& keys) {
   TestMachine m;
   m.write_file("TORVX.GRF", picture);
   Session s;
-  s.status = m.run(recover + "{F10}" + keys);
+  s.status = m.run(recover + choose_tool(EditorTool::edit) + keys);
   s.temp = std::filesystem::exists(m.file("TORVT.GRF")) ? m.read_file("TORVT.GRF") : "";
   s.work_copy = std::filesystem::exists(m.file("TORVX.GRF"));
   s.object_count = m.state().run.object_count;
@@ -106,7 +109,7 @@ TEST(EditTool, MoveTakesTheOlderOfOverlappingObjectsToTheEnd) {
     std::string after;
   };
   for (const Case& c : std::vector<Case>{{120, 75, newer + older}, {135, 85, older + newer}, {100, 60, newer + older}}) {
-    const Session s = edit(older + newer, arrow_to(c.x, c.y) + "MW");
+    const Session s = edit(older + newer, arrow_to(c.x, c.y) + move_key + place_and_write());
     EXPECT_EQ(s.status, 3);
     EXPECT_EQ(s.temp, c.after) << c.x << ", " << c.y;
     EXPECT_FALSE(s.work_copy);
@@ -131,18 +134,18 @@ TEST(EditTool, EdgeOfTheBoxSelectsOnePixelFurtherDoesNot) {
 
 TEST(EditTool, ObjectAtScale8IsSelectedInItsDoubledBox) {
   const std::string big = line("\"D\",0,100,60,3,8,0,0,30,20,1,9,0,0,0") + line("\"\"") + line("\"R 30D 20L 30U 20\"");
-  const Session s = edit(big + box(10, 10), arrow_to(160, 100) + "MW");
+  const Session s = edit(big + box(10, 10), arrow_to(160, 100) + move_key + place_and_write());
   EXPECT_EQ(s.temp, box(10, 10) + big);
 }
 
 TEST(EditTool, CopyIsPlacedTenPixelsRightAndDown) {
-  const Session s = edit(box(100, 60) + box(200, 150, 10, 10), arrow_to(115, 70) + "CW");
+  const Session s = edit(box(100, 60) + box(200, 150, 10, 10), arrow_to(115, 70) + copy_key + place_and_write());
   EXPECT_EQ(s.temp, box(100, 60) + box(200, 150, 10, 10) + box(110, 70));
   EXPECT_EQ(s.object_count, 3);
 }
 
 TEST(EditTool, CopyMissingEveryObjectChangesNothing) {
-  const Session s = edit(box(100, 60), arrow_to(50, 50) + "C");
+  const Session s = edit(box(100, 60), arrow_to(50, 50) + copy_key);
   EXPECT_EQ(s.temp, box(100, 60));
   EXPECT_EQ(s.object_count, 1);
 }
@@ -164,7 +167,7 @@ TEST(EditTool, OnlyObjectMovedIsWrittenToANewFile) {
 TEST(EditTool, OnlyObjectMovedAndDroppedEndsTheTool) {
   TestMachine m;
   m.write_file("TORVX.GRF", box(100, 60));
-  EXPECT_EQ(m.run(recover + "{F10}" + arrow_to(115, 70) + "M{ESC}"), 3);
+  EXPECT_EQ(m.run(recover + choose_tool(EditorTool::edit) + arrow_to(115, 70) + move_key + go_back()), 3);
   EXPECT_FALSE(std::filesystem::exists(m.file("TORVT.GRF")));
   EXPECT_FALSE(std::filesystem::exists(m.file("TORVX.GRF")));
   EXPECT_NE(m.row(4).find("Press a function key to select an option."), std::string::npos);
@@ -175,7 +178,7 @@ TEST(EditTool, TwoDisplaysKeepTheInstructionsOnTheTextDisplay) {
   m.write_file("TORVX.GRF", box(100, 60) + box(200, 150, 10, 10));
   std::vector<std::string> instructions;
   m.on_hook("arrow", [&](EmulatedPc&) { instructions = m.screen(); });
-  ASSERT_EQ(m.run(recover + "{F10}{HOOK arrow}" + arrow_to(115, 70) + "MW"), 3);
+  ASSERT_EQ(m.run(recover + choose_tool(EditorTool::edit) + hook("arrow") + arrow_to(115, 70) + move_key + place_and_write()), 3);
   EXPECT_EQ(instructions.at(2).substr(0, 55), "        Use the numeric keypad to move the arrow on the");
   EXPECT_EQ(instructions.at(5).substr(0, 32), "        M key to move the object");
   EXPECT_EQ(instructions.at(6).substr(0, 32), "        C key to copy the object");
@@ -190,7 +193,10 @@ TEST(EditTool, TwoDisplaysKeepTheInstructionsOnTheTextDisplay) {
 TEST(EditTool, MoveAfterTheUnrecoveredFileWasReadByFile) {
   TestMachine m;
   m.write_file("TORVX.GRF", box(100, 60));
-  ASSERT_EQ(m.run("x1{ENTER}N{ENTER}{F4}TORVX{ENTER}1{ENTER}W{ESC}{F10}" + arrow_to(115, 70) + "M6W"), 3)
+  ASSERT_EQ(m.run(open_editor() + type_answer("N") + choose_tool(EditorTool::file) + type_answer("TORVX") + type_answer("1") +
+                  place_and_write() + go_back() + choose_tool(EditorTool::edit) + arrow_to(115, 70) + move_key + "6" +
+                  place_and_write()),
+            3)
       << m.fatal_report();
   EXPECT_EQ(m.read_file("TORVT.GRF"), box(110, 60));
   EXPECT_FALSE(std::filesystem::exists(m.file("TORVX.GRF")));
@@ -198,13 +204,13 @@ TEST(EditTool, MoveAfterTheUnrecoveredFileWasReadByFile) {
 
 TEST(EditTool, EmptyPictureReturnsAtOnce) {
   TestMachine m;
-  EXPECT_EQ(m.run("x1{ENTER}{F10}"), 3);
+  EXPECT_EQ(m.run(open_editor() + choose_tool(EditorTool::edit)), 3);
   EXPECT_NE(m.row(4).find("Press a function key to select an option."), std::string::npos);
   EXPECT_EQ(m.state().run.current_tool, Tool::none);
 }
 
 TEST(EditTool, EscAtTheArrowEndsTheTool) {
-  const Session s = edit(box(100, 60), "{ESC}{F10}" + arrow_to(115, 70) + "M{ESC}");
+  const Session s = edit(box(100, 60), go_back() + choose_tool(EditorTool::edit) + arrow_to(115, 70) + move_key + go_back());
   EXPECT_EQ(s.temp, "");
   EXPECT_EQ(s.object_count, 0);
 }
@@ -229,7 +235,7 @@ std::string picture(int objects, bool moved) {
 // and moves its first object to the end of the file.
 void prepare(const TestMachine& m, int objects) {
   m.write_file("TORVX.GRF", picture(objects, false));
-  m.write_file("keys.txt", recover + "{F10}" + arrow_to(160, 105) + "MW");
+  m.write_file("keys.txt", recover + choose_tool(EditorTool::edit) + arrow_to(160, 105) + move_key + place_and_write());
 }
 
 // What the next start recovers from the files the killed run left.

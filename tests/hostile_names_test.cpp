@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -51,18 +52,31 @@ struct NamePlace {
   std::string (*keys)(const std::string& typed);
 };
 
-const std::string editor = "x1{ENTER}";
-const std::string one_object = "{F5}D666D{ENTER}W{ESC}";
+const std::string editor = open_editor();
+// A line of 30 pixels drawn with LINES and written.
+const std::string one_object = choose_tool(EditorTool::lines) + pick() + move_to(first_tip, {194, 104}) + pick() +
+                               finish_figure() + place_and_write() + go_back();
+// After the name: the screen kept, then Esc n times.
+std::string named_then_back(int escapes) {
+  std::string keys = dump("named");
+  for (int i = 0; i < escapes; ++i) keys += go_back();
+  return keys;
+}
 
 const std::vector<NamePlace>& places() {
   static const std::vector<NamePlace> p = {
-      {"choice 4", true, [](const std::string& n) { return "x4{ENTER}" + n + "{ENTER}{DUMP named}{ESC}{ESC}"; }},
-      {"a graph list item", true, [](const std::string&) { return std::string("x4{ENTER}LIST{ENTER}{DUMP named}{ESC}{ESC}"); }},
-      {"F4 FILE", true, [](const std::string& n) { return editor + "{F4}" + n + "{ENTER}{DUMP named}{ESC}{ESC}{ESC}"; }},
+      {"choice 4", true,
+       [](const std::string& n) { return past_title() + main_menu_choice(4) + type_answer(n) + named_then_back(2); }},
+      {"a graph list item", true,
+       [](const std::string&) { return past_title() + main_menu_choice(4) + type_answer("LIST") + named_then_back(2); }},
+      {"F4 FILE", true,
+       [](const std::string& n) { return editor + choose_tool(EditorTool::file) + type_answer(n) + named_then_back(3); }},
       {"F3 screen save", false,
-       [](const std::string& n) { return editor + one_object + "{F3}" + n + "{ENTER}{DUMP named}{ESC}{ESC}"; }},
+       [](const std::string& n) {
+         return editor + one_object + choose_tool(EditorTool::save_screen) + type_answer(n) + named_then_back(2);
+       }},
       {"leaving the editor", false,
-       [](const std::string& n) { return editor + one_object + "{ESC}" + n + "{ENTER}{DUMP named}{ESC}{ESC}"; }},
+       [](const std::string& n) { return editor + one_object + leave_and_keep(n) + named_then_back(2); }},
   };
   return p;
 }

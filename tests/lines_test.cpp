@@ -9,7 +9,7 @@
 
 #include "graph/graph_file.h"
 #include "tests/support/graph_fixtures.h"
-#include "tests/support/pointer_keys.h"
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -172,19 +172,18 @@ TEST(AddLinePoint, PointThatWouldNeedATwentyFirstStringIsRefused) {
 
 // Sessions through the menu: "x" leaves the title picture, "1" starts the
 // editor, F5 is LINES.
-const std::string start_lines = "x1{ENTER}{F5}";
+const std::string start_lines = open_editor() + choose_tool(EditorTool::lines);
 const std::string worked_record =
     line("\"D\",0,10,10,3,4,0,0,15,6,1,9,0,0,0") + line("\"\"") + line("\"R10F5D\"");
 
 // Keys that mark each point with its key ('D' or 'M'), the arrow starting
 // where pick_first_point puts it.
-std::string figure_keys(const std::vector<std::pair<std::pair<int, int>, char>>& points) {
+std::string figure_keys(const std::vector<std::pair<Point, char>>& points) {
   std::string keys;
-  int x = first_tip_x, y = first_tip_y;
+  Point at = first_tip;
   for (const auto& [to, key] : points) {
-    keys += pointer_keys(x, y, to.first, to.second) + key;
-    x = to.first;
-    y = to.second;
+    keys += move_to(at, to) + key;
+    at = to;
   }
   return keys;
 }
@@ -194,7 +193,8 @@ bool menu_shown(const TestMachine& m) { return m.row(4).find("Press a function k
 TEST(LinesSession, WorkedFigureIsWrittenAndKeptUnderAName) {
   TestMachine m;
   const std::string figure = figure_keys({{{10, 10}, 'D'}, {{20, 10}, 'D'}, {{25, 15}, 'D'}, {{25, 16}, 'D'}});
-  ASSERT_EQ(m.run(start_lines + figure + "{ENTER}W{ESC}{ESC}fig{ENTER}{ESC}"), 0) << m.fatal_report();
+  ASSERT_EQ(m.run(start_lines + figure + finish_figure() + place_and_write() + go_back() + leave_and_keep("fig") + go_back()), 0)
+      << m.fatal_report();
   EXPECT_EQ(m.read_file("FIG.GRF"), worked_record);
 }
 
@@ -202,9 +202,11 @@ TEST(LinesSession, UndoTakesBackTheLastPointAndTheRestStays) {
   TestMachine m;
   // U with one point does nothing; U after the stray draw to (60,40) takes
   // it back; M twice keeps only the second move, then U removes that too.
-  const std::string figure = figure_keys({{{10, 10}, 'D'}}) + "U" + pointer_keys(10, 10, 20, 10) + "D" +
-                             pointer_keys(20, 10, 60, 40) + "DU" + pointer_keys(60, 40, 90, 90) + "M" + pointer_keys(90, 90, 80, 80) + "MU" +
-                             pointer_keys(80, 80, 25, 15) + "D{DOWN}D";
+  const std::string undo = "U", move = "M";
+  const std::string figure = figure_keys({{{10, 10}, 'D'}}) + undo + move_to({10, 10}, {20, 10}) + pick() +
+                             move_to({20, 10}, {60, 40}) + pick() + undo + move_to({60, 40}, {90, 90}) + move +
+                             move_to({90, 90}, {80, 80}) + move + undo + move_to({80, 80}, {25, 15}) + pick() +
+                             move_to({25, 15}, {25, 16}) + pick();
   m.on_hook("undone", [](EmulatedPc& pc) {
     // The stray line and the dots of the moves are gone; the figure stays.
     int left = 0;
@@ -214,13 +216,13 @@ TEST(LinesSession, UndoTakesBackTheLastPointAndTheRestStays) {
     for (int x = 10; x <= 20; ++x) EXPECT_EQ(pc.video().pixel(x, 10), 3) << x;
     EXPECT_EQ(pc.video().pixel(23, 13), 3);  // on the line to (25, 15)
   });
-  ASSERT_EQ(m.run(start_lines + figure + "{HOOK undone}{ENTER}W"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(start_lines + figure + hook("undone") + finish_figure() + place_and_write()), 3) << m.fatal_report();
   EXPECT_EQ(m.read_file("TORVT.GRF"), worked_record);
 }
 
 TEST(LinesSession, MovesInARowBecomeOne) {
   struct Case {
-    std::vector<std::pair<std::pair<int, int>, char>> points;
+    std::vector<std::pair<Point, char>> points;
     std::string record;
   };
   const std::vector<Case> cases = {
@@ -233,7 +235,7 @@ TEST(LinesSession, MovesInARowBecomeOne) {
   };
   for (const Case& c : cases) {
     TestMachine m;
-    ASSERT_EQ(m.run(start_lines + figure_keys(c.points) + "{ENTER}W"), 3) << m.fatal_report();
+    ASSERT_EQ(m.run(start_lines + figure_keys(c.points) + finish_figure() + place_and_write()), 3) << m.fatal_report();
     EXPECT_EQ(m.read_file("TORVT.GRF"), c.record);
   }
 }
@@ -245,11 +247,11 @@ TEST(LinesSession, EscAtEveryStepWritesNothing) {
     std::string keys;
   };
   const std::vector<Case> cases = {
-      {"first point", "{ESC}"},
-      {"point loop", two_points + "{ESC}"},
-      {"a single point finished", figure_keys({{{10, 10}, 'D'}}) + "{ENTER}"},
+      {"first point", go_back()},
+      {"point loop", two_points + go_back()},
+      {"a single point finished", figure_keys({{{10, 10}, 'D'}}) + finish_figure()},
       // Esc in the dialog drops the figure; LINES starts the next one.
-      {"placement", two_points + "{ENTER}{ESC}{ESC}"},
+      {"placement", two_points + finish_figure() + go_back() + go_back()},
   };
   for (const Case& c : cases) {
     TestMachine m;
@@ -265,7 +267,10 @@ TEST(LinesSession, NextFigureFollowsTheFirst) {
   TestMachine m;
   const std::string second = figure_keys({{{100, 100}, 'D'}, {{110, 100}, 'D'}});
   const std::string figure = figure_keys({{{10, 10}, 'D'}, {{20, 10}, 'D'}, {{25, 15}, 'D'}, {{25, 16}, 'D'}});
-  ASSERT_EQ(m.run(start_lines + figure + "{ENTER}W" + second + "{ENTER}W{ESC}"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(start_lines + figure + finish_figure() + place_and_write() + second + finish_figure() + place_and_write() +
+                  go_back()),
+            3)
+      << m.fatal_report();
   EXPECT_EQ(m.state().run.object_count, 2);
   EXPECT_TRUE(menu_shown(m));
   EXPECT_EQ(m.read_file("TORVT.GRF"),
@@ -276,7 +281,7 @@ TEST(LinesSession, FourHundredthPointEndsTheFigure) {
   TestMachine m;
   // D at the same place again and again: 399 zero-length draws after the
   // first point, and W is the dialog's, not the point loop's.
-  ASSERT_EQ(m.run(start_lines + "D" + std::string(399, 'D') + "W"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(start_lines + pick() + std::string(399, 'D') + place_and_write()), 3) << m.fatal_report();
   std::string strings;
   for (int i = 0; i < 399; i += 64) strings += line("\"" + [&] {
     std::string s;

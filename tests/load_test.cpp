@@ -9,12 +9,16 @@
 #include <filesystem>
 
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
 namespace {
 
-const std::string editor = "x1{ENTER}";
+const std::string editor = open_editor();
+
+// F4 FILE and the name of the graph file it reads.
+std::string read_from(const std::string& name) { return choose_tool(EditorTool::file) + type_answer(name); }
 
 // A rectangle of 20 x 10 at (x, 60) as BOX writes it in this session's
 // colours (background 9, palette 0, no font loaded).
@@ -44,7 +48,9 @@ TEST(LoadGraphFile, ReadThreeOfFiveTwice) {
     copied_before_placing = m.state().run.object_count;
     for (const int x : {10, 40, 130}) corners.push_back(pc.video().pixel(x, 60));
   });
-  ASSERT_EQ(m.run(editor + "{F4}in{ENTER}3{ENTER}{HOOK placing}W{DUMP counts}3{ENTER}"), 3);
+  ASSERT_EQ(m.run(editor + read_from("in") + type_answer("3") + hook("placing") + place_and_write() + dump("counts") +
+                  type_answer("3")),
+            3);
   // Objects 1 and 2 are copied before object 3 is placed.
   EXPECT_EQ(copied_before_placing, 2);
   // They are drawn under the object being placed; object 5 is not read yet.
@@ -65,7 +71,9 @@ TEST(LoadGraphFile, ReadThreeOfFiveTwice) {
 TEST(LoadGraphFile, EscAfterTheEndClosesTheFileAndReturnsToTheMenu) {
   TestMachine m;
   m.write_file("IN.GRF", boxes({10}));
-  ASSERT_EQ(m.run(editor + "{F4}IN{ENTER}1{ENTER}W{ENTER}{ESC}{F4}IN{ENTER}{ESC}"), 3);
+  ASSERT_EQ(m.run(editor + read_from("IN") + type_answer("1") + place_and_write() + type_answer("") + go_back() +
+                  read_from("IN") + go_back()),
+            3);
   // Enter at the notice does nothing; Esc leaves it. The file opens again.
   EXPECT_NE(m.row(4).find("Press a function key to select an option."), std::string::npos);
   EXPECT_EQ(temp_file(m), boxes({10}));
@@ -90,7 +98,7 @@ TEST(LoadGraphFile, SkippedObjectsAreDroppedAndTheNextIsPlaced) {
   for (const Case& c : cases) {
     TestMachine m;
     m.write_file("IN.GRF", boxes({10, 40}));
-    ASSERT_EQ(m.run(editor + "{F4}IN{ENTER}" + c.keys), 3) << c.name;
+    ASSERT_EQ(m.run(editor + read_from("IN") + c.keys), 3) << c.name;
     EXPECT_EQ(temp_file(m), c.temp) << c.name;
     EXPECT_EQ(m.row(2).substr(0, 23) == "End of input graph file", c.ended) << c.name;
     EXPECT_EQ(m.row(3).substr(0, 26) == "Input graph file name = IN", c.name_line) << c.name;
@@ -101,7 +109,7 @@ TEST(LoadGraphFile, IncorrectRecordInTheMiddle) {
   TestMachine m;
   const std::string broken = line("\"D\",0,x,60,3,4,0,0,20,10,1,9,0,0,0") + line("\"\"") + line("\"R 20\"");
   m.write_file("BAD.GRF", boxes({10, 40}) + broken + boxes({100}));
-  ASSERT_EQ(m.run(editor + "{F4}BAD{ENTER}9{ENTER}{DUMP notice}{ENTER}{ESC}"), 3);
+  ASSERT_EQ(m.run(editor + read_from("BAD") + type_answer("9") + dump("notice") + type_answer("") + go_back()), 3);
   EXPECT_TRUE(has(m.read_file("notice.txt"), "Your input graph file has incorrect record"));
   EXPECT_EQ(m.beeps(), 1);
   // The objects before it were copied and stay.
@@ -116,7 +124,7 @@ TEST(LoadGraphFile, EmptyTextLineAfterAnExtraGlyphIsPlacedWhole) {
   const std::string ornament = line("\"W\",0,50,20,3,4,0,4,8,32,0,9,0,0,0") + line("\"\x7F\"");
   const std::string empty = line("\"W\",0,50,90,3,4,0,4,0,32,0,9,0,0,0") + line("\"\"");
   m.write_file("IN.GRF", ornament + empty);
-  ASSERT_EQ(m.run(editor + "{F4}IN{ENTER}2{ENTER}W{ESC}"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(editor + read_from("IN") + type_answer("2") + place_and_write() + go_back()), 3) << m.fatal_report();
   EXPECT_EQ(temp_file(m), ornament + empty);
 }
 
@@ -134,7 +142,7 @@ TEST(LoadGraphFile, NamePrompt) {
   };
   for (const Case& c : cases) {
     TestMachine m;
-    ASSERT_EQ(m.run(editor + "{F4}" + c.keys), 3) << c.name;
+    ASSERT_EQ(m.run(editor + choose_tool(EditorTool::file) + c.keys), 3) << c.name;
     EXPECT_EQ(m.beeps(), c.beeps) << c.name;
     EXPECT_EQ(m.row(2).substr(0, c.row2.size()), c.row2) << c.name;
     // Asked again, with the answer field cleared.
@@ -150,7 +158,7 @@ TEST(LoadGraphFile, TextAndMissingSymbolsArePlacedAsText) {
                              line("\"GONE      \"");
   m.write_file("IN.GRF", text + symbol);
   // The text line is placed without flipping or painting: F and P do nothing.
-  ASSERT_EQ(m.run(editor + "{F4}IN{ENTER}1{ENTER}FPW1{ENTER}W"), 3);
+  ASSERT_EQ(m.run(editor + read_from("IN") + type_answer("1") + "FP" + place_and_write() + type_answer("1") + place_and_write()), 3);
   EXPECT_EQ(temp_file(m), text + line("\"W\",1,80,90,3,4,0,1,12,6,0,9,0,0,0") + line("1,3,4") + line("\"*\""));
 }
 
@@ -159,7 +167,7 @@ TEST(LoadGraphFile, TextAndMissingSymbolsArePlacedAsText) {
 TEST(LoadGraphFile, ScaleThatGivesNoSizeIsAnIncorrectRecord) {
   TestMachine m;
   m.write_file("IN.GRF", line("\"D\",0,100,60,3,1,0,0,20,10,1,9,0,0,0") + line("\"\"") + line("\"R 20D 10L 20U 10\""));
-  ASSERT_EQ(m.run(editor + "{F4}IN{ENTER}1{ENTER}P{ALT1}W"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(editor + read_from("IN") + type_answer("1") + "P{ALT1}" + place_and_write()), 3) << m.fatal_report();
   EXPECT_EQ(temp_file(m), "");
   EXPECT_EQ(m.row(2).substr(0, 42), "Your input graph file has incorrect record");
 }
@@ -169,7 +177,7 @@ TEST(LoadGraphFile, ScaleThatGivesNoSizeIsAnIncorrectRecord) {
 TEST(LoadGraphFile, TheTemporaryGraphFileIsNoInput) {
   TestMachine m;
   m.write_file("TORVX.GRF", box(10));
-  ASSERT_EQ(m.run("x1{ENTER}Y{ENTER}{F4}TORVT{ENTER}"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(open_editor() + type_answer("Y") + read_from("TORVT")), 3) << m.fatal_report();
   EXPECT_EQ(m.beeps(), 1);
   EXPECT_EQ(m.row(2).substr(0, 14), "Bad file name ");
   EXPECT_EQ(m.row(3), "Enter input graph file name: " + std::string(51, ' '));
@@ -188,7 +196,10 @@ TEST(LoadGraphFile, WholePictureReadBackIsTheSameFile) {
       "{F7}1{ENTER}1{ENTER}FP{ALT1}W{ESC}{ESC}"                      // a flipped, painted symbol
       "{F8}D6622RW{ESC}{F8}D622EW{ESC}"                              // a rectangle and an ellipse
       "{F5}D666D22D{ENTER}FW{ESC}";                                  // flipped lines
-  ASSERT_EQ(m.run(editor + compose + "{ESC}PIC{ENTER}1{ENTER}{F4}PIC{ENTER}999{ENTER}{ESC}"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(editor + compose + leave_and_keep("PIC") + main_menu_choice(1) + read_from("PIC") + type_answer("999") +
+                  go_back()),
+            3)
+      << m.fatal_report();
   const std::string picture = m.read_file("PIC.GRF");
   EXPECT_EQ(m.state().run.object_count, 6);
   EXPECT_TRUE(has(picture, line("\"BR 12\"") + line("\"BAR       \"")));

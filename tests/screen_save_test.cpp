@@ -8,7 +8,7 @@
 #include "core/screens.h"
 #include "machine/screen/screen_dump.h"
 #include "tests/support/graph_fixtures.h"
-#include "tests/support/pointer_keys.h"
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -100,9 +100,11 @@ TEST(SaveScreen, SecondNameAfterARefusedOneIsSaved) {
 TEST(SaveScreenSession, F3SavesThePictureOfTheEditor) {
   TestMachine m;
   // A rectangle from (40, 30) to (90, 50) written with BOX, then F3.
-  const std::string box = "{F8}" + pointer_keys(first_tip_x, first_tip_y, 40, 30) + "D" +
-                          pointer_keys(40, 30, 90, 50) + "RW{ESC}";
-  ASSERT_EQ(m.run("x1{ENTER}{F3}" + box + "{F3}pic{ENTER}"), 3) << m.fatal_report();
+  const std::string box = choose_tool(EditorTool::box) + move_to(first_tip, {40, 30}) + pick() + move_to({40, 30}, {90, 50}) +
+                          "R" + place_and_write() + go_back();
+  const std::string save = choose_tool(EditorTool::save_screen);
+  const std::string keys = open_editor() + save + box + save + type_answer("pic");
+  ASSERT_EQ(m.run(keys), 3) << m.fatal_report();
   const std::string image = m.read_file("PIC.BAS");
   ASSERT_EQ(image.size(), 16391u);
   // Row 30 is even: byte 10 holds pixels 40-43, all colour 3.

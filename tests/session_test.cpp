@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -18,15 +19,15 @@ const std::string third = line("\"D\",1,100,60,3,4,0,0,30,20,1,9,0,0,0") + line(
                           line("\"R 30D 20L 30U 20\"");
 const std::string three_objects = first + second + third;
 
-constexpr const char* editor = "x1{ENTER}";
-constexpr const char* recovered = "x1{ENTER}Y{ENTER}";
+const std::string editor = open_editor();
+const std::string recovered = open_editor() + type_answer("Y");
 constexpr const char* question = "Do you want to recover from your previous session (Y or N)? ";
 
 bool exists(const TestMachine& m, const char* name) { return std::filesystem::exists(m.file(name)); }
 
 TEST(Session, WithoutLeftOverFilesTheEditorStartsAtOnce) {
   TestMachine m;
-  EXPECT_EQ(m.run(std::string(editor) + "{DUMP menu}{ESC}{ESC}"), 0);
+  EXPECT_EQ(m.run(editor + dump("menu") + go_back() + go_back()), 0);
   const std::string menu = m.read_file("menu.txt");
   EXPECT_NE(menu.find("Press a function key to select an option."), std::string::npos);
   EXPECT_EQ(menu.find("recover"), std::string::npos);
@@ -70,7 +71,7 @@ TEST(Session, DecliningKeepsThePreviousFileForTheNextRun) {
   TestMachine m;
   m.write_file("TORVT.GRF", three_objects);
   // No object written: Esc leaves at once; a second choice 1 asks nothing.
-  EXPECT_EQ(m.run(std::string(editor) + "N{ENTER}{ESC}1{ENTER}{DUMP again}{ESC}{ESC}"), 0);
+  EXPECT_EQ(m.run(editor + type_answer("N") + go_back() + main_menu_choice(1) + dump("again") + go_back() + go_back()), 0);
   EXPECT_EQ(m.read_file("again.txt").find("recover"), std::string::npos);
   EXPECT_EQ(m.read_file("TORVX.GRF"), three_objects);
   EXPECT_FALSE(exists(m, "TORVT.GRF"));
@@ -81,7 +82,7 @@ TEST(Session, DecliningKeepsThePreviousFileForTheNextRun) {
 TEST(Session, EscAtTheQuestionGoesBackToTheMainMenuAndIsNotAskedAgain) {
   TestMachine m;
   m.write_file("TORVT.GRF", three_objects);
-  EXPECT_EQ(m.run(std::string(editor) + "{ESC}{DUMP main}1{ENTER}{DUMP menu}{ESC}{ESC}"), 0);
+  EXPECT_EQ(m.run(editor + go_back() + dump("main") + main_menu_choice(1) + dump("menu") + go_back() + go_back()), 0);
   EXPECT_NE(m.read_file("main.txt").find("Select an option (1 to 6):"), std::string::npos);
   EXPECT_NE(m.read_file("menu.txt").find("Press a function key"), std::string::npos);
   EXPECT_EQ(m.read_file("TORVX.GRF"), three_objects);
@@ -89,20 +90,20 @@ TEST(Session, EscAtTheQuestionGoesBackToTheMainMenuAndIsNotAskedAgain) {
 
 // Leaving the editor after three recovered objects.
 struct LeaveCase {
-  const char* keys;  // after Esc in the editor's menu
+  std::string keys;  // after Esc in the editor's menu
   const char* kept;  // the file holding the objects afterwards, "" for none
 };
 
 TEST(Session, LeavingErasesOrRenamesTheTemporaryFile) {
   const LeaveCase cases[] = {
-      {"{ENTER}", ""},
-      {"PLAN{ENTER}", "PLAN.GRF"},
-      {"plan{ENTER}", "PLAN.GRF"},
+      {type_answer(""), ""},
+      {type_answer("PLAN"), "PLAN.GRF"},
+      {type_answer("plan"), "PLAN.GRF"},
   };
   for (const LeaveCase& c : cases) {
     TestMachine m;
     m.write_file("TORVT.GRF", three_objects);
-    EXPECT_EQ(m.run(std::string(recovered) + "{ESC}{DUMP dialog}" + c.keys + "{DUMP main}{ESC}"), 0) << c.keys;
+    EXPECT_EQ(m.run(recovered + go_back() + dump("dialog") + c.keys + dump("main") + go_back()), 0) << c.keys;
     const std::string dialog = m.read_file("dialog.txt");
     EXPECT_EQ(dialog.substr(2 * 81, 62), "Either press the Enter key to erase your temporary graph file,");
     EXPECT_EQ(dialog.substr(3 * 81, 34), "or enter a file name to rename it:");
@@ -120,9 +121,9 @@ TEST(Session, ATakenNameIsReplacedOnlyOnYes) {
     m.write_file("TORVT.GRF", three_objects);
     m.write_file("PLAN.GRF", second);
     const bool yes = answer == std::string("Y");
-    const std::string after = yes ? "{DUMP main}{ESC}" : "{DUMP again}";
-    EXPECT_EQ(m.run(std::string(recovered) + "{ESC}PLAN{ENTER}{DUMP ask}" + answer + (yes || answer == std::string("N") ? "{ENTER}" : "") + after),
-              yes ? 0 : 3) << answer;
+    const std::string typed = answer == std::string("{ESC}") ? go_back() : type_answer(answer);
+    const std::string after = yes ? dump("main") + go_back() : dump("again");
+    EXPECT_EQ(m.run(recovered + leave_and_keep("PLAN") + dump("ask") + typed + after), yes ? 0 : 3) << answer;
     EXPECT_EQ(m.read_file("ask.txt").substr(6 * 81, 57), "File already exists, do you want to replace it (Y or N): ");
     EXPECT_EQ(m.beeps(), 1);
     if (yes) {
@@ -142,8 +143,9 @@ TEST(Session, ABadNameIsRefusedAndEscGoesBackToTheEditorWithTheFileReopened) {
   m.write_file("TORVT.GRF", three_objects);
   // The bad name closed the files; Esc reopens TORVT.GRF to append, so a
   // line drawn then comes after the three objects.
-  EXPECT_EQ(m.run(std::string(recovered) + "{ESC}A?B{ENTER}{DUMP bad}{ESC}{DUMP menu}" +
-                  "{F5}D6D{ENTER}W{ESC}{ESC}PLAN{ENTER}{ESC}"),
+  EXPECT_EQ(m.run(recovered + leave_and_keep("A?B") + dump("bad") + go_back() + dump("menu") +
+                  choose_tool(EditorTool::lines) + pick() + move_to(first_tip, {174, 104}) + pick() + finish_figure() +
+                  place_and_write() + go_back() + leave_and_keep("PLAN") + go_back()),
             0);
   EXPECT_EQ(m.read_file("bad.txt").substr(81, 13), "Bad file name");
   EXPECT_EQ(m.beeps(), 1);
@@ -156,7 +158,7 @@ TEST(Session, TheTemporaryFilesOwnNamesAreRefused) {
   for (const std::string name : {"TORVT", "torvx"}) {
     TestMachine m;
     m.write_file("TORVT.GRF", three_objects);
-    EXPECT_EQ(m.run(std::string(recovered) + "{ESC}" + name + "{ENTER}{DUMP again}"), 3) << name;
+    EXPECT_EQ(m.run(recovered + leave_and_keep(name) + dump("again")), 3) << name;
     EXPECT_EQ(m.beeps(), 1) << name;
     EXPECT_EQ(m.row(4).substr(0, 44), "or enter a file name to rename it:          ") << name;
     EXPECT_EQ(m.read_file("TORVT.GRF"), three_objects) << name;
