@@ -206,6 +206,21 @@ void read_object(Torv& t) {
   reconstitute_object(t);
 }
 
+int count_records(Torv& t) {
+  int records = 0;
+  try {
+    while (!t.pc.files.at_end(graph_input)) {
+      RecordImage image;
+      RecordReader in(t);
+      if (!read_record(in, image)) break;
+      ++records;
+    }
+  } catch (const ServiceError&) {
+    // The count ends where reading does; the plot itself meets the fault.
+  }
+  return records;
+}
+
 void reconstitute_object(Torv& t) {
   GraphObject& o = t.object;
   if (o.symbol_group() != 0) complete_symbol(t);

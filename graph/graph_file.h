@@ -35,6 +35,11 @@ void write_object(Torv& t);
 void read_object(Torv& t);
 void reconstitute_object(Torv& t);
 
+// How many whole records the rest of the graph file open as file 2 holds,
+// up to its end or its first incorrect record; the file is read to there,
+// and nothing of the program's state changes. For progress reports.
+int count_records(Torv& t);
+
 // Mirrors the object's command strings 1 to last_string.
 void mirror_command_strings(GraphObject& o);
 

@@ -94,6 +94,8 @@ class EmulatedPc {
   // Grows with every change to what the displays show.
   uint64_t frame_version() const { return frame_.value(); }
   int beep_count() const { return beeps_; }
+  // What the program says about long work, for the front end to show.
+  const std::string& status() const { return adapters_.status(); }
 
  private:
   class HostClock final : public Clock {

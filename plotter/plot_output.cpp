@@ -1,6 +1,8 @@
 #include "plotter/plot_output.h"
 
+#include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/constants.h"
@@ -8,7 +10,9 @@
 #include "core/line_entry.h"
 #include "core/title.h"
 #include "lang/numbers.h"
+#include "graph/graph_file.h"
 #include "plotter/plot_numbers.h"
+#include "plotter/plot_pace.h"
 #include "plotter/plotter_port.h"
 #include "plotter/translate.h"
 #include "tools/load.h"
@@ -17,7 +21,21 @@ namespace torv {
 
 namespace {
 
-// The questions on the screen, each asked again until it is answered.
+// The serial line, counting the bytes of the lines sent, for the time left.
+class CountingSerialLink final : public SerialPlotterLink {
+ public:
+  void send_line(Torv& t, std::string_view line) override {
+    bytes += line.size() + 1;
+    SerialPlotterLink::send_line(t, line);
+  }
+  size_t bytes = 0;
+};
+
+constexpr int line_bits_per_second = 2400;  // as the port is opened
+
+// The questions on the screen, each asked again until it is answered; while
+// the objects go, the status beside the screens (the window's title) tells
+// which, of how many, and the time left.
 class ScreenDialog final : public PlotAnswers {
  public:
   bool layout(Torv& t) override {
@@ -34,7 +52,33 @@ class ScreenDialog final : public PlotAnswers {
     }
   }
 
-  bool input_file(Torv& t) override { return ask_input_graph_file(t, InputPrompt::plotter).has_value(); }
+  // The file is counted through and opened again from its start.
+  bool input_file(Torv& t) override {
+    const std::optional<std::string> name = ask_input_graph_file(t, InputPrompt::plotter);
+    if (!name) return false;
+    name_ = *name;
+    objects_ = count_records(t);
+    return !attempt(t, Place::opening_input_graph, [&] {
+      t.pc.files.close_file(files::input);
+      t.pc.files.open_text(files::input, t.config.data_drive + name_ + ".GRF", FileMode::input);
+    });
+  }
+
+  void next_object(Torv& t, int n) override {
+    if (n == 1) {
+      started_ = t.pc.clock.now();
+      bytes_at_start_ = link_.bytes;
+    }
+    std::string status = "Plotting " + name_ + ": object " + std::to_string(n);
+    if (n <= objects_) status += " of " + std::to_string(objects_);
+    if (n > 1 && n <= objects_) {
+      const size_t sent = link_.bytes - bytes_at_start_;
+      const size_t left = sent * size_t(objects_ - n + 1) / size_t(n - 1);
+      status += ", about " + clock_text(plot_time_left(left, sent, t.pc.clock.now() - started_, line_bits_per_second)) +
+                " left";
+    }
+    t.pc.text.set_status(status);
+  }
 
   bool second_file(Torv& t) override {
     t.pc.text.locate(6, 1);
@@ -71,7 +115,11 @@ class ScreenDialog final : public PlotAnswers {
   }
 
  private:
-  SerialPlotterLink link_;
+  CountingSerialLink link_;
+  std::string name_;
+  int objects_ = 0;  // in the first graph file
+  std::chrono::milliseconds started_{0};
+  size_t bytes_at_start_ = 0;
 };
 
 // The answer goes to the plotter as typed, so 10.5 and an empty answer
@@ -138,6 +186,7 @@ void plot_graph_files(Torv& t) {
   if (t.config.plotter_type == 0) return;
   ScreenDialog dialog;
   plot_graph_files(t, dialog);
+  t.pc.text.set_status("");
 }
 
 }  // namespace torv

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "plotter/plot_pace.h"
+
 namespace torv {
 
 namespace {
@@ -16,14 +18,6 @@ std::string count_of(size_t n, const char* one) { return std::to_string(n) + " "
 
 }  // namespace
 
-std::string clock_text(std::chrono::seconds s) {
-  const long total = long(s.count());
-  char text[32];
-  if (total >= 3600) std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
-  else std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
-  return text;
-}
-
 PlotProgress::PlotProgress(std::ostream& out, bool on_terminal, PlotTotals totals, int bits_per_second)
     : out_(out), on_terminal_(on_terminal), totals_(totals), bits_per_second_(bits_per_second) {}
 
@@ -33,9 +27,7 @@ milliseconds PlotProgress::gone() const {
 
 std::chrono::seconds PlotProgress::time_left(size_t bytes_left, size_t bytes_sent, milliseconds gone,
                                              int bits_per_second) {
-  double per_byte = bits_per_second > 0 ? 10.0 / bits_per_second : 0;
-  if (bytes_sent > 0) per_byte = std::max(per_byte, double(gone.count()) / 1000.0 / double(bytes_sent));
-  return std::chrono::seconds(long(double(bytes_left) * per_byte + 0.5));
+  return plot_time_left(bytes_left, bytes_sent, gone, bits_per_second);
 }
 
 void PlotProgress::sent(size_t bytes, size_t done_objects, size_t done_commands) {

@@ -14,6 +14,8 @@
 #include <ostream>
 #include <string>
 
+#include "plotter/plot_pace.h"
+
 namespace torv {
 
 struct PlotTotals {
@@ -33,7 +35,7 @@ class PlotProgress {
   // The summary: what went, or where a stop came and how to go on.
   std::string summary(bool stopped, size_t resume_at) const;
 
-  // The estimate itself, for a pace measured over `gone`.
+  // The estimate itself, for a pace measured over `gone` (plot_pace.h).
   static std::chrono::seconds time_left(size_t bytes_left, size_t bytes_sent, std::chrono::milliseconds gone,
                                         int bits_per_second);
 
@@ -50,8 +52,5 @@ class PlotProgress {
   std::chrono::steady_clock::time_point shown_at_{};
   bool line_shown_ = false;
 };
-
-// m:ss, or h:mm:ss from an hour on.
-std::string clock_text(std::chrono::seconds s);
 
 }  // namespace torv

@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "machine/serial/serial_device.h"
 #include "tests/support/golden.h"
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/test_machine.h"
@@ -138,6 +142,47 @@ TEST(PlotterOutput, TheSheetDrawsEachHolderWithThePenPutInIt) {
   EXPECT_GT(inks[0xD01010], 0);
   EXPECT_GT(inks[0x108020], inks[0xD01010]) << "two green strokes, one red";
   EXPECT_GT(inks[0x000000], 0);
+}
+
+// Answers at once, as a loopback plug does (an HP-GL enquiry comes back as
+// its own reply), and keeps the status the program showed beside the
+// screens whenever an object's first line went out.
+class StatusWatcher final : public SerialDevice {
+ public:
+  explicit StatusWatcher(const TestMachine& m) : m_(m) {}
+  void send(std::string_view bytes, Clock&) override {
+    waiting_ += bytes;
+    if (bytes.find("PR") != std::string_view::npos) statuses.push_back(m_.pc().status());
+  }
+  std::string receive(std::chrono::milliseconds) override { return std::exchange(waiting_, {}); }
+  std::vector<std::string> statuses;
+
+ private:
+  const TestMachine& m_;
+  std::string waiting_;
+};
+
+// While choice 2 plots, the status names the object, the count and the
+// time left at the line's speed; afterwards it is empty again.
+TEST(PlotterOutput, TheStatusTellsTheObjectTheCountAndTheTimeLeft) {
+  TestMachine m(Fixture{"ANNN1"});
+  auto watcher = std::make_shared<StatusWatcher>(m);
+  m.setup.serial_device = watcher;
+  const std::string long_line = "R10D10L10U10R10D10L10U10R10D10L10U10R10D10L10U10R10D10L10U10";
+  std::string graph;
+  for (int i = 0; i < 4; ++i) graph += drawing(10 + 20 * i, 150, 1, long_line);
+  m.write_file("G.GRF", graph);
+  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}{ESC}"), 0) << m.fatal_report();
+  ASSERT_EQ(watcher->statuses.size(), 4u);
+  EXPECT_EQ(watcher->statuses[0], "Plotting G: object 1 of 4");
+  for (int n = 2; n <= 4; ++n) {
+    const std::string& s = watcher->statuses[size_t(n - 1)];
+    EXPECT_EQ(s.rfind("Plotting G: object " + std::to_string(n) + " of 4, about 0:0", 0), 0u) << s;
+    EXPECT_EQ(s.substr(s.size() - 5), " left") << s;
+  }
+  // Three objects still to go of some 150 bytes each, at 240 bytes a second.
+  EXPECT_EQ(watcher->statuses[1], "Plotting G: object 2 of 4, about 0:02 left");
+  EXPECT_EQ(m.pc().status(), "");
 }
 
 TEST(PlotterOutput, ColourZeroPutsThePenAway) {

@@ -17,6 +17,7 @@ namespace torv {
 
 namespace {
 
+constexpr const char* title = "Torvane System";
 constexpr int wait_ms = 25;        // longest sleep while no input arrives
 constexpr int blink_ms = 270;      // half a period of the cursor blink
 constexpr int beep_hz = 800;
@@ -78,6 +79,7 @@ struct SdlHost::Impl {
   std::optional<SDL_Rect> shown_cursor;  // window pixels of the cursor's cell
   bool swallow_text = false;  // the key was delivered on key-down already
   bool sized = false;         // the window was fitted to the number of displays
+  std::string shown_status;   // what the title says beside the program's name
   SDL_Rect colour_rect{};     // where the colour display is, in window points
 
   void handle(EmulatedPc& pc, const SDL_Event& e);
@@ -125,7 +127,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
   // updates a changed rectangle alone, so a blinking cursor costs nothing.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   const SDL_Point size = first_window_size();
-  impl_->window = SDL_CreateWindow("Torvane System", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+  impl_->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl_->window) throw WindowUnavailable(SDL_GetError());
   if (!SDL_GetWindowSurface(impl_->window)) throw WindowUnavailable(SDL_GetError());
@@ -338,6 +340,10 @@ bool SdlHost::Impl::pump(EmulatedPc& pc) {
   }
   shown_version = pc.frame_version();
   shown_blink = blink_on;
+  if (pc.status() != shown_status) {
+    shown_status = pc.status();
+    SDL_SetWindowTitle(window, (shown_status.empty() ? title : std::string(title) + " - " + shown_status).c_str());
+  }
   return any;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "machine/screen/equipment.h"
 #include "machine/screen/frame_version.h"
@@ -33,6 +34,8 @@ class DisplayAdapters final : public TextDisplay, public Equipment {
   void print_text(std::string_view s, bool line_end) override { text().print(s, line_end); }
   void print_glyph(uint8_t code) override { text().print_glyph(code); }
   void beep() override { beep_(); }
+  void set_status(std::string_view text) override { status_ = text; }
+  const std::string& status() const { return status_; }
   uint8_t read_equipment_byte() override { return equipment_; }
   void write_equipment_byte(uint8_t b) override;
 
@@ -61,6 +64,7 @@ class DisplayAdapters final : public TextDisplay, public Equipment {
   std::unique_ptr<TextScreen> mono_text_;
   ScreenMode colour_mode_ = ScreenMode::text;
   uint8_t equipment_;
+  std::string status_;
 };
 
 }  // namespace torv

@@ -29,6 +29,9 @@ class TextDisplay {
   // shows as its symbol instead of being carried out.
   virtual void print_glyph(uint8_t code) = 0;
   virtual void beep() = 0;
+  // A line about long work, shown beside the screens and never on them
+  // (the window puts it in its title); "" when there is none.
+  virtual void set_status(std::string_view text) = 0;
 };
 
 }  // namespace torv
