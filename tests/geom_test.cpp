@@ -10,6 +10,7 @@
 
 #include "tools/lines.h"
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -124,7 +125,7 @@ TEST(GeomCurve, RoseTooLongForAnObjectIsEndedWhereItFits) {
 }
 
 // Sessions through the menu: F9 is GEOM.
-const std::string start_geom = "x1{ENTER}{F9}";
+const std::string start_geom = open_editor() + choose_tool(EditorTool::geom);
 
 std::vector<std::string> record_lines(const std::string& file) {
   std::vector<std::string> lines;
@@ -135,7 +136,7 @@ std::vector<std::string> record_lines(const std::string& file) {
 
 TEST(GeomSession, SquareOfRadius99IsWrittenByteForByte) {
   TestMachine m;
-  ASSERT_EQ(m.run(start_geom + "1{ENTER}99{ENTER}4{ENTER}W"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(start_geom + type_answers({"1", "99", "4"}) + place_and_write()), 3) << m.fatal_report();
   EXPECT_EQ(m.read_file("TORVT.GRF"), line("\"D\",0,61,1,3,4,0,0,198,198,1,9,0,0,0") + line("\"\"") +
                                           line("\"BM+198,99G99H99E99F99\""));
   // GEOM starts again with its pattern menu.
@@ -206,7 +207,7 @@ TEST(GeomSession, EscAtEveryPromptGoesBackToTheMenu) {
 
 TEST(GeomSession, SinusoidWiderThanItsRoomIsKeptOnTheScreen) {
   TestMachine m;
-  ASSERT_EQ(m.run(start_geom + "6{ENTER}50{ENTER}50{ENTER}24{ENTER}6{ENTER}W"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(start_geom + type_answers({"6", "50", "50", "24", "6"}) + place_and_write()), 3) << m.fatal_report();
   const std::vector<std::string> lines = record_lines(m.read_file("TORVT.GRF"));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "\"D\",0,19,50,3,4,0,0,300,100,2,9,0,0,0");
@@ -214,7 +215,7 @@ TEST(GeomSession, SinusoidWiderThanItsRoomIsKeptOnTheScreen) {
 
 TEST(GeomSession, InvoluteCyclesAreCutWithoutAMessage) {
   TestMachine m;
-  ASSERT_EQ(m.run(start_geom + "2{ENTER}1{ENTER}35{ENTER}20{ENTER}W"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(start_geom + type_answers({"2", "1", "35", "20"}) + place_and_write()), 3) << m.fatal_report();
   EXPECT_EQ(m.beeps(), 0);
   PointList p;
   GraphObject o;
@@ -225,7 +226,7 @@ TEST(GeomSession, InvoluteCyclesAreCutWithoutAMessage) {
 
 TEST(GeomSession, CurveNeedingATwentyFirstStringIsEndedWithABeep) {
   TestMachine m;
-  ASSERT_EQ(m.run(start_geom + "5{ENTER}99{ENTER}97{ENTER}400{ENTER}50{ENTER}W"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(start_geom + type_answers({"5", "99", "97", "400", "50"}) + place_and_write()), 3) << m.fatal_report();
   EXPECT_EQ(m.beeps(), 1);
   const std::vector<std::string> lines = record_lines(m.read_file("TORVT.GRF"));
   ASSERT_EQ(lines.size(), 22u);  // the header, the prefix and 20 command strings

@@ -9,12 +9,14 @@
 #include <filesystem>
 
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
 namespace {
 
-const std::string enter_editor = "x1{ENTER}";
+const std::string enter_editor = open_editor();
+const std::string symbols = choose_tool(EditorTool::symbols);
 
 std::string padded(std::string s, size_t n) {
   s.resize(n, ' ');
@@ -41,7 +43,7 @@ TEST(SymbolList, EntriesAreSixteenCharactersWithTheNumberRightAligned) {
 TEST(SymbolsTool, SymbolOfThreeRecordsIsPlacedAtDoubleSize) {
   TestMachine m;
   m.write_file("TORV.SYM", library_with(groups()));
-  ASSERT_EQ(m.run(enter_editor + "{F7}1{ENTER}1{ENTER}W{DUMP list}"), 3) << m.fatal_report();
+  ASSERT_EQ(m.run(enter_editor + symbols + type_answers({"1", "1"}) + place_and_write() + dump("list")), 3) << m.fatal_report();
   EXPECT_EQ(m.read_file("TORVT.GRF"), line("\"1\",0,100,60,3,8,0,0,20,10,3,9,0,0,0") + line("\"\"") +
                                           line("\"TRIPLE    \""));
   const GraphObject& o = m.state().object;
@@ -59,7 +61,7 @@ TEST(SymbolsTool, SymbolOfThreeRecordsIsPlacedAtDoubleSize) {
 TEST(SymbolsTool, EscAtTheListGoesBackToTheGroupsAndEscThereToTheMenu) {
   TestMachine m;
   m.write_file("TORV.SYM", library_with(groups()));
-  ASSERT_EQ(m.run(enter_editor + "{F7}2{ENTER}{DUMP list}{ESC}{DUMP groups}{ESC}"), 3);
+  ASSERT_EQ(m.run(enter_editor + symbols + type_answer("2") + dump("list") + go_back() + dump("groups") + go_back()), 3);
   EXPECT_NE(m.read_file("list.txt").find(" 1. OTHER     "), std::string::npos);
   const std::string groups_screen = m.read_file("groups.txt");
   EXPECT_NE(groups_screen.find("Enter a group number:"), std::string::npos);
@@ -86,7 +88,7 @@ TEST(SymbolsTool, NumbersOutOfRangeBeepAndAskAgain) {
   for (const Case& c : cases) {
     TestMachine m;
     m.write_file("TORV.SYM", library_with(groups()));
-    ASSERT_EQ(m.run(enter_editor + "{F7}" + c.keys), 3) << c.keys;
+    ASSERT_EQ(m.run(enter_editor + symbols + c.keys), 3) << c.keys;
     EXPECT_EQ(m.beeps(), c.beeps) << c.keys;
     EXPECT_EQ(m.row(3).substr(0, c.row3.size()), c.row3) << c.keys;
     EXPECT_FALSE(std::filesystem::exists(m.file("TORVT.GRF"))) << c.keys;
@@ -96,7 +98,9 @@ TEST(SymbolsTool, NumbersOutOfRangeBeepAndAskAgain) {
 TEST(SymbolsTool, AnotherGroupShowsItsOwnList) {
   TestMachine m;
   m.write_file("TORV.SYM", library_with(groups()));
-  ASSERT_EQ(m.run(enter_editor + "{F7}1{ENTER}{ESC}2{ENTER}{DUMP other}{ESC}1{ENTER}{DUMP first}"), 3);
+  ASSERT_EQ(m.run(enter_editor + symbols + type_answer("1") + go_back() + type_answer("2") + dump("other") + go_back() +
+                  type_answer("1") + dump("first")),
+            3);
   EXPECT_NE(m.read_file("other.txt").find(" 1. OTHER "), std::string::npos);
   EXPECT_EQ(m.read_file("other.txt").find("TRIPLE"), std::string::npos);
   EXPECT_NE(m.read_file("first.txt").find(" 1. TRIPLE       2. DOT "), std::string::npos);
@@ -107,7 +111,7 @@ TEST(SymbolsTool, TwelveSymbolsRunFiveToARow) {
   for (int i = 1; i <= 12; ++i) many.push_back({"S" + std::to_string(i), 2, 2, {"R1"}});
   TestMachine m;
   m.write_file("TORV.SYM", library_with({{}, {}, many}));
-  ASSERT_EQ(m.run(enter_editor + "{F7}3{ENTER}"), 3);
+  ASSERT_EQ(m.run(enter_editor + symbols + type_answer("3")), 3);
   auto entry = [](const std::string& number, const std::string& name) { return number + ". " + padded(name, 10) + "  "; };
   EXPECT_EQ(m.row(5), entry(" 1", "S1") + entry(" 2", "S2") + entry(" 3", "S3") + entry(" 4", "S4") + entry(" 5", "S5"));
   EXPECT_EQ(m.row(6).substr(0, 32), entry(" 6", "S6") + entry(" 7", "S7"));

@@ -12,6 +12,7 @@
 #include "lang/numbers.h"
 #include "readers/fonts.h"
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
@@ -137,7 +138,17 @@ TEST(TrimTextLine, Font5EndAllowance) {
 // The TEXT tool driven through the editor the way a person types, with the
 // temporary graph file checked byte for byte.
 
-const std::string enter_editor = "x1{ENTER}";
+const std::string enter_editor = open_editor();
+
+// F6 TEXT, the font's number and the line of text.
+std::string write_text(int font, const std::string& text) {
+  return choose_tool(EditorTool::text) + type_answer(std::to_string(font)) + type_answer(text);
+}
+
+// After the line is placed: the editor's screen kept, the picture kept as
+// SHOWN and shown again by main menu choice 4.
+const std::string kept_and_shown = dump("editor") + leave_and_keep("SHOWN") + main_menu_choice(4) +
+                                   type_answer("SHOWN") + dump("display");
 
 // The temporary graph file after typing keys in the editor; the run ends
 // when the keys are used up.
@@ -169,7 +180,7 @@ TEST(TextTool, FixedPitchLinesOfTheLongestLengthAre319Wide) {
     TestMachine m;
     m.write_file("TORV.FT" + std::to_string(c.font), font_fixture(c.font));
     // One character more than the longest line is not taken.
-    const EditorRun r = run_editor(m, "{F6}" + std::to_string(c.font) + "{ENTER}" + c.text + "b{ENTER}W{ESC}");
+    const EditorRun r = run_editor(m, write_text(c.font, c.text + "b") + place_and_write() + go_back());
     // 319 wide: the dialog keeps the box on the screen, at x = 0.
     EXPECT_EQ(r.file, text_record(0, 60, c.font, 319, c.height, c.text)) << c.font;
   }
@@ -192,7 +203,7 @@ TEST(TextTool, ExtraGlyphsOfFonts4And5AreStoredWithTheText) {
     for (int code = 127; code <= 132; ++code) widths[code] = 0;
     widths['X'] = 10;
     m.write_file("TORV.FT" + std::to_string(c.font), font_fixture(c.font, {}, widths));
-    const EditorRun r = run_editor(m, "{F6}" + std::to_string(c.font) + "{ENTER}" + c.typed + "{ENTER}W{ESC}");
+    const EditorRun r = run_editor(m, write_text(c.font, c.typed) + place_and_write() + go_back());
     const int height = font_parameters(c.font).height;
     EXPECT_EQ(r.file, text_record(100, 60, c.font, c.width, height, c.stored)) << c.typed;
     // The glyph calls of the line as it was drawn, one per stored character.
@@ -205,7 +216,7 @@ TEST(TextTool, Font5DropsALastWWhoseAllowancePassesTheScreen) {
   TestMachine m;
   m.write_file("TORV.FT5", font_fixture(5, {}, {{'a', 8}, {'W', 13}}));
   // The box of 304 cannot stand right of x = 15.
-  const EditorRun r = run_editor(m, "{F6}5{ENTER}" + std::string(38, 'a') + "W{ENTER}W{ESC}");
+  const EditorRun r = run_editor(m, write_text(5, std::string(38, 'a') + "W") + place_and_write() + go_back());
   EXPECT_EQ(r.file, text_record(15, 60, 5, 304, 37, std::string(38, 'a')));
   EXPECT_EQ(r.object.strings[1], "BD 25" + calls_of(std::string(38, 'a')));
 }
@@ -216,14 +227,15 @@ TEST(TextTool, ConsecutiveLinesStandOneAndAHalfLineHeightsApart) {
   m.write_file("TORV.FT3", font_fixture(3));
   // A written line moves down by its height (9), the tool by half of it (4);
   // a dropped line (Esc) only by the half.
-  const EditorRun r = run_editor(m, "{F6}1{ENTER}ab{ENTER}W1{ENTER}cd{ENTER}{ESC}3{ENTER}ef{ENTER}W{ESC}");
+  const EditorRun r = run_editor(m, write_text(1, "ab") + place_and_write() + type_answers({"1", "cd"}) + go_back() +
+                                        type_answers({"3", "ef"}) + place_and_write() + go_back());
   EXPECT_EQ(r.file, text_record(100, 60, 1, 15, 9, "ab") + text_record(100, 77, 3, 16, 20, "ef"));
 }
 
 TEST(TextTool, QuotesAndCharactersOutsideTheGlyphTable) {
   TestMachine m;
   m.write_file("TORV.FT1", font_fixture(1));
-  const EditorRun r = run_editor(m, "{F6}1{ENTER}say \"hi\"{CHR 7}{CHR 200}{ENTER}W{ESC}");
+  const EditorRun r = run_editor(m, write_text(1, "say \"hi\"{CHR 7}{CHR 200}") + place_and_write() + go_back());
   EXPECT_EQ(r.file, text_record(100, 60, 1, 79, 9, "say \x85hi\x85  "));
 }
 
@@ -243,7 +255,7 @@ TEST(TextTool, PromptAnswers) {
   for (const Case& c : cases) {
     TestMachine m;
     m.write_file("TORV.FT1", font_fixture(1));
-    EXPECT_EQ(m.run(enter_editor + "{F6}" + c.keys), 3) << c.name;
+    EXPECT_EQ(m.run(enter_editor + choose_tool(EditorTool::text) + c.keys), 3) << c.name;
     EXPECT_EQ(m.beeps(), c.beeps) << c.name;
     EXPECT_EQ(m.row(3).substr(0, c.row3.size()), c.row3) << c.name;
     EXPECT_EQ(m.row(5).substr(0, c.row5.size()), c.row5) << c.name;
@@ -260,9 +272,8 @@ TEST(TextTool, WrittenLineLooksTheSameInTheGraphDisplay) {
       const std::string name = "TORV.FT" + std::to_string(n);
       std::filesystem::copy_file(std::filesystem::path(TORV_DATA_DIR) / name, m.file(name));
     }
-    const std::string keys = enter_editor + "{F6}" + std::to_string(font) +
-                             "{ENTER}Quick Brown Fox \"jumps\"{ENTER}W{ESC}{DUMP editor}{ESC}SHOWN{ENTER}" +
-                             "4{ENTER}SHOWN{ENTER}{DUMP display}";
+    const std::string keys =
+        enter_editor + write_text(font, "Quick Brown Fox \"jumps\"") + place_and_write() + go_back() + kept_and_shown;
     EXPECT_EQ(m.run(keys), 3) << font;
     const std::string editor = m.read_file("editor.png");
     EXPECT_FALSE(editor.empty());
@@ -300,9 +311,8 @@ TEST(TextTool, PlacedLineKeepsWholeGlyphsWhereverItMoves) {
       const std::string name = "TORV.FT" + std::to_string(n);
       std::filesystem::copy_file(std::filesystem::path(TORV_DATA_DIR) / name, m.file(name));
     }
-    const std::string keys = enter_editor + c.before + "{F6}" + std::to_string(c.font) + "{ENTER}" + c.text +
-                             "{ENTER}" + c.moves + "W{ESC}{DUMP editor}{ESC}SHOWN{ENTER}" +
-                             "4{ENTER}SHOWN{ENTER}{DUMP display}";
+    const std::string keys =
+        enter_editor + c.before + write_text(c.font, c.text) + c.moves + place_and_write() + go_back() + kept_and_shown;
     EXPECT_EQ(m.run(keys), 3) << c.name;
     const std::string editor = m.read_file("editor.png");
     EXPECT_FALSE(editor.empty()) << c.name;

@@ -5,6 +5,7 @@
 // step, to be concatenated in order; nothing here remembers where the
 // pointer is, so every move names where it starts.
 
+#include <initializer_list>
 #include <string>
 
 #include "tests/support/pointer_keys.h"
@@ -30,6 +31,12 @@ inline std::string main_menu_choice(int n) { return std::to_string(n) + "{ENTER}
 inline std::string open_editor() { return past_title() + main_menu_choice(1); }
 // A line typed at a prompt and ended with Enter.
 inline std::string type_answer(const std::string& text) { return text + "{ENTER}"; }
+// One answer after another, each ended with Enter.
+inline std::string type_answers(std::initializer_list<std::string> texts) {
+  std::string keys;
+  for (const std::string& text : texts) keys += type_answer(text);
+  return keys;
+}
 // The function key of a tool in the editor's menu.
 inline std::string choose_tool(EditorTool tool) { return "{F" + std::to_string(static_cast<int>(tool)) + "}"; }
 // The pointer from its tip at `from` to `to`: digits for 10 pixels, cursor keys for 1.
