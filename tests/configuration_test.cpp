@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/key_steps.h"
 #include "tests/support/read_only.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
 namespace {
+
+// Past the title picture to choice 5, the configuration questions.
+const std::string configure = past_title() + main_menu_choice(5);
 
 TEST(Configuration, SettingsReadAtStartUp) {
   struct Case {
@@ -39,7 +43,7 @@ TEST(Configuration, SettingsReadAtStartUp) {
 TEST(Configuration, CompleteSetUpRewritesOnlyTheDeviceFields) {
   TestMachine m;
   const std::string before = m.read_file("TORV.SYM");
-  ASSERT_EQ(m.run("x5{ENTER}e{ENTER}b{ENTER}y{ENTER}{ENTER}n{ENTER}5{ENTER}2{ENTER}{ESC}"), 0);
+  ASSERT_EQ(m.run(configure + type_answers({"e", "b", "y", "", "n", "5", "2"}) + go_back()), 0);
   EXPECT_EQ(m.beeps(), 2);  // "e" and "5"
   const std::string after = m.read_file("TORV.SYM");
   ASSERT_EQ(after.size(), before.size());
@@ -54,7 +58,7 @@ TEST(Configuration, CompleteSetUpRewritesOnlyTheDeviceFields) {
 TEST(Configuration, EscKeepsAnswersInForceButNotOnDisk) {
   TestMachine m;
   const std::string before = m.read_file("TORV.SYM");
-  ASSERT_EQ(m.run("x5{ENTER}c{ENTER}y{ENTER}{ESC}{ESC}"), 0);
+  ASSERT_EQ(m.run(configure + type_answers({"c", "y"}) + go_back() + go_back()), 0);
   EXPECT_EQ(m.state().config.data_drive, "C:");
   EXPECT_TRUE(m.state().config.printer_present);
   EXPECT_EQ(m.read_file("TORV.SYM"), before);
@@ -63,7 +67,7 @@ TEST(Configuration, EscKeepsAnswersInForceButNotOnDisk) {
 TEST(Configuration, LightpenHintOnlyForYes) {
   for (const auto& [answer, shown] : {std::pair{"y", true}, std::pair{"n", false}}) {
     TestMachine m;
-    ASSERT_EQ(m.run(std::string("x5{ENTER}a{ENTER}n{ENTER}n{ENTER}") + answer + "{ENTER}{DUMP q}{ESC}{ESC}"), 0);
+    ASSERT_EQ(m.run(configure + type_answers({"a", "n", "n", answer}) + dump("q") + go_back() + go_back()), 0);
     const std::string screen = m.read_file("q.txt");
     EXPECT_EQ(screen.find("To use the lightpen, select a bright color for the graphics screen background,") !=
                   std::string::npos, shown);
@@ -74,7 +78,7 @@ TEST(Configuration, LightpenHintOnlyForYes) {
 
 TEST(Configuration, QuestionsStandWhereTheyBelong) {
   TestMachine m;
-  ASSERT_EQ(m.run("x5{ENTER}a{ENTER}n{ENTER}n{ENTER}n{ENTER}{DUMP q}{ESC}{ESC}"), 0);
+  ASSERT_EQ(m.run(configure + type_answers({"a", "n", "n", "n"}) + dump("q") + go_back() + go_back()), 0);
   const auto rows = rows_of(m.read_file("q.txt"));
   EXPECT_EQ(rows[2], "Which diskette drive do you want your graph files to reside (A, B, C, or D)? A  ");
   EXPECT_EQ(rows[4].substr(0, 42), "Do you have a graphics printer (Y or N)? N");
@@ -89,7 +93,7 @@ TEST(Configuration, FailureToWriteTheRecordIsFatal) {
   // A library on a full disk: it reads as zeros and refuses every write.
   std::filesystem::remove(m.file("TORV.SYM"));
   std::filesystem::create_symlink("/dev/full", m.file("TORV.SYM"));
-  EXPECT_EQ(m.run("x5{ENTER}a{ENTER}n{ENTER}n{ENTER}n{ENTER}0{ENTER}"), 1);
+  EXPECT_EQ(m.run(configure + type_answers({"a", "n", "n", "n", "0"})), 1);
   EXPECT_EQ(m.fatal_report().rfind("torv: disk full while writing the configuration record", 0), 0u) << m.fatal_report();
   EXPECT_NE(m.fatal_report().find("No space left on device"), std::string::npos) << m.fatal_report();
   EXPECT_EQ(m.beeps(), 1);
@@ -116,7 +120,8 @@ TEST(Configuration, ReadOnlyLibraryIsReadAndOnlyTheSaveFails) {
     m.write_file("SYM.GRF", line("\"1\",0,50,20,3,8,0,0,4,4,1,9,1,0,0") + line("\"\"") + line("\"BAR       \""));
     const std::string before = m.read_file("TORV.SYM");
     const ChildOutcome outcome = run_read_only(c.how, m.file(c.target), [&] {
-      const int ended = m.run("x4{ENTER}SYM{ENTER}{ENTER}5{ENTER}b{ENTER}y{ENTER}n{ENTER}n{ENTER}2{ENTER}");
+      const int ended = m.run(past_title() + main_menu_choice(4) + type_answers({"SYM", ""}) + main_menu_choice(5) +
+                              type_answers({"b", "y", "n", "n", "2"}));
       return std::to_string(ended) + " beeps " + std::to_string(m.beeps()) + " symbol " +
              m.state().object.kind + m.state().object.strings[1].substr(0, 2) + " drive " + m.state().config.data_drive + "\n" +
              m.fatal_report();

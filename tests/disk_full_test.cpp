@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/key_steps.h"
 #include "tests/support/read_only.h"
 #include "tests/support/test_machine.h"
 #include "tests/support/torv_process.h"
@@ -17,14 +18,7 @@
 namespace torv::test {
 namespace {
 
-constexpr const char* editor = "x1{ENTER}{F5}";
-
-// LINES figures, each a line of its own length, every one written with W.
-std::string figures(int from, int to) {
-  std::string keys;
-  for (int k = from; k <= to; ++k) keys += "D" + std::string(k, '6') + "D{ENTER}W";
-  return keys;
-}
+const std::string editor = open_editor() + choose_tool(EditorTool::lines);
 
 // How the run ended and its report, from a child where files stop at bytes.
 std::string run_on_full_disk(TestMachine& m, uintmax_t bytes, const std::string& keys) {
@@ -39,15 +33,15 @@ std::string run_on_full_disk(TestMachine& m, uintmax_t bytes, const std::string&
 // exactly the four.
 TEST(DiskFull, TemporaryGraphFileKeepsEveryObjectWrittenBefore) {
   TestMachine reference;
-  ASSERT_EQ(reference.run(editor + figures(1, 5)), 3);
+  ASSERT_EQ(reference.run(editor + written_lines(1, 5)), 3);
   const std::string five = reference.read_file("TORVT.GRF");
   TestMachine four_only;
-  ASSERT_EQ(four_only.run(editor + figures(1, 4)), 3);
+  ASSERT_EQ(four_only.run(editor + written_lines(1, 4)), 3);
   const std::string four = four_only.read_file("TORVT.GRF");
   const size_t header = five.find('\n', four.size()) + 1 - four.size();
   for (const size_t room : {size_t{0}, size_t{1}, header - 1, header, header + 1, five.size() - four.size() - 1}) {
     TestMachine m;
-    EXPECT_EQ(run_on_full_disk(m, four.size() + room, editor + figures(1, 7)),
+    EXPECT_EQ(run_on_full_disk(m, four.size() + room, editor + written_lines(1, 7)),
               "1 torv: disk full while writing the temporary graph file TORVT.GRF (" + m.file("TORVT.GRF").string() +
                   ": File too large)")
         << room;
@@ -55,7 +49,7 @@ TEST(DiskFull, TemporaryGraphFileKeepsEveryObjectWrittenBefore) {
     EXPECT_EQ(kept.substr(0, four.size()), four) << room;
     EXPECT_EQ(five.substr(0, kept.size()), kept) << room;
     EXPECT_EQ(kept.back(), '\n') << room;
-    EXPECT_EQ(m.run("x1{ENTER}Y{ENTER}"), 3) << room;
+    EXPECT_EQ(m.run(open_editor() + type_answer("Y")), 3) << room;
     EXPECT_EQ(m.state().run.object_count, 4) << room;
     EXPECT_EQ(m.read_file("TORVT.GRF"), four) << room;
   }
@@ -65,10 +59,10 @@ TEST(DiskFull, TemporaryGraphFileKeepsEveryObjectWrittenBefore) {
 // signal for it: the limit is a full disk, reported, with whole lines kept.
 TEST(DiskFull, AFileSizeLimitIsAFullDiskForTheProgramItself) {
   TestMachine four_only;
-  ASSERT_EQ(four_only.run(editor + figures(1, 4)), 3);
+  ASSERT_EQ(four_only.run(editor + written_lines(1, 4)), 3);
   const std::string four = four_only.read_file("TORVT.GRF");
   TestMachine m;
-  m.write_file("keys.txt", editor + figures(1, 7));
+  m.write_file("keys.txt", editor + written_lines(1, 7));
   const int status = wait_for(start_torv(m.path(), {four.size() + 20, "errors.txt"}));
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -82,7 +76,8 @@ TEST(DiskFull, AFileSizeLimitIsAFullDiskForTheProgramItself) {
 TEST(DiskFull, ScreenSaveKeepsTheImageThatHadTheName) {
   TestMachine m;
   m.write_file("PLAN.PIC", "the earlier image");
-  EXPECT_EQ(run_on_full_disk(m, 4000, editor + figures(1, 1) + "{ESC}{F3}PLAN.PIC{ENTER}"),
+  EXPECT_EQ(run_on_full_disk(m, 4000, editor + written_lines(1, 1) + go_back() + choose_tool(EditorTool::save_screen) +
+                                          type_answer("PLAN.PIC")),
             "1 torv: disk full while saving the screen image (" + m.file("PLAN.PIC").string() + ": File too large)");
   EXPECT_EQ(m.read_file("PLAN.PIC"), "the earlier image");
   EXPECT_FALSE(std::filesystem::exists(m.file("PLAN.PIC.part")));

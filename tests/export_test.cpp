@@ -12,6 +12,7 @@
 
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/golden.h"
+#include "tests/support/key_steps.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/temp_folder.h"
 
@@ -269,8 +270,10 @@ TEST(Export, StatusesAndMessages) {
 // 4 shows the graph file they were kept in; the name is found in any case.
 TEST(Export, AScreenImageIsThePictureF3Saved) {
   ProgramFolder f;
-  f.write_file("keys.txt", "x1{ENTER}" "{F5}D666D{ENTER}W{ESC}" "{F3}PIC{ENTER}" "{ESC}FIRST{ENTER}"
-                           "4{ENTER}FIRST{ENTER}{DUMP shown}{ENTER}{ESC}");
+  const std::string line_written = choose_tool(EditorTool::lines) + written_line(3) + go_back();
+  f.write_file("keys.txt", open_editor() + line_written + choose_tool(EditorTool::save_screen) + type_answer("PIC") +
+                               leave_and_keep("FIRST") + main_menu_choice(4) + type_answer("FIRST") + dump("shown") +
+                               type_answer("") + go_back());
   ASSERT_EQ(torv(f, "--keys keys.txt --program-dir .").status, 0);
   ASSERT_EQ(f.read_file("PIC.BAS").size(), 16391u);
   for (const char* in : {"PIC.BAS", "pic.bas"}) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 #include "tests/support/torv_process.h"
 
@@ -31,12 +32,13 @@ namespace torv::test {
 namespace {
 
 constexpr int objects = 30;
-const std::string recover = "x1{ENTER}Y{ENTER}";
+const std::string recover = open_editor() + type_answer("Y");
+const std::string lines_tool = open_editor() + choose_tool(EditorTool::lines);
 
 // LINES figures, each a line of its own length, every one written with W.
 std::string figures(int count) {
   std::string keys;
-  for (int k = 1; k <= count; ++k) keys += "D" + std::string(k % 20 + 1, '6') + "D{ENTER}W";
+  for (int k = 1; k <= count; ++k) keys += written_line(k % 20 + 1);
   return keys;
 }
 
@@ -54,7 +56,7 @@ struct Phase {
 // The whole picture as an unkilled session writes it.
 std::string whole_picture(int count = objects) {
   TestMachine m;
-  EXPECT_EQ(m.run("x1{ENTER}{F5}" + figures(count)), 3);
+  EXPECT_EQ(m.run(lines_tool + figures(count)), 3);
   return m.read_file("TORVT.GRF");
 }
 
@@ -149,7 +151,7 @@ TEST(KillHarness, EveryCutOfTheLastRecordsRecoversTheWholeObjectsBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, KillHarness,
-                         testing::Values(Phase{"writing", "x1{ENTER}{F5}" + figures(objects), false},
+                         testing::Values(Phase{"writing", lines_tool + figures(objects), false},
                                          Phase{"recovering", recover, true}),
                          [](const testing::TestParamInfo<Phase>& p) { return p.param.name; });
 

@@ -10,22 +10,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
 namespace {
 
-// LINES figures, each a line of its own length, every one written with W.
-std::string figures(int from, int to) {
-  std::string keys;
-  for (int k = from; k <= to; ++k) keys += "D" + std::string(k, '6') + "D{ENTER}W";
-  return keys;
-}
-
 TEST(TemporaryGraphFile, EveryObjectWrittenBeforeAKillIsRecovered) {
-  const std::string editor = "x1{ENTER}{F5}";
+  const std::string editor = open_editor() + choose_tool(EditorTool::lines);
   TestMachine reference;
-  ASSERT_EQ(reference.run(editor + figures(1, 4)), 3);
+  ASSERT_EQ(reference.run(editor + written_lines(1, 4)), 3);
   const std::string four_objects = reference.read_file("TORVT.GRF");
   ASSERT_EQ(std::count(four_objects.begin(), four_objects.end(), '\n'), 4 * 3);
 
@@ -41,7 +35,8 @@ TEST(TemporaryGraphFile, EveryObjectWrittenBeforeAKillIsRecovered) {
       (void)!write(ready[1], "!", 1);
       for (;;) pause();
     });
-    m.run(editor + figures(1, 4) + "D66666D{ENTER}{HOOK placing}W" + figures(6, 7));
+    m.run(editor + written_lines(1, 4) + pick() + move_to({0, 0}, {50, 0}) + pick() + finish_figure() + hook("placing") +
+          place_and_write() + written_lines(6, 7));
     _exit(0);
   }
   char c = 0;
@@ -54,7 +49,7 @@ TEST(TemporaryGraphFile, EveryObjectWrittenBeforeAKillIsRecovered) {
   close(ready[1]);
   EXPECT_EQ(m.read_file("TORVT.GRF"), four_objects);
 
-  EXPECT_EQ(m.run("x1{ENTER}Y{ENTER}"), 3);
+  EXPECT_EQ(m.run(open_editor() + type_answer("Y")), 3);
   EXPECT_EQ(m.read_file("TORVT.GRF"), four_objects);
   EXPECT_EQ(m.state().run.object_count, 4);
 }

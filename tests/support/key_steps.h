@@ -47,6 +47,16 @@ inline std::string pick() { return "D"; }
 inline std::string finish_figure() { return "{ENTER}"; }
 // W in the placement dialog: the object is written where it stands.
 inline std::string place_and_write() { return "W"; }
+// In LINES: a line from the arrow's tip to 10 x tens pixels right of it, written.
+inline std::string written_line(int tens) {
+  return pick() + move_to({0, 0}, {10 * tens, 0}) + pick() + finish_figure() + place_and_write();
+}
+// In LINES: written_line(tens) for every tens from `from` to `to`.
+inline std::string written_lines(int from, int to) {
+  std::string keys;
+  for (int tens = from; tens <= to; ++tens) keys += written_line(tens);
+  return keys;
+}
 // Esc: out of the current dialog, tool or menu, one level up.
 inline std::string go_back() { return "{ESC}"; }
 // Esc in the editor's menu, then the name the temporary graph file is renamed to.
