@@ -197,7 +197,12 @@ check('F1 and F5 reach torv, not the browser', async (url) => {
   const browser = Browser.launch(path.join(work, 'profile-keys'));
   try {
     const page = await visit(browser, url);
-    await page.eval('window.notReloaded = true; torv.keys("{ENTER}1{ENTER}")');
+    // A key event sent this way does not make headless chromium reload, so
+    // what is checked is that the page kept the browser's default from
+    // firing (a listener after the page's sees it prevented).
+    await page.eval('window.notReloaded = true; window.prevented = []; ' +
+      'window.addEventListener("keydown", (e) => prevented.push(e.key + (e.defaultPrevented ? " kept" : " free"))); ' +
+      'torv.keys("{ENTER}1{ENTER}")');
     await page.press('F1', 'F1', 112);
     await page.eval('torv.keys("")');
     await sameScreens(page, dir, 'help');
@@ -205,6 +210,7 @@ check('F1 and F5 reach torv, not the browser', async (url) => {
     await page.press('F5', 'F5', 116);
     await page.eval('torv.keys("")');
     assert.strictEqual(await page.eval('window.notReloaded'), true, 'F5 reloaded the page');
+    assert.deepStrictEqual(await page.eval('window.prevented'), ['F1 kept', 'F5 kept']);
     await sameScreens(page, dir, 'lines');
   } finally {
     await browser.close();
