@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages torv needs, when missing:
 #   scripts/deps.sh          what building and starting torv needs
-#   scripts/deps.sh --test   that, and what the tests and benchmarks need
+#   scripts/deps.sh --test   that, and what the tests and benchmarks need,
+#                            the browser build's among them
+#   scripts/deps.sh --web    what the browser build and its tests need
+#                            (scripts/web.sh)
 #   scripts/deps.sh PKG...   those packages instead (for the measuring scripts
 #                            and the generator of the program files)
 set -euo pipefail
@@ -10,8 +13,13 @@ start_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-d
 # (xmllint), render the manual pages (man) and make the Debian package
 # (dpkg-shlibdeps).
 test_packages=(googletest libgtest-dev libbenchmark-dev librsvg2-bin hp2xx libxml2-utils man-db dpkg-dev)
-if [ "${1:-}" = --test ]; then
-  packages=("${start_packages[@]}" "${test_packages[@]}")
+# The browser build: Debian's emscripten, the acorn its JavaScript optimizer
+# loads, chromium for the page's tests, python3 to serve the page.
+web_packages=(emscripten node-acorn nodejs chromium python3)
+if [ "${1:-}" = --web ]; then
+  packages=("${web_packages[@]}")
+elif [ "${1:-}" = --test ]; then
+  packages=("${start_packages[@]}" "${test_packages[@]}" "${web_packages[@]}")
 elif [ $# -gt 0 ]; then
   packages=("$@")
 else

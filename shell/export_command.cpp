@@ -87,9 +87,13 @@ class Batch {
     total_ = int(jobs_.size()) + failed_;
     unsigned threads = c_.jobs > 0 ? unsigned(c_.jobs) : std::max(1u, std::thread::hardware_concurrency());
     threads = std::min<unsigned>(threads, std::max<size_t>(jobs_.size(), 1));
-    {
-      std::vector<std::jthread> workers;
+    // One at a time runs here, where there may be no threads (the browser).
+    if (threads == 1) {
+      work();
+    } else {
+      std::vector<std::thread> workers;
       for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this] { work(); });
+      for (auto& w : workers) w.join();
     }
     if (shown_) std::cerr << "\r\x1b[K";
     std::cerr << "torv: " << exported_ << " of " << total_ << " exported, " << (total_ - exported_) << " failed, in "

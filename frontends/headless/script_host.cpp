@@ -7,10 +7,20 @@
 namespace torv {
 
 void ScriptHost::poll(EmulatedPc& pc) {
-  if (pc.key_waiting()) return;
+  if (!take_step(pc)) throw KeysExhausted{};
+}
+
+void ScriptHost::append(const std::vector<ScriptStep>& steps) {
+  steps_.erase(steps_.begin(), steps_.begin() + std::ptrdiff_t(next_));
+  next_ = 0;
+  steps_.insert(steps_.end(), steps.begin(), steps.end());
+}
+
+bool ScriptHost::take_step(EmulatedPc& pc) {
+  if (pc.key_waiting()) return true;
   if (idle_polls_ > 0) {
     --idle_polls_;
-    return;
+    return true;
   }
   while (next_ < steps_.size()) {
     const ScriptStep& step = steps_[next_++];
@@ -18,17 +28,17 @@ void ScriptHost::poll(EmulatedPc& pc) {
       case ScriptStep::Type::key:
         pc.push_key(step.key);
         idle_polls_ = 1;
-        return;
+        return true;
       case ScriptStep::Type::joystick:
         pc.set_joystick(step.x, step.y);
-        return;
+        return true;
       case ScriptStep::Type::pen:
         pc.press_pen(step.x, step.y);
-        return;
+        return true;
       case ScriptStep::Type::idle:
         if (step.count == 0) break;
         idle_polls_ = step.count - 1;  // this poll is the first
-        return;
+        return true;
       case ScriptStep::Type::dump:
         if (!dump_screens(pc, dump_dir_, step.name))
           throw std::runtime_error("cannot write the screen dump " + step.name);
@@ -42,7 +52,7 @@ void ScriptHost::poll(EmulatedPc& pc) {
       }
     }
   }
-  throw KeysExhausted{};
+  return false;
 }
 
 void ScriptHost::sleep(EmulatedPc&, std::chrono::milliseconds duration) {

@@ -38,6 +38,11 @@ class ScriptHost final : public Host {
   ScriptHost(std::vector<ScriptStep> steps, std::filesystem::path dump_dir)
       : steps_(std::move(steps)), dump_dir_(std::move(dump_dir)) {}
   void poll(EmulatedPc& pc) override;
+  // One poll's worth of the script, as poll() takes it; false when the
+  // script has run out (the program waits for a key that never comes).
+  bool take_step(EmulatedPc& pc);
+  // More steps after the ones not yet taken (a browser page types on).
+  void append(const std::vector<ScriptStep>& steps);
   std::chrono::milliseconds now() override { return now_; }
   void sleep(EmulatedPc& pc, std::chrono::milliseconds duration) override;
 

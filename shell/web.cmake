@@ -1,0 +1,29 @@
+# The browser build of torv: torv.js and torv.wasm with the program files
+# and samples packed beside them in torv.data, and the page, index.html.
+# Everything it needs is in the browser or in Debian's emscripten: no port
+# is fetched (the page draws on a canvas, sounds through Web Audio, and PNG
+# files come from the encoder in machine/png).
+add_executable(torv ${CMAKE_CURRENT_SOURCE_DIR}/web_main.cpp)
+target_link_libraries(torv PRIVATE torv_shell torv_browser)
+set_target_properties(torv PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX .js)
+
+file(GLOB program_files ${PROJECT_SOURCE_DIR}/data/TORV.*)
+file(GLOB samples ${PROJECT_SOURCE_DIR}/samples/*.GRF ${PROJECT_SOURCE_DIR}/samples/*.GFL)
+# The files the page carries, staged in one folder for the packer.
+set(shipped ${CMAKE_BINARY_DIR}/shipped)
+file(REMOVE_RECURSE ${shipped})
+file(COPY ${program_files} DESTINATION ${shipped}/data)
+file(COPY ${samples} DESTINATION ${shipped}/samples)
+set(page_js ${PROJECT_SOURCE_DIR}/frontends/browser/torv_page.js)
+target_link_options(torv PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
+  "SHELL:--pre-js ${page_js}" "SHELL:--preload-file ${shipped}@/shipped")
+set_property(TARGET torv APPEND PROPERTY LINK_DEPENDS ${page_js} ${program_files} ${samples})
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/frontends/browser/index.html ${CMAKE_BINARY_DIR}/index.html
+  DEPENDS ${PROJECT_SOURCE_DIR}/frontends/browser/index.html)
+add_custom_target(torv_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
+
+# cmake --install BUILD --prefix DIR: the page in DIR, for any static web server.
+install(FILES ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/torv.js ${CMAKE_BINARY_DIR}/torv.wasm
+              ${CMAKE_BINARY_DIR}/torv.data DESTINATION .)

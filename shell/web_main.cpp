@@ -1,0 +1,87 @@
+// torv's entry point in the browser build: the drives and the program
+// files live in the browser's storage (mounted by the page before this
+// runs); the first visit fills them with the shipped program files and the
+// samples, the same way a first run fills the drawings folder. The page
+// reaches a few program procedures (DOS names, exports) through the
+// functions below.
+
+#include <emscripten.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "core/error_handler.h"
+#include "frontends/browser/browser_host.h"
+#include "machine/emulated_pc.h"
+#include "machine/errors.h"
+#include "machine/files/dos_name.h"
+#include "shell/export_command.h"
+#include "shell/program_files.h"
+#include "shell/start_up.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Shipped with the page (read-only), and kept in the browser's storage.
+const fs::path shipped_data = "/shipped/data";
+const fs::path shipped_samples = "/shipped/samples";
+const fs::path stored = "/torv";
+const fs::path dumps = "/dumps";
+
+torv::MachineSetup web_setup() {
+  torv::MachineSetup setup;
+  setup.working_dir = stored / "drives";
+  setup.program_dir = stored / "program";
+  return setup;
+}
+
+}  // namespace
+
+// Whether name is a DOS file name the drives take.
+extern "C" EMSCRIPTEN_KEEPALIVE int torv_is_dos_name(const char* name) {
+  try {
+    torv::parse_dos_name(name);
+    return 1;
+  } catch (const torv::ServiceError&) {
+    return 0;
+  }
+}
+
+// Exports the drive file in to out (.png, .svg, .hpgl) with the program's
+// export code; the exit code of torv --export.
+extern "C" EMSCRIPTEN_KEEPALIVE int torv_export(const char* in, const char* out) {
+  torv::ExportCommand command;
+  command.inputs = {fs::path(in)};
+  command.out = out;
+  const auto format = torv::export_format(command.out.string());
+  if (!format) return 2;
+  command.format = *format;
+  command.jobs = 1;
+  return torv::run_export(web_setup(), command);
+}
+
+int main(int argc, char** argv) {
+  torv::MachineSetup setup = web_setup();
+  setup.two_displays = argc > 1 && std::string(argv[1]) == "--two-displays";
+  std::error_code ec;
+  if (!fs::exists(setup.working_dir)) {
+    fs::create_directories(setup.working_dir);
+    for (const auto& sample : fs::directory_iterator(shipped_samples))
+      fs::copy_file(sample.path(), setup.working_dir / sample.path().filename(), ec);
+  }
+  fs::create_directories(dumps, ec);
+  torv::prepare_program_dir(shipped_data, setup.program_dir);
+  torv::BrowserHost host(dumps);
+  torv::EmulatedPc pc(setup, host);
+  torv::Torv t(pc.devices());
+  try {
+    torv::run_torv(t);
+  } catch (const torv::FatalError& e) {
+    std::cerr << e.report() << "\n";
+    return 1;
+  }
+  EM_ASM({ Module.torvEnded(); });
+  return 0;
+}

@@ -1,0 +1,229 @@
+// The browser build in a real browser: torv on the page, typed to through
+// window.torv, against the native torv typed the same key script. The
+// screens must match: the text screen byte for byte, the picture pixel for
+// pixel (the PNG bytes themselves differ: the browser build has no libpng
+// and stores its PNG data uncompressed). Drives persist across a reload,
+// an unfinished drawing is offered for recovery, files uploaded are shown,
+// exports equal torv --export, and F1 and F5 reach torv, not the browser.
+//
+//   node browser_test.js WEB_BUILD_DIR NATIVE_TORV SOURCE_DIR
+'use strict';
+const assert = require('assert');
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const {serve, Browser} = require('./page_driver.js');
+
+const [webDir, torv, source] = process.argv.slice(2);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'torv-browser-'));
+
+// The pixels of a PNG (8-bit RGB or grey, not interlaced), as RGB bytes.
+function pngPixels(png) {
+  assert.deepStrictEqual(png.subarray(0, 8), Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]));
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = body[9] === 2 ? 3 : 1;
+    }
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      out[y * stride + x] = (v + predictor) & 255;
+    }
+  }
+  return {width, height, channels, pixels: out};
+}
+
+// A drawings folder with the samples, as the page's first visit has.
+function drawingsFolder(name) {
+  const dir = path.join(work, name);
+  fs.mkdirSync(dir);
+  for (const f of fs.readdirSync(path.join(source, 'samples')))
+    if (/\.(GRF|GFL)$/.test(f)) fs.copyFileSync(path.join(source, 'samples', f), path.join(dir, f));
+  return dir;
+}
+
+// The native torv typing script in dir; its dumps stay there.
+function native(dir, script) {
+  fs.writeFileSync(path.join(dir, 'keys'), script);
+  try {
+    execFileSync(torv, ['--keys', 'keys', '--program-dir', path.join(source, 'data')], {cwd: dir, stdio: 'pipe'});
+  } catch (e) {
+    if (e.status !== 3) throw e;  // 3: the script ran out, as meant
+  }
+}
+
+// The page's screens now equal the native dump name in dir.
+async function sameScreens(page, dir, name) {
+  const text = await page.eval('torv.text()');
+  assert.strictEqual(text, fs.readFileSync(path.join(dir, name + '.txt'), 'utf8'), `text screen at ${name}`);
+  const shown = pngPixels(await page.bytes('torv.screen()'));
+  const dumped = pngPixels(fs.readFileSync(path.join(dir, name + '.png')));
+  assert.strictEqual(shown.width, dumped.width);
+  assert.ok(shown.pixels.equals(dumped.pixels), `picture at ${name}`);
+}
+
+// Key script steps of the tests, each ending where a screen is compared.
+const box = '1{ENTER}{F8}44448888D6666662222RW';
+const screens = [
+  ['title', ''],
+  ['menu', '{ENTER}'],
+  ...['CURVES', 'FONTS', 'HOUSE', 'SYMBOLS', 'GALLERY'].map((s, i) =>
+    [s.toLowerCase(), (i ? '{ESC}' : '') + '4{ENTER}' + s + '{ENTER}']),
+  ['box', '{ESC}' + box],
+];
+
+const checks = [];
+function check(name, run) { checks.push({name, run}); }
+
+async function visit(browser, url) {
+  const page = await browser.page();
+  await page.goto(url);
+  await page.eval('torv.ready');
+  return page;
+}
+
+check('screens equal the native dumps: title, menu, choice 4 of every sample, a BOX placed', async (url) => {
+  const dir = drawingsFolder('screens');
+  native(dir, screens.map(([name, keys]) => keys + `{DUMP ${name}}`).join(''));
+  const browser = Browser.launch(path.join(work, 'profile-screens'));
+  try {
+    const page = await visit(browser, url);
+    for (const [name, keys] of screens) {
+      await page.eval(`torv.keys(${JSON.stringify(keys)})`);
+      await sameScreens(page, dir, name);
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+check('a picture drawn is found again after a reload; one unfinished is offered for recovery', async (url) => {
+  const dir = drawingsFolder('persist');
+  const first = fs.readFileSync(path.join(source, 'docs', 'first-picture.keys'), 'utf8').replace(/\n/g, '');
+  const kept = first.slice(0, first.indexOf('4{ENTER}FIRST'));
+  native(dir, kept);
+  native(dir, '{ENTER}4{ENTER}FIRST{ENTER}{DUMP shown}');
+  native(dir, '{ESC}' + box);
+  native(dir, '{ENTER}1{ENTER}{DUMP recover}');
+  const browser = Browser.launch(path.join(work, 'profile-persist'));
+  try {
+    let page = await visit(browser, url);
+    await page.eval(`torv.keys(${JSON.stringify(kept)})`);
+    await page.reload();
+    await page.eval('torv.ready');
+    const files = await page.eval('torv.files()');
+    assert.ok(files.some((f) => f.name === 'FIRST.GRF'), 'FIRST.GRF kept: ' + JSON.stringify(files));
+    assert.deepStrictEqual(await page.bytes('torv.files("FIRST.GRF")'), fs.readFileSync(path.join(dir, 'FIRST.GRF')));
+    await page.eval('torv.keys("{ENTER}4{ENTER}FIRST{ENTER}")');
+    await sameScreens(page, dir, 'shown');
+    await page.eval(`torv.keys(${JSON.stringify('{ESC}' + box)})`);
+    await page.reload();
+    await page.eval('torv.ready');
+    await page.eval('torv.keys("{ENTER}1{ENTER}")');
+    await sameScreens(page, dir, 'recover');
+  } finally {
+    await browser.close();
+  }
+});
+
+check('a file uploaded is shown by choice 4; a name that is no DOS name is refused', async (url) => {
+  const dir = drawingsFolder('upload');
+  const upload = path.join(work, 'chosen');
+  fs.mkdirSync(upload);
+  fs.copyFileSync(path.join(source, 'samples', 'HOUSE.GRF'), path.join(upload, 'mine.grf'));
+  fs.copyFileSync(path.join(source, 'samples', 'HOUSE.GRF'), path.join(upload, 'far too long.grf'));
+  fs.copyFileSync(path.join(dir, 'HOUSE.GRF'), path.join(dir, 'MINE.GRF'));
+  native(dir, '{ENTER}4{ENTER}MINE{ENTER}{DUMP mine}');
+  const browser = Browser.launch(path.join(work, 'profile-upload'));
+  try {
+    const page = await visit(browser, url);
+    const {root} = await page.send('DOM.getDocument');
+    const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#upload'});
+    await page.send('DOM.setFileInputFiles', {nodeId, files: [path.join(upload, 'mine.grf'), path.join(upload, 'far too long.grf')]});
+    // The page's own change handler puts them on the drive; this waits for
+    // the same upload to be stored.
+    const names = (await page.eval('torv.upload(document.getElementById("upload").files).then(() => torv.files())')).map((f) => f.name);
+    assert.ok(names.includes('MINE.GRF') && !names.some((n) => /LONG/i.test(n)), JSON.stringify(names));
+    assert.match(await page.eval('document.getElementById("note").textContent'), /far too long\.grf: not a DOS file name/);
+    await page.eval('torv.keys("{ENTER}4{ENTER}MINE{ENTER}")');
+    await sameScreens(page, dir, 'mine');
+  } finally {
+    await browser.close();
+  }
+});
+
+check('exports equal torv --export of the same file', async (url) => {
+  const dir = drawingsFolder('export');
+  const browser = Browser.launch(path.join(work, 'profile-export'));
+  try {
+    const page = await visit(browser, url);
+    for (const ext of ['.svg', '.hpgl', '.png']) {
+      execFileSync(torv, ['--export', 'HOUSE.GRF', 'HOUSE' + ext, '--program-dir', path.join(source, 'data')],
+                   {cwd: dir, stdio: 'pipe'});
+      const made = await page.bytes(`torv.exportFile("HOUSE.GRF", "${ext}")`);
+      const expected = fs.readFileSync(path.join(dir, 'HOUSE' + ext));
+      if (ext === '.png') assert.ok(pngPixels(made).pixels.equals(pngPixels(expected).pixels), 'PNG pixels');
+      else assert.ok(made.equals(expected), ext + ' bytes');
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+check('F1 and F5 reach torv, not the browser', async (url) => {
+  const dir = drawingsFolder('keys');
+  native(dir, '{ENTER}1{ENTER}{F1}{DUMP help}{ESC}{F5}{DUMP lines}');
+  const browser = Browser.launch(path.join(work, 'profile-keys'));
+  try {
+    const page = await visit(browser, url);
+    await page.eval('window.notReloaded = true; torv.keys("{ENTER}1{ENTER}")');
+    await page.press('F1', 'F1', 112);
+    await page.eval('torv.keys("")');
+    await sameScreens(page, dir, 'help');
+    await page.eval('torv.keys("{ESC}")');
+    await page.press('F5', 'F5', 116);
+    await page.eval('torv.keys("")');
+    assert.strictEqual(await page.eval('window.notReloaded'), true, 'F5 reloaded the page');
+    await sameScreens(page, dir, 'lines');
+  } finally {
+    await browser.close();
+  }
+});
+
+(async () => {
+  const {server, url} = await serve(webDir);
+  let failed = 0;
+  for (const c of checks) {
+    try {
+      await c.run(url);
+      console.log('ok   ' + c.name);
+    } catch (e) {
+      ++failed;
+      console.log('FAIL ' + c.name + '\n     ' + (e.stack || e));
+    }
+  }
+  server.close();
+  fs.rmSync(work, {recursive: true, force: true});
+  process.exit(failed ? 1 : 0);
+})();
