@@ -10,10 +10,16 @@
 #include "frontends/headless/script_host.h"
 #include "shell/start_up.h"
 #include "tests/support/graph_fixtures.h"
+#include "tests/support/key_steps.h"
 #include "tests/support/test_machine.h"
 
 namespace torv::test {
 namespace {
+
+// Past the title picture to choice 4, "Display graph file(s)", and the
+// name of the graph file or graph list to show.
+const std::string display = past_title() + main_menu_choice(4);
+std::string show(const std::string& name) { return display + type_answer(name); }
 
 constexpr size_t print_job = 32571;
 const std::string continue_line = "Press the Enter key to continue,";
@@ -35,7 +41,7 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 TEST(GraphDisplay, SingleGraphIsDrawnAndWaitsWithThePictureAlone) {
   TestMachine m;
   m.write_file("BOX.GRF", box(100));
-  EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}"), 3);
+  EXPECT_EQ(m.run(show("BOX")), 3);
   const EmulatedPc& pc = m.pc();
   EXPECT_TRUE(pc.colour_graphics());
   EXPECT_EQ(pc.video().pixel(100, 60), 3);
@@ -50,7 +56,7 @@ TEST(GraphDisplay, SingleGraphIsDrawnAndWaitsWithThePictureAlone) {
 TEST(GraphDisplay, EnterReturnsToTheMainMenuWithTheLastObjectsValues) {
   TestMachine m;
   m.write_file("BOX.GRF", box(100, 4, 0));
-  EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}{ENTER}{DUMP menu}{ESC}"), 0);
+  EXPECT_EQ(m.run(show("BOX") + "{ENTER}{DUMP menu}{ESC}"), 0);
   EXPECT_TRUE(has(text_rows(m, "menu"), "Select an option (1 to 6):"));
   EXPECT_EQ(m.state().object.x, 100);
   EXPECT_EQ(m.state().screen.background_colour, 4);
@@ -61,7 +67,7 @@ TEST(GraphDisplay, EnterReturnsToTheMainMenuWithTheLastObjectsValues) {
 TEST(GraphDisplay, TwoDisplaysShowTheWaitOnTheTextDisplay) {
   TestMachine m(Fixture{"AYNN0"}, true);
   m.write_file("BOX.GRF", box(100));
-  EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}"), 3);
+  EXPECT_EQ(m.run(show("BOX")), 3);
   EXPECT_EQ(m.row(3).substr(0, continue_line.size()), continue_line);
   EXPECT_EQ(m.row(4).substr(0, print_line.size()), print_line);
   EXPECT_TRUE(m.pc().monochrome_active());
@@ -82,7 +88,7 @@ TEST(GraphDisplay, PromptAnswers) {
   for (const Case& c : cases) {
     TestMachine m;
     m.write_file("BOX.GRF", box(100));
-    EXPECT_EQ(m.run("x4{ENTER}" + c.keys + "{DUMP again}BOX{ENTER}"), 3) << c.name;
+    EXPECT_EQ(m.run(display + c.keys + dump("again") + type_answer("BOX")), 3) << c.name;
     const std::string again = text_rows(m, "again");
     const std::string row2 = again.substr(81, 80);
     EXPECT_EQ(row2.substr(0, c.row2.size()), c.row2) << c.name;
@@ -95,7 +101,7 @@ TEST(GraphDisplay, PromptAnswers) {
 
 TEST(GraphDisplay, EscAtThePromptReturnsToTheMainMenu) {
   TestMachine m;
-  EXPECT_EQ(m.run("x4{ENTER}{ESC}{DUMP menu}{ESC}"), 0);
+  EXPECT_EQ(m.run(display + go_back() + dump("menu") + go_back()), 0);
   EXPECT_TRUE(has(text_rows(m, "menu"), "Select an option (1 to 6):"));
 }
 
@@ -105,7 +111,7 @@ TEST(GraphDisplay, ListShowsEachGraphOnAClearedScreen) {
   m.write_file("ONE.GRF", box(10));
   m.write_file("TWO.GRF", box(50));
   m.write_file("THREE.GRF", box(90));
-  EXPECT_EQ(m.run("x4{ENTER}LIST{ENTER}{ENTER}"), 3);
+  EXPECT_EQ(m.run(show("LIST") + "{ENTER}"), 3);
   EXPECT_EQ(m.pc().video().pixel(10, 60), 0);
   EXPECT_EQ(m.pc().video().pixel(50, 60), 3);
 }
@@ -116,7 +122,7 @@ TEST(GraphDisplay, EscAtTheSecondGraphStopsTheList) {
   m.write_file("ONE.GRF", box(10));
   m.write_file("TWO.GRF", box(50));
   m.write_file("THREE.GRF", box(90));
-  EXPECT_EQ(m.run("x4{ENTER}LIST{ENTER}{ENTER}{ESC}{DUMP menu}{ESC}"), 0);
+  EXPECT_EQ(m.run(show("LIST") + "{ENTER}{ESC}{DUMP menu}{ESC}"), 0);
   EXPECT_TRUE(has(text_rows(m, "menu"), "Select an option (1 to 6):"));
   EXPECT_EQ(m.state().object.x, 50);
 }
@@ -126,7 +132,7 @@ TEST(GraphDisplay, MissingGraphInAListIsReportedAndTheListGoesOn) {
   one.write_file("LIST.GFL", "ONE\r\nNONE\r\nTHREE\r\n");
   one.write_file("ONE.GRF", box(10));
   one.write_file("THREE.GRF", box(90));
-  EXPECT_EQ(one.run("x4{ENTER}LIST{ENTER}{ENTER}{F2}"), 3);
+  EXPECT_EQ(one.run(show("LIST") + "{ENTER}{F2}"), 3);
   EXPECT_EQ(one.row(2).substr(0, 20), "graph file not found");
   EXPECT_EQ(one.beeps(), 1);
   EXPECT_FALSE(std::filesystem::exists(one.file("LPT1.PRN")));
@@ -135,7 +141,7 @@ TEST(GraphDisplay, MissingGraphInAListIsReportedAndTheListGoesOn) {
   two.write_file("LIST.GFL", "ONE\r\nNONE\r\nTHREE\r\n");
   two.write_file("ONE.GRF", box(10));
   two.write_file("THREE.GRF", box(90));
-  EXPECT_EQ(two.run("x4{ENTER}LIST{ENTER}{ENTER}{DUMP missing}{ENTER}"), 3);
+  EXPECT_EQ(two.run(show("LIST") + "{ENTER}{DUMP missing}{ENTER}"), 3);
   const std::string missing = text_rows(two, "missing");
   EXPECT_TRUE(has(missing, continue_line));
   EXPECT_FALSE(has(missing, print_line));
@@ -156,7 +162,7 @@ TEST(GraphDisplay, EmptyOrDamagedGraphOffersNoPrint) {
   for (const Case& c : cases) {
     TestMachine m(Fixture{"AYNN0"}, true);
     m.write_file("G.GRF", c.file);
-    EXPECT_EQ(m.run("x4{ENTER}G{ENTER}{DUMP pause}{F2}<{ENTER}{DUMP menu}{ESC}"), 0) << c.name;
+    EXPECT_EQ(m.run(show("G") + "{DUMP pause}{F2}<{ENTER}{DUMP menu}{ESC}"), 0) << c.name;
     const std::string pause = text_rows(m, "pause");
     EXPECT_TRUE(has(pause, continue_line)) << c.name;
     EXPECT_FALSE(has(pause, print_line)) << c.name;
@@ -170,7 +176,7 @@ TEST(GraphDisplay, EmptyOrDamagedGraphOffersNoPrint) {
 TEST(GraphDisplay, F2PrintsThePictureAndKeepsTheWait) {
   TestMachine m(Fixture{"AYNN0"});
   m.write_file("BOX.GRF", box(100));
-  EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}{F2}<"), 3);
+  EXPECT_EQ(m.run(show("BOX") + "{F2}<"), 3);
   const std::string job = m.read_file("LPT1.PRN");
   ASSERT_EQ(job.size(), 2 * print_job);
   EXPECT_EQ(job.substr(0, print_job), job.substr(print_job));
@@ -184,7 +190,7 @@ TEST(GraphDisplay, F2PrintsThePictureAndKeepsTheWait) {
 TEST(GraphDisplay, WithoutAPrinterF2IsNeitherOfferedNorTaken) {
   TestMachine m(Fixture{}, true);
   m.write_file("BOX.GRF", box(100));
-  EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}{DUMP pause}{F2}{ENTER}{ESC}"), 0);
+  EXPECT_EQ(m.run(show("BOX") + "{DUMP pause}{F2}{ENTER}{ESC}"), 0);
   const std::string pause = text_rows(m, "pause");
   EXPECT_TRUE(has(pause, continue_line));
   EXPECT_FALSE(has(pause, print_line));
@@ -195,7 +201,7 @@ TEST(GraphDisplay, PrinterNotReadyKeepsTheWait) {
   TestMachine m(Fixture{"AYNN0"}, true);
   m.setup.printer = m.file("no-such-folder/LPT1.PRN");
   m.write_file("BOX.GRF", box(100));
-  EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}{F2}{DUMP fault}{ENTER}{DUMP menu}{ESC}"), 0);
+  EXPECT_EQ(m.run(show("BOX") + "{F2}{DUMP fault}{ENTER}{DUMP menu}{ESC}"), 0);
   const std::string fault = text_rows(m, "fault");
   EXPECT_EQ(fault.substr(81, 17), "Printer not ready");
   EXPECT_TRUE(has(fault, continue_line));
@@ -208,7 +214,7 @@ TEST(GraphDisplay, NameWithBothFilesIsTakenAsAList) {
   m.write_file("BOX.GFL", "ONE\r\n");
   m.write_file("BOX.GRF", box(100));
   m.write_file("ONE.GRF", box(10));
-  EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}"), 3);
+  EXPECT_EQ(m.run(show("BOX")), 3);
   EXPECT_EQ(m.pc().video().pixel(10, 60), 3);
   EXPECT_EQ(m.pc().video().pixel(100, 61), 0);
 }
@@ -217,7 +223,7 @@ TEST(GraphDisplay, BlankLinesAtTheEndOfAListNameNoGraph) {
   TestMachine m;
   m.write_file("LIST.GFL", "ONE\r\n\r\n   ");
   m.write_file("ONE.GRF", box(10));
-  EXPECT_EQ(m.run("x4{ENTER}LIST{ENTER}{ENTER}{DUMP menu}{ESC}"), 0);
+  EXPECT_EQ(m.run(show("LIST") + "{ENTER}{DUMP menu}{ESC}"), 0);
   EXPECT_TRUE(has(text_rows(m, "menu"), "Select an option"));
   EXPECT_EQ(m.beeps(), 0);
 }
@@ -225,7 +231,7 @@ TEST(GraphDisplay, BlankLinesAtTheEndOfAListNameNoGraph) {
 TEST(GraphDisplay, LastObjectDecidesTheColoursOfThePicture) {
   TestMachine m;
   m.write_file("TWO.GRF", box(10, 9, 1) + box(100, 4, 0));
-  EXPECT_EQ(m.run("x4{ENTER}TWO{ENTER}"), 3);
+  EXPECT_EQ(m.run(show("TWO")), 3);
   EXPECT_EQ(m.pc().background(), 4);
   EXPECT_EQ(m.pc().palette(), 0);
   EXPECT_EQ(m.pc().video().pixel(10, 60), 3);
@@ -239,7 +245,7 @@ TEST(GraphDisplay, FirstGraphOfARunIsShownInItsOwnColours) {
   for (const auto& [background, palette] : std::vector<std::pair<int, int>>{{0, 0}, {9, 0}, {9, 1}, {4, 1}}) {
     TestMachine m;
     m.write_file("BOX.GRF", box(100, background, palette));
-    EXPECT_EQ(m.run("x4{ENTER}BOX{ENTER}"), 3);
+    EXPECT_EQ(m.run(show("BOX")), 3);
     EXPECT_EQ(m.pc().background(), background) << background << "/" << palette;
     EXPECT_EQ(m.pc().palette(), palette) << background << "/" << palette;
   }
@@ -252,7 +258,7 @@ TEST(GraphDisplay, TextAndSymbolsAreRebuiltFromTheProgramFiles) {
   m.write_file("MIX.GRF", line("\"W\",0,10,20,3,4,0,1,15,9,0,9,1,0,0") + line("\"AA\"") +
                               line("\"1\",0,50,20,3,8,0,0,4,4,1,9,1,0,0") + line("\"\"") + line("\"BAR       \"") +
                               line("\"2\",0,80,20,3,8,0,0,4,4,1,9,1,0,0") + line("\"\"") + line("\"BAR       \""));
-  EXPECT_EQ(m.run("x4{ENTER}MIX{ENTER}"), 3);
+  EXPECT_EQ(m.run(show("MIX")), 3);
   const VideoMemory& vm = m.pc().video();
   // "AA": strokes up from the baseline 6 below the top.
   for (int x : {10, 18}) EXPECT_EQ(vm.pixel(x, 24), 3) << x;
@@ -284,7 +290,7 @@ TEST(GraphDisplay, ProgramFilesChangedDuringTheRunAreReadAgain) {
     std::ofstream(dir / "TORV.SYM", std::ios::binary)
         << library_with({{{"BAR", 4, 4, {"R3"}}}, {{"MORE", 4, 4, {"R1"}}}});
   });
-  EXPECT_EQ(m.run("x4{ENTER}MIX{ENTER}{HOOK shown}{ENTER}4{ENTER}MIX{ENTER}"), 3) << m.fatal_report();
+  EXPECT_EQ(m.run(show("MIX") + "{HOOK shown}{ENTER}4{ENTER}MIX{ENTER}"), 3) << m.fatal_report();
   EXPECT_EQ(first_a, 3);
   EXPECT_EQ(first_bar, 3);
   const VideoMemory& vm = m.pc().video();
@@ -323,7 +329,7 @@ TEST(GraphDisplay, EscStopsAFileThatTakesLongToDraw) {
   for (int x = 0; x < 200; ++x)
     file += line("\"D\",0," + std::to_string(x) + ",100,3,4,0,1,1,1,1,9,1,0,0") + line("\"\"") + line("\"R0\"");
   m.write_file("MANY.GRF", file);
-  SlowDrawing host("x4{ENTER}MANY{ENTER}{ESC}{DUMP menu}", m.path());
+  SlowDrawing host(show("MANY") + go_back() + dump("menu"), m.path());
   EmulatedPc pc(m.setup, host);
   Torv t(pc.devices());
   EXPECT_THROW(run_torv(t), KeysExhausted);
