@@ -154,16 +154,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
 int run(torv::MachineSetup setup, torv::Host& host) {
   torv::EmulatedPc pc(setup, host);
   torv::Torv t(pc.devices());
-  try {
-    torv::run_torv(t);
-  } catch (const torv::FatalError& e) {
-    std::cerr << e.report() << "\n";
-    return 1;
-  } catch (const std::bad_alloc&) {
-    std::cerr << "torv: out of memory\n";
-    return 1;
-  }
-  return 0;
+  return torv::run_to_exit_status(t);
 }
 
 }  // namespace

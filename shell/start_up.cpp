@@ -1,5 +1,8 @@
 #include "shell/start_up.h"
 
+#include <iostream>
+#include <new>
+
 #include "core/constants.h"
 #include "core/error_handler.h"
 #include "core/line_entry.h"
@@ -151,6 +154,19 @@ bool start_up(Torv& t) {
 void run_torv(Torv& t) {
   if (start_up(t)) main_menu(t);
   end_program(t);
+}
+
+int run_to_exit_status(Torv& t) {
+  try {
+    run_torv(t);
+  } catch (const FatalError& e) {
+    std::cerr << e.report() << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "torv: out of memory\n";
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace torv

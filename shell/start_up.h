@@ -11,6 +11,11 @@ namespace torv {
 // FatalError after the screen has been cleared.
 void run_torv(Torv& t);
 
+// run_torv for a program's main: the exit status, 0 when the program ended
+// itself, 1 after a fatal error or when memory ran out, with the report on
+// standard error.
+int run_to_exit_status(Torv& t);
+
 // Start-up alone, up to the main menu: false when the program diskette
 // was not found and the user gave up.
 bool start_up(Torv& t);

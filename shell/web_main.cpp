@@ -11,7 +11,6 @@
 #include <iostream>
 #include <string>
 
-#include "core/error_handler.h"
 #include "frontends/browser/browser_host.h"
 #include "machine/emulated_pc.h"
 #include "machine/errors.h"
@@ -76,12 +75,7 @@ int main(int argc, char** argv) {
   torv::BrowserHost host(dumps);
   torv::EmulatedPc pc(setup, host);
   torv::Torv t(pc.devices());
-  try {
-    torv::run_torv(t);
-  } catch (const torv::FatalError& e) {
-    std::cerr << e.report() << "\n";
-    return 1;
-  }
-  EM_ASM({ Module.torvEnded(); });
-  return 0;
+  const int status = torv::run_to_exit_status(t);
+  if (status == 0) EM_ASM({ Module.torvEnded(); });
+  return status;
 }

@@ -24,12 +24,6 @@
 namespace torv::test {
 namespace {
 
-std::string drawing(int x, int y, int colour, const std::string& commands) {
-  return line("\"D\",0," + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(colour) +
-              ",4,0,1,20,20,1,9,1,0,0") +
-         line("\"\"") + line("\"" + commands + "\"");
-}
-
 struct Ran {
   int status;
   std::string errors;

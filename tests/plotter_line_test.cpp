@@ -22,12 +22,6 @@
 namespace torv::test {
 namespace {
 
-std::string drawing(int x, int y, int colour, const std::string& commands) {
-  return line("\"D\",0," + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(colour) +
-              ",4,0,1,20,20,1,9,1,0,0") +
-         line("\"\"") + line("\"" + commands + "\"");
-}
-
 class PlotterLine : public ::testing::Test {
  protected:
   // Long enough for a plotter thread on a busy machine; the tests of

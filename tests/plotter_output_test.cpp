@@ -28,14 +28,6 @@ const std::string step_start = std::string("\x01\x50\x26") + "17,48,0,0,13,0,0,1
 const std::string ready = "\x07\r";
 const std::string status = "\x11\x30\r";
 
-// A drawing object with one command string.
-std::string drawing(int x, int y, int colour, const std::string& commands, int scale = 4,
-                    const std::string& prefix = "") {
-  return line("\"D\",0," + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(colour) + "," +
-              std::to_string(scale) + ",0,1,20,20,1,9,1,0,0") +
-         line("\"" + prefix + "\"") + line("\"" + commands + "\"");
-}
-
 std::string hpgl_run(const std::string& lines) { return hpgl_start + "VS\r" + lines + ready + "SPPA0,0\rSP\r"; }
 
 // Each line as sent after the exchange before it.

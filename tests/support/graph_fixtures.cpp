@@ -28,6 +28,13 @@ std::string library_with(const std::vector<std::vector<FixtureSymbol>>& groups, 
 
 std::string line(const std::string& items) { return items + "\r\n"; }
 
+std::string drawing(int x, int y, int colour, const std::string& commands, int scale,
+                    const std::string& prefix) {
+  return line("\"D\",0," + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(colour) + "," +
+              std::to_string(scale) + ",0,1,20,20,1,9,1,0,0") +
+         line("\"" + prefix + "\"") + line("\"" + commands + "\"");
+}
+
 Desk::Desk(const std::string& keys) {
   setup.program_dir = path();
   setup.working_dir = path();

@@ -35,6 +35,11 @@ std::string library_with(const std::vector<std::vector<FixtureSymbol>>& groups =
 // One line of quoted items as the graph file writer ends it.
 std::string line(const std::string& items);
 
+// The record of a drawing at (x, y) in one colour with one command string,
+// after the string entry 0 (prefix).
+std::string drawing(int x, int y, int colour, const std::string& commands, int scale = 4,
+                    const std::string& prefix = "");
+
 class Desk : public TempFolder {
  public:
   explicit Desk(const std::string& keys = "");
