@@ -15,10 +15,11 @@ file(REMOVE_RECURSE ${shipped})
 file(COPY ${program_files} DESTINATION ${shipped}/data)
 file(COPY ${samples} DESTINATION ${shipped}/samples)
 set(page_js ${PROJECT_SOURCE_DIR}/frontends/browser/torv_page.js)
+set(serial_js ${PROJECT_SOURCE_DIR}/frontends/browser/web_serial.js)
 target_link_options(torv PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
-  "SHELL:--pre-js ${page_js}" "SHELL:--preload-file ${shipped}@/shipped")
-set_property(TARGET torv APPEND PROPERTY LINK_DEPENDS ${page_js} ${program_files} ${samples})
+  "SHELL:--pre-js ${page_js}" "SHELL:--pre-js ${serial_js}" "SHELL:--preload-file ${shipped}@/shipped")
+set_property(TARGET torv APPEND PROPERTY LINK_DEPENDS ${page_js} ${serial_js} ${program_files} ${samples})
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/frontends/browser/index.html ${CMAKE_BINARY_DIR}/index.html
   DEPENDS ${PROJECT_SOURCE_DIR}/frontends/browser/index.html)
