@@ -1,10 +1,10 @@
 // The browser build in a real browser: torv on the page, typed to through
 // window.torv, against the native torv typed the same key script. The
-// screens must match: the text screen byte for byte, the picture pixel for
-// pixel (the PNG bytes themselves differ: the browser build has no libpng
-// and stores its PNG data uncompressed). Drives persist across a reload,
-// an unfinished drawing is offered for recovery, files uploaded are shown,
-// exports equal torv --export, and F1 and F5 reach torv, not the browser.
+// screens must match byte for byte, the text screen and the PNG picture
+// (the page's PNG encoder writes libpng's bytes, deflated by pako), and so
+// must exports and printed pages. Drives persist across a reload, an
+// unfinished drawing is offered for recovery, files uploaded are shown,
+// and F1 and F5 reach torv, not the browser.
 // A plotter on a (fake) Web Serial port takes plots and digitizing as the
 // emulated plotter does, and one that goes away ends the run as a hung-up
 // tty does.
@@ -16,46 +16,10 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const zlib = require('zlib');
 const {serve, Browser} = require('./page_driver.js');
 
 const [webDir, torv, source] = process.argv.slice(2);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'torv-browser-'));
-
-// The pixels of a PNG (8-bit RGB or grey, not interlaced), as RGB bytes.
-function pngPixels(png) {
-  assert.deepStrictEqual(png.subarray(0, 8), Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]));
-  let at = 8, width = 0, height = 0, channels = 0;
-  const data = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString('latin1', at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      channels = body[9] === 2 ? 3 : 1;
-    }
-    if (type === 'IDAT') data.push(body);
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const out = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    for (let x = 0; x < stride; ++x) {
-      const v = raw[y * (stride + 1) + 1 + x];
-      const a = x >= channels ? out[y * stride + x - channels] : 0;
-      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      out[y * stride + x] = (v + predictor) & 255;
-    }
-  }
-  return {width, height, channels, pixels: out};
-}
 
 // A drawings folder with the samples, as the page's first visit has.
 function drawingsFolder(name) {
@@ -81,10 +45,8 @@ function native(dir, script, options = []) {
 async function sameScreens(page, dir, name) {
   const text = await page.eval('torv.text()');
   assert.strictEqual(text, fs.readFileSync(path.join(dir, name + '.txt'), 'utf8'), `text screen at ${name}`);
-  const shown = pngPixels(await page.bytes('torv.screen()'));
-  const dumped = pngPixels(fs.readFileSync(path.join(dir, name + '.png')));
-  assert.strictEqual(shown.width, dumped.width);
-  assert.ok(shown.pixels.equals(dumped.pixels), `picture at ${name}`);
+  const shown = await page.bytes('torv.screen()');
+  assert.ok(shown.equals(fs.readFileSync(path.join(dir, name + '.png'))), `picture at ${name}`);
 }
 
 // Key script steps of the tests, each ending where a screen is compared.
@@ -177,7 +139,7 @@ check('a file uploaded is shown by choice 4; a name that is no DOS name is refus
   }
 });
 
-check('exports equal torv --export of the same file', async (url) => {
+check('exports and a printed page equal the native ones byte for byte', async (url) => {
   const dir = drawingsFolder('export');
   const browser = Browser.launch(path.join(work, 'profile-export'));
   try {
@@ -186,10 +148,15 @@ check('exports equal torv --export of the same file', async (url) => {
       execFileSync(torv, ['--export', 'HOUSE.GRF', 'HOUSE' + ext, '--program-dir', path.join(source, 'data')],
                    {cwd: dir, stdio: 'pipe'});
       const made = await page.bytes(`torv.exportFile("HOUSE.GRF", "${ext}")`);
-      const expected = fs.readFileSync(path.join(dir, 'HOUSE' + ext));
-      if (ext === '.png') assert.ok(pngPixels(made).pixels.equals(pngPixels(expected).pixels), 'PNG pixels');
-      else assert.ok(made.equals(expected), ext + ' bytes');
+      assert.ok(made.equals(fs.readFileSync(path.join(dir, 'HOUSE' + ext))), ext + ' bytes');
     }
+    // F2 under choice 4 prints the graph shown: a page image beside LPT1.PRN.
+    const print = '{ENTER}4{ENTER}HOUSE{ENTER}{F2}';
+    native(dir, print);
+    await page.eval(`torv.keys(${JSON.stringify(print)})`);
+    assert.ok(fs.existsSync(path.join(dir, 'LPT1-1.PNG')), 'the native torv printed a page');
+    assert.ok((await page.bytes('torv.files("LPT1-1.PNG")')).equals(fs.readFileSync(path.join(dir, 'LPT1-1.PNG'))),
+              'printed page bytes');
   } finally {
     await browser.close();
   }
