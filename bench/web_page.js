@@ -34,8 +34,9 @@ function treeCpu(pid) {
 
 (async () => {
   const {server, url} = await serve(dir);
-  const sizes = ['torv.js', 'torv.wasm', 'torv.data', 'index.html'].map((f) => [f, fs.statSync(path.join(dir, f)).size]);
-  const code = sizes.filter(([f]) => f === 'torv.js' || f === 'torv.wasm').reduce((s, [, n]) => s + n, 0);
+  const scripts = ['torv.js', 'torv.wasm', 'pako_deflate.min.js'];
+  const sizes = [...scripts, 'torv.data', 'index.html'].map((f) => [f, fs.statSync(path.join(dir, f)).size]);
+  const code = sizes.filter(([f]) => scripts.includes(f)).reduce((s, [, n]) => s + n, 0);
   console.log(sizes.map(([f, n]) => `${f} ${(n / 1e6).toFixed(2)} MB`).join(', ') +
               `; wasm and script together ${(code / 1e6).toFixed(2)} MB (goal: under 3)`);
   const times = [];

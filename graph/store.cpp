@@ -27,11 +27,12 @@ void store_object(Torv& t) {
   });
 }
 
-bool temp_graph_free(Torv& t) {
+bool take_editing_folder(Torv& t) {
   const std::string& drive = t.config.data_drive;
   return !attempt(t, Place::checking_temp_graph, [&] {
     t.pc.files.check_not_held(drive + temp_graph_name);
     t.pc.files.check_not_held(drive + previous_graph_name);
+    t.pc.files.hold_folder_of(drive + temp_graph_name);
   });
 }
 

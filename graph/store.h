@@ -7,7 +7,8 @@
 // recovery or EDIT's rewrite) is simply kept.
 //
 // The file is held (an advisory lock) from its making until the session
-// ends, so that another torv in the same folder leaves it alone.
+// ends, so that another torv in the same folder leaves it alone; the folder
+// itself is held from the session's start (take_editing_folder).
 //
 // The record is on the disk itself (written, flushed and synced) when
 // store_object returns, so a crash or a power failure at any moment loses
@@ -25,10 +26,13 @@ inline constexpr const char* previous_graph_name = "TORVX.GRF";
 
 void store_object(Torv& t);
 
-// Whether this run may take the temporary graph file: no other torv holds
-// it or the previous session's file it rewrites, and a file can be made
-// under its name. When not, the reason waits for the next title's message
-// row (the main menu's) and the answer is false.
-bool temp_graph_free(Torv& t);
+// Takes the data drive's folder for this run's editing session, which
+// holds it until it is back at the main menu: another torv that comes to
+// edit there meanwhile is refused at its start, before it draws anything,
+// so no object of its can meet a temporary graph file already held. False
+// when another torv holds the folder, the temporary graph file or the
+// previous session's file it rewrites, or no file can be made under its
+// name; the reason waits for the next title's message row (the main menu's).
+bool take_editing_folder(Torv& t);
 
 }  // namespace torv

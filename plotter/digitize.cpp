@@ -142,7 +142,7 @@ bool digitize_picture(Torv& t) {
   if (t.config.plotter_type == 0) return false;
   // The figure will need the temporary graph file: it is refused before a
   // point is digitized, not after.
-  if (!temp_graph_free(t)) return false;
+  if (!take_editing_folder(t)) return false;
   show_title(t);
   open_plotter_port(t);
   t.points.point_count = 0;

@@ -14,8 +14,9 @@ start_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-d
 # (dpkg-shlibdeps).
 test_packages=(googletest libgtest-dev libbenchmark-dev librsvg2-bin hp2xx libxml2-utils man-db dpkg-dev)
 # The browser build: Debian's emscripten, the acorn its JavaScript optimizer
-# loads, chromium for the page's tests, python3 to serve the page.
-web_packages=(emscripten node-acorn nodejs chromium python3)
+# loads, pako (zlib's deflate for the page's PNG files), chromium for the
+# page's tests, python3 to serve the page.
+web_packages=(emscripten node-acorn node-pako nodejs chromium python3)
 if [ "${1:-}" = --web ]; then
   packages=("${web_packages[@]}")
 elif [ "${1:-}" = --test ]; then

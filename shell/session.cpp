@@ -91,9 +91,7 @@ bool start_session(Torv& t) {
   return go_on;
 }
 
-namespace {
-
-Leaving leave_dialog(Torv& t) {
+Leaving leave_editor(Torv& t) {
   if (t.run.object_count == 0) return Leaving::to_main_menu;
   bool files_closed = false;
   show_title(t);
@@ -124,16 +122,6 @@ Leaving leave_dialog(Torv& t) {
     attempt_or_end(t, Place::leaving_editor,
             [&] { t.pc.files.open_text(files::output, on_drive(t.config, temp_graph_name), FileMode::append); });
   return Leaving::back_to_editor;
-}
-
-}  // namespace
-
-// Once the session has ended, its temporary graph file (erased, or kept
-// under its new name) is no longer held.
-Leaving leave_editor(Torv& t) {
-  const Leaving leaving = leave_dialog(t);
-  if (leaving == Leaving::to_main_menu) t.pc.files.release_files();
-  return leaving;
 }
 
 }  // namespace torv

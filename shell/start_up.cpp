@@ -90,7 +90,7 @@ MenuChoice read_menu_choice(Torv& t) {
 // Another torv editing in the same folder is left alone: nothing is
 // renamed, recovered or written.
 void create_graph_file(Torv& t) {
-  if (!temp_graph_free(t)) return;
+  if (!take_editing_folder(t)) return;
   if (!t.run.editor_started) {
     t.run.editor_started = true;
     if (!start_session(t)) return;
@@ -112,6 +112,9 @@ void program_information(Torv& t) {
 
 void main_menu(Torv& t) {
   for (;;) {
+    // Every editing session has ended here: its folder and files are free
+    // for another torv.
+    t.pc.files.release_files();
     t.run.menu_option = MenuChoice::none;
     show_title(t);
     draw_main_menu(t.pc.text);
@@ -156,14 +159,14 @@ void run_torv(Torv& t) {
   end_program(t);
 }
 
-int run_to_exit_status(Torv& t) {
+int run_to_exit_status(Torv& t, std::ostream& errors) {
   try {
     run_torv(t);
   } catch (const FatalError& e) {
-    std::cerr << e.report() << "\n";
+    errors << e.report() << "\n";
     return 1;
   } catch (const std::bad_alloc&) {
-    std::cerr << "torv: out of memory\n";
+    errors << "torv: out of memory\n";
     return 1;
   }
   return 0;

@@ -2,7 +2,8 @@
 # and samples packed beside them in torv.data, and the page, index.html.
 # Everything it needs is in the browser or in Debian's emscripten: no port
 # is fetched (the page draws on a canvas, sounds through Web Audio, and PNG
-# files come from the encoder in machine/png).
+# files come from the encoder in machine/png, which deflates with Debian's
+# pako, shipped beside the page with its licence).
 add_executable(torv ${CMAKE_CURRENT_SOURCE_DIR}/web_main.cpp)
 target_link_libraries(torv PRIVATE torv_shell torv_browser)
 set_target_properties(torv PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX .js)
@@ -15,15 +16,25 @@ file(REMOVE_RECURSE ${shipped})
 file(COPY ${program_files} DESTINATION ${shipped}/data)
 file(COPY ${samples} DESTINATION ${shipped}/samples)
 set(page_js ${PROJECT_SOURCE_DIR}/frontends/browser/torv_page.js)
+set(serial_js ${PROJECT_SOURCE_DIR}/frontends/browser/web_serial.js)
 target_link_options(torv PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
-  "SHELL:--pre-js ${page_js}" "SHELL:--preload-file ${shipped}@/shipped")
-set_property(TARGET torv APPEND PROPERTY LINK_DEPENDS ${page_js} ${program_files} ${samples})
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
+  "SHELL:--pre-js ${page_js}" "SHELL:--pre-js ${serial_js}" "SHELL:--preload-file ${shipped}@/shipped")
+set_property(TARGET torv APPEND PROPERTY LINK_DEPENDS ${page_js} ${serial_js} ${program_files} ${samples})
+set(pako_js /usr/share/nodejs/pako/dist/pako_deflate.min.js)
+set(pako_licence /usr/share/doc/node-pako/copyright)
+if(NOT EXISTS ${pako_js})
+  message(FATAL_ERROR "the browser build needs Debian's node-pako (scripts/deps.sh --web installs it)")
+endif()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/pako_deflate.min.js
+                          ${CMAKE_BINARY_DIR}/pako-LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/frontends/browser/index.html ${CMAKE_BINARY_DIR}/index.html
-  DEPENDS ${PROJECT_SOURCE_DIR}/frontends/browser/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${pako_js} ${CMAKE_BINARY_DIR}/pako_deflate.min.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${pako_licence} ${CMAKE_BINARY_DIR}/pako-LICENSE.txt
+  DEPENDS ${PROJECT_SOURCE_DIR}/frontends/browser/index.html ${pako_js} ${pako_licence})
 add_custom_target(torv_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
 
 # cmake --install BUILD --prefix DIR: the page in DIR, for any static web server.
 install(FILES ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/torv.js ${CMAKE_BINARY_DIR}/torv.wasm
-              ${CMAKE_BINARY_DIR}/torv.data DESTINATION .)
+              ${CMAKE_BINARY_DIR}/torv.data ${CMAKE_BINARY_DIR}/pako_deflate.min.js
+              ${CMAKE_BINARY_DIR}/pako-LICENSE.txt DESTINATION .)

@@ -38,6 +38,7 @@ class DiskFiles final : public Files {
   void delete_file(std::string_view name) override;
   void rename_file(std::string_view old_name, std::string_view new_name) override;
   void hold_file(std::string_view name) override { locks_.hold(drives_.resolve(name)); }
+  void hold_folder_of(std::string_view name) override { locks_.hold_folder(drives_.resolve(name).parent_path()); }
   void release_files() override { locks_.release_all(); }
   void check_not_held(std::string_view name) override { refuse_if_held_elsewhere(drives_.resolve(name)); }
   std::optional<FileStamp> file_stamp(std::string_view name) override;

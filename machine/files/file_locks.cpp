@@ -44,6 +44,18 @@ void FileLocks::hold(const std::filesystem::path& path) {
   });
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw ServiceError(ErrorKind::other, path.string() + ": " + std::strerror(errno));
+  take(fd, path);
+}
+
+void FileLocks::hold_folder(const std::filesystem::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && held_here(st)) return;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw ServiceError(ErrorKind::other, folder.string() + ": " + std::strerror(errno));
+  take(fd, folder);
+}
+
+void FileLocks::take(int fd, const std::filesystem::path& path) {
   for (int look = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; ++look) {
     if (errno != EWOULDBLOCK || look == looks_at_a_taken_lock) {
       const int err = errno;

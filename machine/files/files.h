@@ -72,6 +72,9 @@ class Files {
   // release_files or the end of the run. A file another run holds cannot be
   // held, written, renamed or deleted here (file in use).
   virtual void hold_file(std::string_view name) = 0;
+  // The folder the named file is or would be in, held as hold_file holds a
+  // file: another run's hold_folder_of it is refused (file in use).
+  virtual void hold_folder_of(std::string_view name) = 0;
   virtual void release_files() = 0;
   // Throws file in use when another run holds the named file.
   virtual void check_not_held(std::string_view name) = 0;

@@ -1,8 +1,7 @@
 #pragma once
-// The PNG encoder behind png_image.h, one of two: libpng's (native builds)
-// or a small one with uncompressed deflate blocks, for the browser build,
-// which has no libpng. Both write the same pixels; only the compressed
-// bytes differ.
+// The PNG encoder behind png_image.h, one of two: libpng's (native builds),
+// or in the browser build, which has no libpng, png_encoder.h's copy of
+// libpng's layout with the page's deflate (pako). Both write the same bytes.
 
 #include <cstdint>
 #include <cstdio>

@@ -1,10 +1,13 @@
 // The browser build in a real browser: torv on the page, typed to through
 // window.torv, against the native torv typed the same key script. The
-// screens must match: the text screen byte for byte, the picture pixel for
-// pixel (the PNG bytes themselves differ: the browser build has no libpng
-// and stores its PNG data uncompressed). Drives persist across a reload,
-// an unfinished drawing is offered for recovery, files uploaded are shown,
-// exports equal torv --export, and F1 and F5 reach torv, not the browser.
+// screens must match byte for byte, the text screen and the PNG picture
+// (the page's PNG encoder writes libpng's bytes, deflated by pako), and so
+// must exports and printed pages. Drives persist across a reload, an
+// unfinished drawing is offered for recovery, files uploaded are shown,
+// and F1 and F5 reach torv, not the browser.
+// A plotter on a (fake) Web Serial port takes plots and digitizing as the
+// emulated plotter does, and one that goes away ends the run as a hung-up
+// tty does.
 //
 //   node browser_test.js WEB_BUILD_DIR NATIVE_TORV SOURCE_DIR
 'use strict';
@@ -13,46 +16,10 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const zlib = require('zlib');
 const {serve, Browser} = require('./page_driver.js');
 
 const [webDir, torv, source] = process.argv.slice(2);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'torv-browser-'));
-
-// The pixels of a PNG (8-bit RGB or grey, not interlaced), as RGB bytes.
-function pngPixels(png) {
-  assert.deepStrictEqual(png.subarray(0, 8), Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]));
-  let at = 8, width = 0, height = 0, channels = 0;
-  const data = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString('latin1', at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      channels = body[9] === 2 ? 3 : 1;
-    }
-    if (type === 'IDAT') data.push(body);
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const out = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    for (let x = 0; x < stride; ++x) {
-      const v = raw[y * (stride + 1) + 1 + x];
-      const a = x >= channels ? out[y * stride + x - channels] : 0;
-      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      out[y * stride + x] = (v + predictor) & 255;
-    }
-  }
-  return {width, height, channels, pixels: out};
-}
 
 // A drawings folder with the samples, as the page's first visit has.
 function drawingsFolder(name) {
@@ -63,11 +30,12 @@ function drawingsFolder(name) {
   return dir;
 }
 
-// The native torv typing script in dir; its dumps stay there.
-function native(dir, script) {
+// The native torv typing script in dir, with options; its dumps stay there.
+function native(dir, script, options = []) {
   fs.writeFileSync(path.join(dir, 'keys'), script);
   try {
-    execFileSync(torv, ['--keys', 'keys', '--program-dir', path.join(source, 'data')], {cwd: dir, stdio: 'pipe'});
+    execFileSync(torv, ['--keys', 'keys', '--program-dir', path.join(source, 'data'), ...options],
+                 {cwd: dir, stdio: 'pipe'});
   } catch (e) {
     if (e.status !== 3) throw e;  // 3: the script ran out, as meant
   }
@@ -77,10 +45,8 @@ function native(dir, script) {
 async function sameScreens(page, dir, name) {
   const text = await page.eval('torv.text()');
   assert.strictEqual(text, fs.readFileSync(path.join(dir, name + '.txt'), 'utf8'), `text screen at ${name}`);
-  const shown = pngPixels(await page.bytes('torv.screen()'));
-  const dumped = pngPixels(fs.readFileSync(path.join(dir, name + '.png')));
-  assert.strictEqual(shown.width, dumped.width);
-  assert.ok(shown.pixels.equals(dumped.pixels), `picture at ${name}`);
+  const shown = await page.bytes('torv.screen()');
+  assert.ok(shown.equals(fs.readFileSync(path.join(dir, name + '.png'))), `picture at ${name}`);
 }
 
 // Key script steps of the tests, each ending where a screen is compared.
@@ -173,7 +139,7 @@ check('a file uploaded is shown by choice 4; a name that is no DOS name is refus
   }
 });
 
-check('exports equal torv --export of the same file', async (url) => {
+check('exports and a printed page equal the native ones byte for byte', async (url) => {
   const dir = drawingsFolder('export');
   const browser = Browser.launch(path.join(work, 'profile-export'));
   try {
@@ -182,10 +148,15 @@ check('exports equal torv --export of the same file', async (url) => {
       execFileSync(torv, ['--export', 'HOUSE.GRF', 'HOUSE' + ext, '--program-dir', path.join(source, 'data')],
                    {cwd: dir, stdio: 'pipe'});
       const made = await page.bytes(`torv.exportFile("HOUSE.GRF", "${ext}")`);
-      const expected = fs.readFileSync(path.join(dir, 'HOUSE' + ext));
-      if (ext === '.png') assert.ok(pngPixels(made).pixels.equals(pngPixels(expected).pixels), 'PNG pixels');
-      else assert.ok(made.equals(expected), ext + ' bytes');
+      assert.ok(made.equals(fs.readFileSync(path.join(dir, 'HOUSE' + ext))), ext + ' bytes');
     }
+    // F2 under choice 4 prints the graph shown: a page image beside LPT1.PRN.
+    const print = '{ENTER}4{ENTER}HOUSE{ENTER}{F2}';
+    native(dir, print);
+    await page.eval(`torv.keys(${JSON.stringify(print)})`);
+    assert.ok(fs.existsSync(path.join(dir, 'LPT1-1.PNG')), 'the native torv printed a page');
+    assert.ok((await page.bytes('torv.files("LPT1-1.PNG")')).equals(fs.readFileSync(path.join(dir, 'LPT1-1.PNG'))),
+              'printed page bytes');
   } finally {
     await browser.close();
   }
@@ -212,6 +183,107 @@ check('F1 and F5 reach torv, not the browser', async (url) => {
     assert.strictEqual(await page.eval('window.notReloaded'), true, 'F5 reloaded the page');
     assert.deepStrictEqual(await page.eval('window.prevented'), ['F1 kept', 'F5 kept']);
     await sameScreens(page, dir, 'lines');
+  } finally {
+    await browser.close();
+  }
+});
+
+// The real plotter: a fake Web Serial port (fake_serial.js) on the page
+// before it loads, chosen with the page's "Connect plotter" button.
+async function visitWithPlotter(browser, url, plotter) {
+  const page = await browser.page();
+  const fake = fs.readFileSync(path.join(__dirname, 'fake_serial.js'), 'utf8');
+  await page.send('Page.addScriptToEvaluateOnNewDocument',
+                  {source: `window.fakePlotter = ${JSON.stringify(plotter)};\n${fake}`});
+  await page.goto(url);
+  await page.eval('torv.ready');
+  await page.eval('document.getElementById("connect-plotter").click()');
+  assert.match(await page.eval('document.getElementById("plotter-state").textContent'), /the plotter on Web Serial port/);
+  return page;
+}
+
+const received = (page) => page.eval('fakePlotter.received').then((bytes) => Buffer.from(bytes));
+const plotHouse = '2{ENTER}H{ENTER}HOUSE{ENTER}{ENTER}{ENTER}';
+
+check('a plot goes to the connected port, byte for byte what the emulated plotter receives; Disconnect gives COM1 back', async (url) => {
+  const dir = drawingsFolder('serial');
+  native(dir, '{ENTER}' + plotHouse + '{DUMP plotted}');
+  const stream = fs.readFileSync(path.join(dir, 'COM1.PLT'));
+  const browser = Browser.launch(path.join(work, 'profile-serial'));
+  try {
+    const page = await visitWithPlotter(browser, url, {});
+    await page.eval(`torv.keys(${JSON.stringify('{ENTER}' + plotHouse)})`);
+    assert.ok((await received(page)).equals(stream), 'the bytes the port received');
+    // 2400 bit/s, 7 data bits with space parity, 1 stop bit, RTS low.
+    assert.deepStrictEqual(await page.eval('fakePlotter.opened'),
+                           [{baudRate: 2400, dataBits: 8, stopBits: 1, parity: 'none', flowControl: 'none'}]);
+    assert.deepStrictEqual(await page.eval('fakePlotter.signals'), [{dataTerminalReady: true, requestToSend: false}]);
+    assert.ok(!(await page.eval('torv.files()')).some((f) => f.name === 'COM1.PLT'), 'no emulated plotter');
+    assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'plotted.txt'), 'utf8'));
+    assert.strictEqual(await page.eval('fakePlotter.closed'), 1);
+    await page.eval('document.getElementById("connect-plotter").click()');
+    assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'), 'COM1: the emulated plotter');
+    await page.eval(`torv.keys(${JSON.stringify(plotHouse)})`);
+    assert.ok((await page.bytes('torv.files("COM1.PLT")')).equals(stream), 'COM1.PLT of the emulated plotter');
+    assert.ok((await received(page)).equals(stream), 'nothing more went to the port');
+  } finally {
+    await browser.close();
+  }
+});
+
+check('a port that goes away mid-plot gives the report of a hung-up device, and torv starts again', async (url) => {
+  const dir = drawingsFolder('serial-lost');
+  native(dir, '{ENTER}' + plotHouse);
+  const stream = fs.readFileSync(path.join(dir, 'COM1.PLT')).toString('latin1');
+  native(dir, '{ENTER}{DUMP menu}');
+  const browser = Browser.launch(path.join(work, 'profile-serial-lost'));
+  try {
+    const page = await visitWithPlotter(browser, url, {loseAt: 5});
+    await page.eval(`torv.keys(${JSON.stringify('{ENTER}' + plotHouse)})`);
+    assert.strictEqual(await page.eval('document.getElementById("note").textContent'),
+                       'torv: device input/output error while waiting for the plotter to have room ' +
+                       '(Web Serial port: cannot read: the device hung up) (torv has started again)');
+    // Everything up to the fifth enquiry went out.
+    const upToFifth = stream.split('\x07', 5).join('\x07') + '\x07\r';
+    assert.ok(stream.startsWith(upToFifth));
+    assert.strictEqual((await received(page)).toString('latin1'), upToFifth);
+    assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'), 'COM1: the emulated plotter');
+    await page.eval('torv.keys("{ENTER}")');
+    assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'menu.txt'), 'utf8'));
+  } finally {
+    await browser.close();
+  }
+});
+
+check('a digitized figure from the connected port is the one the emulated plotter digitizes', async (url) => {
+  const dir = drawingsFolder('digitize');
+  const points = ['2000,1500,1', '640,7600,1', '3200,3800,0', '3200,0,1'];
+  fs.writeFileSync(path.join(dir, 'POINTS.TXT'), points.join('\n') + '\n');
+  const keys = '{ENTER}3{ENTER}{ENTER}EEEEw';
+  native(dir, keys + '{DUMP editor}', ['--digitizer', 'POINTS.TXT']);
+  const browser = Browser.launch(path.join(work, 'profile-digitize'));
+  try {
+    const page = await visitWithPlotter(browser, url, {points});
+    await page.eval(`torv.keys(${JSON.stringify(keys)})`);
+    assert.ok((await received(page)).equals(fs.readFileSync(path.join(dir, 'COM1.PLT'))), 'the bytes the port received');
+    assert.ok((await page.bytes('torv.files("TORVT.GRF")')).equals(fs.readFileSync(path.join(dir, 'TORVT.GRF'))), 'TORVT.GRF');
+    assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'editor.txt'), 'utf8'));
+  } finally {
+    await browser.close();
+  }
+});
+
+check('without Web Serial the button is disabled with the reason', async (url) => {
+  const browser = Browser.launch(path.join(work, 'profile-no-serial'));
+  try {
+    const page = await browser.page();
+    await page.send('Page.addScriptToEvaluateOnNewDocument',
+                    {source: 'Object.defineProperty(navigator, "serial", {value: undefined, configurable: true});'});
+    await page.goto(url);
+    await page.eval('torv.ready');
+    assert.strictEqual(await page.eval('document.getElementById("connect-plotter").disabled'), true);
+    assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'),
+                       'COM1: the emulated plotter (this browser has no Web Serial)');
   } finally {
     await browser.close();
   }
