@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
   fs::create_directories(dumps, ec);
   torv::prepare_program_dir(shipped_data, setup.program_dir);
   torv::BrowserHost host(dumps);
+  // The samples and program files of a first visit are kept at once.
+  host.drives_changed();
   torv::EmulatedPc pc(setup, host);
   torv::Torv t(pc.devices());
   const int status = torv::run_to_exit_status(t);
