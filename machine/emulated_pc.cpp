@@ -27,7 +27,7 @@ EmulatedPc::EmulatedPc(const MachineSetup& setup, Host& host)
       printer_(numbers_, setup.printer.empty() ? setup.working_dir / "LPT1.PRN" : setup.printer),
       serial_(numbers_, clock_,
               {setup.serial, {setup.serial_reply_timeout, setup.serial_log}, setup.working_dir, setup.digitizer,
-               setup.serial_device}) {}
+               setup.serial_device, setup.serial_connector}) {}
 
 // The ports close first: the emulated plotter writes its sheet then.
 EmulatedPc::~EmulatedPc() { numbers_.close_all(); }

@@ -66,6 +66,7 @@ struct MachineSetup {
   std::filesystem::path serial_log;        // every byte of the serial line, when not empty
   std::filesystem::path digitizer;         // the emulated plotter's digitized points
   std::shared_ptr<SerialDevice> serial_device;  // for tests: this device in place of the others
+  std::shared_ptr<SerialConnector> serial_connector;  // a port the front end connects (the browser's)
 };
 
 class EmulatedPc {

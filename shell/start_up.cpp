@@ -159,14 +159,14 @@ void run_torv(Torv& t) {
   end_program(t);
 }
 
-int run_to_exit_status(Torv& t) {
+int run_to_exit_status(Torv& t, std::ostream& errors) {
   try {
     run_torv(t);
   } catch (const FatalError& e) {
-    std::cerr << e.report() << "\n";
+    errors << e.report() << "\n";
     return 1;
   } catch (const std::bad_alloc&) {
-    std::cerr << "torv: out of memory\n";
+    errors << "torv: out of memory\n";
     return 1;
   }
   return 0;

@@ -3,6 +3,8 @@
 // the title picture, the program diskette, the configuration), the main
 // menu with its six choices and the program information page.
 
+#include <iostream>
+
 #include "core/torv.h"
 
 namespace torv {
@@ -13,8 +15,8 @@ void run_torv(Torv& t);
 
 // run_torv for a program's main: the exit status, 0 when the program ended
 // itself, 1 after a fatal error or when memory ran out, with the report on
-// standard error.
-int run_to_exit_status(Torv& t);
+// errors (standard error).
+int run_to_exit_status(Torv& t, std::ostream& errors = std::cerr);
 
 // Start-up alone, up to the main menu: false when the program diskette
 // was not found and the user gave up.

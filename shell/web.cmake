@@ -16,10 +16,11 @@ file(REMOVE_RECURSE ${shipped})
 file(COPY ${program_files} DESTINATION ${shipped}/data)
 file(COPY ${samples} DESTINATION ${shipped}/samples)
 set(page_js ${PROJECT_SOURCE_DIR}/frontends/browser/torv_page.js)
+set(serial_js ${PROJECT_SOURCE_DIR}/frontends/browser/web_serial.js)
 target_link_options(torv PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
-  "SHELL:--pre-js ${page_js}" "SHELL:--preload-file ${shipped}@/shipped")
-set_property(TARGET torv APPEND PROPERTY LINK_DEPENDS ${page_js} ${program_files} ${samples})
+  "SHELL:--pre-js ${page_js}" "SHELL:--pre-js ${serial_js}" "SHELL:--preload-file ${shipped}@/shipped")
+set_property(TARGET torv APPEND PROPERTY LINK_DEPENDS ${page_js} ${serial_js} ${program_files} ${samples})
 set(pako_js /usr/share/nodejs/pako/dist/pako_deflate.min.js)
 set(pako_licence /usr/share/doc/node-pako/copyright)
 if(NOT EXISTS ${pako_js})

@@ -1,7 +1,8 @@
 // torv's entry point in the browser build: the drives and the program
 // files live in the browser's storage (mounted by the page before this
 // runs); the first visit fills them with the shipped program files and the
-// samples, the same way a first run fills the drawings folder. The page
+// samples, the same way a first run fills the drawings folder. The first
+// serial port is the plotter the page has connected, if any. The page
 // reaches a few program procedures (DOS names, exports) through the
 // functions below.
 
@@ -9,9 +10,12 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "frontends/browser/browser_host.h"
+#include "frontends/browser/web_serial.h"
 #include "machine/emulated_pc.h"
 #include "machine/errors.h"
 #include "machine/files/dos_name.h"
@@ -72,12 +76,23 @@ int main(int argc, char** argv) {
   }
   fs::create_directories(dumps, ec);
   torv::prepare_program_dir(shipped_data, setup.program_dir);
-  torv::BrowserHost host(dumps);
-  // The samples and program files of a first visit are kept at once.
-  host.drives_changed();
-  torv::EmulatedPc pc(setup, host);
-  torv::Torv t(pc.devices());
-  const int status = torv::run_to_exit_status(t);
-  if (status == 0) EM_ASM({ Module.torvEnded(); });
-  return status;
+  setup.serial_connector = std::make_shared<torv::WebSerialConnector>();
+  // A fatal error ends the run with its report, as on Linux; the page shows
+  // it and torv starts again, the way a person would start it again, unless
+  // the run failed before it ever waited for a key (it would fail again).
+  for (;;) {
+    torv::BrowserHost host(dumps);
+    // The samples and program files of a first visit are kept at once.
+    host.drives_changed();
+    torv::EmulatedPc pc(setup, host);
+    torv::Torv t(pc.devices());
+    std::ostringstream errors;
+    const int status = torv::run_to_exit_status(t, errors);
+    std::cerr << errors.str();
+    if (status == 0) {
+      EM_ASM({ Module.torvEnded(); });
+      return 0;
+    }
+    if (!EM_ASM_INT({ return Module.torvFailed(UTF8ToString($0)); }, errors.str().c_str())) return status;
+  }
 }

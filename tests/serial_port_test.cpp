@@ -7,6 +7,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <memory>
+#include <tuple>
+#include <vector>
+
 #include "frontends/headless/script_host.h"
 #include "machine/emulated_pc.h"
 #include "machine/serial/serial_port.h"
@@ -150,6 +155,53 @@ TEST(SerialLoopback, LinesComeBackAndTheLogHoldsEveryByte) {
   const std::string log = folder.read_file("serial.log");
   for (const char* part : {"Z -> 12,34\\r\n", "Z <- 12,34\\r\n", "Z ->   1000  800\\x07\\r\n"})
     EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
+}
+
+}  // namespace
+}  // namespace torv::test
+
+namespace torv::test {
+namespace {
+
+// A port the front end connects and disconnects while the program runs
+// (the browser's): each opening asks it, with the port's options.
+class PluggedPort final : public SerialConnector {
+ public:
+  std::shared_ptr<SerialDevice> connect(const SerialOptions& options) override {
+    asked.push_back(options);
+    return plugged;
+  }
+  std::shared_ptr<SerialDevice> plugged;
+  std::vector<SerialOptions> asked;
+};
+
+TEST(SerialConnector, AConnectedPortTakesTheLineAndWithoutItTheEmulatedPlotterDoes) {
+  TempFolder folder;
+  MachineSetup setup;
+  setup.working_dir = folder.path();
+  auto port = std::make_shared<PluggedPort>();
+  port->plugged = std::make_shared<LoopbackDevice>();
+  setup.serial_connector = port;
+  ScriptHost host({}, ".");
+  EmulatedPc pc(setup, host);
+  torv::SerialLine& serial = pc.devices().serial;
+  serial.choose_plotter_model(1);
+  serial.open_serial(1, plotter_options);
+  serial.write_line(1, "IN;");
+  EXPECT_EQ(serial.read_line(1), "IN;");
+  pc.devices().files.close_all();
+  EXPECT_FALSE(std::filesystem::exists(folder.file("COM1.PLT")));
+
+  port->plugged = nullptr;
+  serial.open_serial(1, plotter_options);
+  serial.write_line(1, "IN;");
+  pc.devices().files.close_all();
+  EXPECT_EQ(folder.read_file("COM1.PLT"), "IN;\r");
+
+  ASSERT_EQ(port->asked.size(), 2u);
+  const SerialOptions& o = port->asked[0];
+  EXPECT_EQ(std::tuple(o.speed, o.parity, o.data_bits, o.stop_bits, o.rts_low, o.cts_timeout_ms),
+            std::tuple(2400, 'S', 7, 1, true, 65535));
 }
 
 }  // namespace

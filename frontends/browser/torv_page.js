@@ -101,7 +101,9 @@ function torvWhenStored(done) {
 var torvReadyResolve;
 var torvReady = new Promise(function (resolve) { torvReadyResolve = resolve; });
 
+var torvRunWaited = false;
 Module.torvWaiting = function () {
+  torvRunWaited = true;
   if (torvReadyResolve) {
     torvReadyResolve(performance.now());
     torvReadyResolve = null;
@@ -111,6 +113,17 @@ Module.torvWaiting = function () {
   torvWhenStored(function () {
     settling.forEach(function (p) { p.resolve(); });
   });
+};
+
+// A run that ended on a fatal error: its report (what Linux prints on
+// standard error) on the page; 1 to start torv again, 0 when the run never
+// waited for a key and would fail the same way again.
+Module.torvFailed = function (report) {
+  var again = torvRunWaited;
+  torvRunWaited = false;
+  if (!again) Module.torvEnded();
+  torvNote(report.trim() + (again ? ' (torv has started again)' : ' (reload the page to start torv again)'));
+  return again ? 1 : 0;
 };
 
 // Nothing more is typed once the program has ended.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "machine/errors.h"
-#include "machine/serial/serial_port.h"
 
 namespace torv {
 
@@ -11,6 +10,7 @@ void ComPort::open_serial(int number, std::string_view options) {
   numbers_.check_free(number);
   const SerialOptions o = parse_serial_options(options);
   std::shared_ptr<SerialDevice> device = setup_.device;
+  if (!device && setup_.connector) device = setup_.connector->connect(o);
   if (!device && !setup_.tty.empty()) {
     device = open_tty_device(setup_.tty, o);
   } else if (!device) {

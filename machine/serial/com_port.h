@@ -1,9 +1,10 @@
 #pragma once
 // The first serial port of the emulated PC and what sits on it: a test's
-// own device, a real tty, or else the emulated plotter of the configured
-// type, which lives as long as the machine (its sheet and stream go on from
-// one opening to the next). EmulatedPc owns one and hands it to the program
-// as its SerialLine.
+// own device, a real tty, a port the front end has connected (the
+// browser's Web Serial port), or else the emulated plotter of the
+// configured type, which lives as long as the machine (its sheet and stream
+// go on from one opening to the next). EmulatedPc owns one and hands it to
+// the program as its SerialLine.
 
 #include <filesystem>
 #include <memory>
@@ -13,8 +14,18 @@
 #include "machine/plotter/emulated_plotter.h"
 #include "machine/serial/serial_device.h"
 #include "machine/serial/serial_line.h"
+#include "machine/serial/serial_port.h"
 
 namespace torv {
+
+// A port that a front end connects and disconnects while the program runs.
+// Asked at each opening: a device opened with the port's options, or none
+// while nothing is connected, when the port holds the emulated plotter.
+class SerialConnector {
+ public:
+  virtual ~SerialConnector() = default;
+  virtual std::shared_ptr<SerialDevice> connect(const SerialOptions& options) = 0;
+};
 
 struct ComPortSetup {
   std::filesystem::path tty;          // empty: the emulated plotter
@@ -22,6 +33,7 @@ struct ComPortSetup {
   std::filesystem::path plotter_folder;  // where the emulated plotter's files go
   std::filesystem::path digitizer;       // the emulated plotter's digitized points
   std::shared_ptr<SerialDevice> device;  // for tests: this device in place of the others
+  std::shared_ptr<SerialConnector> connector;  // the front end's port, when it has one
 };
 
 class ComPort final : public SerialLine {

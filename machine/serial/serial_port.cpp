@@ -64,7 +64,11 @@ class TtyDevice final : public SerialDevice {
   }
 
   void send(std::string_view bytes, Clock& clock) override {
-    wait_for_cts(clock);
+    // Devices without modem lines (a pseudo-terminal) cannot say; they send at once.
+    wait_for_clear_to_send(clock, options_, device_.string(), [this] {
+      int lines = 0;
+      return ::ioctl(fd_, TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS);
+    });
     const auto give_up = clock.now() + std::chrono::milliseconds(std::max(options_.cts_timeout_ms, 1000));
     while (!bytes.empty()) {
       const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
@@ -81,25 +85,22 @@ class TtyDevice final : public SerialDevice {
   }
 
  private:
-  // Devices without modem lines (a pseudo-terminal) cannot say; they send at once.
-  void wait_for_cts(Clock& clock) {
-    if (options_.cts_timeout_ms == 0) return;
-    const auto give_up = clock.now() + std::chrono::milliseconds(options_.cts_timeout_ms);
-    for (;;) {
-      int lines = 0;
-      if (::ioctl(fd_, TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS)) return;
-      if (clock.now() > give_up)
-        throw ServiceError(ErrorKind::device_timeout, device_.string() + ": the device is not ready (no CTS)");
-      clock.sleep(std::chrono::milliseconds(10));
-    }
-  }
-
   int fd_;
   std::filesystem::path device_;
   SerialOptions options_;
 };
 
 }  // namespace
+
+void wait_for_clear_to_send(Clock& clock, const SerialOptions& options, const std::string& device,
+                            const std::function<bool()>& clear) {
+  if (options.cts_timeout_ms == 0) return;
+  const auto give_up = clock.now() + std::chrono::milliseconds(options.cts_timeout_ms);
+  while (!clear()) {
+    if (clock.now() > give_up) throw ServiceError(ErrorKind::device_timeout, device + ": the device is not ready (no CTS)");
+    clock.sleep(std::chrono::milliseconds(10));
+  }
+}
 
 SerialOptions parse_serial_options(std::string_view options) {
   std::string_view rest = options;

@@ -13,6 +13,7 @@
 // out a device time-out.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ struct SerialOptions {
 };
 
 SerialOptions parse_serial_options(std::string_view options);
+
+// Before sending: waits until clear() says the device is clear to send (a
+// device without modem lines, which cannot say, answers true), for at most
+// the options' CTS time-out; past it a device time-out naming the device.
+void wait_for_clear_to_send(Clock& clock, const SerialOptions& options, const std::string& device,
+                            const std::function<bool()>& clear);
 
 std::unique_ptr<SerialDevice> open_tty_device(const std::filesystem::path& device, const SerialOptions& options);
 

@@ -5,6 +5,9 @@
 // must exports and printed pages. Drives persist across a reload, an
 // unfinished drawing is offered for recovery, files uploaded are shown,
 // and F1 and F5 reach torv, not the browser.
+// A plotter on a (fake) Web Serial port takes plots and digitizing as the
+// emulated plotter does, and one that goes away ends the run as a hung-up
+// tty does.
 //
 //   node browser_test.js WEB_BUILD_DIR NATIVE_TORV SOURCE_DIR
 'use strict';
@@ -27,11 +30,12 @@ function drawingsFolder(name) {
   return dir;
 }
 
-// The native torv typing script in dir; its dumps stay there.
-function native(dir, script) {
+// The native torv typing script in dir, with options; its dumps stay there.
+function native(dir, script, options = []) {
   fs.writeFileSync(path.join(dir, 'keys'), script);
   try {
-    execFileSync(torv, ['--keys', 'keys', '--program-dir', path.join(source, 'data')], {cwd: dir, stdio: 'pipe'});
+    execFileSync(torv, ['--keys', 'keys', '--program-dir', path.join(source, 'data'), ...options],
+                 {cwd: dir, stdio: 'pipe'});
   } catch (e) {
     if (e.status !== 3) throw e;  // 3: the script ran out, as meant
   }
@@ -205,6 +209,107 @@ check('F1 and F5 reach torv, not the browser', async (url) => {
     assert.strictEqual(await page.eval('window.notReloaded'), true, 'F5 reloaded the page');
     assert.deepStrictEqual(await page.eval('window.prevented'), ['F1 kept', 'F5 kept']);
     await sameScreens(page, dir, 'lines');
+  } finally {
+    await browser.close();
+  }
+});
+
+// The real plotter: a fake Web Serial port (fake_serial.js) on the page
+// before it loads, chosen with the page's "Connect plotter" button.
+async function visitWithPlotter(browser, url, plotter) {
+  const page = await browser.page();
+  const fake = fs.readFileSync(path.join(__dirname, 'fake_serial.js'), 'utf8');
+  await page.send('Page.addScriptToEvaluateOnNewDocument',
+                  {source: `window.fakePlotter = ${JSON.stringify(plotter)};\n${fake}`});
+  await page.goto(url);
+  await page.eval('torv.ready');
+  await page.eval('document.getElementById("connect-plotter").click()');
+  assert.match(await page.eval('document.getElementById("plotter-state").textContent'), /the plotter on Web Serial port/);
+  return page;
+}
+
+const received = (page) => page.eval('fakePlotter.received').then((bytes) => Buffer.from(bytes));
+const plotHouse = '2{ENTER}H{ENTER}HOUSE{ENTER}{ENTER}{ENTER}';
+
+check('a plot goes to the connected port, byte for byte what the emulated plotter receives; Disconnect gives COM1 back', async (url) => {
+  const dir = drawingsFolder('serial');
+  native(dir, '{ENTER}' + plotHouse + '{DUMP plotted}');
+  const stream = fs.readFileSync(path.join(dir, 'COM1.PLT'));
+  const browser = Browser.launch(path.join(work, 'profile-serial'));
+  try {
+    const page = await visitWithPlotter(browser, url, {});
+    await page.eval(`torv.keys(${JSON.stringify('{ENTER}' + plotHouse)})`);
+    assert.ok((await received(page)).equals(stream), 'the bytes the port received');
+    // 2400 bit/s, 7 data bits with space parity, 1 stop bit, RTS low.
+    assert.deepStrictEqual(await page.eval('fakePlotter.opened'),
+                           [{baudRate: 2400, dataBits: 8, stopBits: 1, parity: 'none', flowControl: 'none'}]);
+    assert.deepStrictEqual(await page.eval('fakePlotter.signals'), [{dataTerminalReady: true, requestToSend: false}]);
+    assert.ok(!(await page.eval('torv.files()')).some((f) => f.name === 'COM1.PLT'), 'no emulated plotter');
+    assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'plotted.txt'), 'utf8'));
+    assert.strictEqual(await page.eval('fakePlotter.closed'), 1);
+    await page.eval('document.getElementById("connect-plotter").click()');
+    assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'), 'COM1: the emulated plotter');
+    await page.eval(`torv.keys(${JSON.stringify(plotHouse)})`);
+    assert.ok((await page.bytes('torv.files("COM1.PLT")')).equals(stream), 'COM1.PLT of the emulated plotter');
+    assert.ok((await received(page)).equals(stream), 'nothing more went to the port');
+  } finally {
+    await browser.close();
+  }
+});
+
+check('a port that goes away mid-plot gives the report of a hung-up device, and torv starts again', async (url) => {
+  const dir = drawingsFolder('serial-lost');
+  native(dir, '{ENTER}' + plotHouse);
+  const stream = fs.readFileSync(path.join(dir, 'COM1.PLT')).toString('latin1');
+  native(dir, '{ENTER}{DUMP menu}');
+  const browser = Browser.launch(path.join(work, 'profile-serial-lost'));
+  try {
+    const page = await visitWithPlotter(browser, url, {loseAt: 5});
+    await page.eval(`torv.keys(${JSON.stringify('{ENTER}' + plotHouse)})`);
+    assert.strictEqual(await page.eval('document.getElementById("note").textContent'),
+                       'torv: device input/output error while waiting for the plotter to have room ' +
+                       '(Web Serial port: cannot read: the device hung up) (torv has started again)');
+    // Everything up to the fifth enquiry went out.
+    const upToFifth = stream.split('\x07', 5).join('\x07') + '\x07\r';
+    assert.ok(stream.startsWith(upToFifth));
+    assert.strictEqual((await received(page)).toString('latin1'), upToFifth);
+    assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'), 'COM1: the emulated plotter');
+    await page.eval('torv.keys("{ENTER}")');
+    assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'menu.txt'), 'utf8'));
+  } finally {
+    await browser.close();
+  }
+});
+
+check('a digitized figure from the connected port is the one the emulated plotter digitizes', async (url) => {
+  const dir = drawingsFolder('digitize');
+  const points = ['2000,1500,1', '640,7600,1', '3200,3800,0', '3200,0,1'];
+  fs.writeFileSync(path.join(dir, 'POINTS.TXT'), points.join('\n') + '\n');
+  const keys = '{ENTER}3{ENTER}{ENTER}EEEEw';
+  native(dir, keys + '{DUMP editor}', ['--digitizer', 'POINTS.TXT']);
+  const browser = Browser.launch(path.join(work, 'profile-digitize'));
+  try {
+    const page = await visitWithPlotter(browser, url, {points});
+    await page.eval(`torv.keys(${JSON.stringify(keys)})`);
+    assert.ok((await received(page)).equals(fs.readFileSync(path.join(dir, 'COM1.PLT'))), 'the bytes the port received');
+    assert.ok((await page.bytes('torv.files("TORVT.GRF")')).equals(fs.readFileSync(path.join(dir, 'TORVT.GRF'))), 'TORVT.GRF');
+    assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'editor.txt'), 'utf8'));
+  } finally {
+    await browser.close();
+  }
+});
+
+check('without Web Serial the button is disabled with the reason', async (url) => {
+  const browser = Browser.launch(path.join(work, 'profile-no-serial'));
+  try {
+    const page = await browser.page();
+    await page.send('Page.addScriptToEvaluateOnNewDocument',
+                    {source: 'Object.defineProperty(navigator, "serial", {value: undefined, configurable: true});'});
+    await page.goto(url);
+    await page.eval('torv.ready');
+    assert.strictEqual(await page.eval('document.getElementById("connect-plotter").disabled'), true);
+    assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'),
+                       'COM1: the emulated plotter (this browser has no Web Serial)');
   } finally {
     await browser.close();
   }
