@@ -138,10 +138,14 @@ struct FontFile {
 
 // A program file's contents kept for the rest of the run, with the stamp
 // its file had when they were read: read again only once the file changed.
+// During a pass over a graph file (readers/kept_files.h) a file found
+// unchanged is not looked at again for every object.
 template <class Contents>
 struct KeptFile {
   std::optional<FileStamp> stamp;
   Contents contents;
+  bool in_pass = false;
+  bool confirmed = false;  // found unchanged during the pass
 };
 
 // The loaded stroke font, and every font file read so far.
@@ -171,6 +175,9 @@ struct SymbolDirectory {
   // does not hold.
   KeptFile<std::map<int, Record>> kept;
   enum class Opening { by_caller, on_demand, opened_on_demand } opening = Opening::by_caller;
+  // The group whose directory was last loaded from the kept records, and
+  // its first record; 0 when the loaded directory did not come from them.
+  int kept_directory_group = 0, kept_directory_first = 0;
 };
 
 // What the pointer's block shows: the image of an object being placed, or

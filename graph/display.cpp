@@ -12,6 +12,7 @@
 #include "core/title.h"
 #include "graph/graph_file.h"
 #include "graph/render.h"
+#include "readers/kept_files.h"
 
 namespace torv {
 
@@ -94,6 +95,7 @@ GraphDrawn draw_graph_file(Torv& t, const std::string& name, DrawingWatcher* wat
   });
   if (c) return {GraphDrawn::Outcome::not_opened};
   GraphDrawn drawn{GraphDrawn::Outcome::whole};
+  const ProgramFilesPass pass(t.font, t.symbols);
   auto next_check = t.pc.clock.now() + drawing_before_esc;
   do {
     read_object(t);

@@ -38,20 +38,46 @@ constexpr uint8_t reference_type = 3;
 constexpr int end_of_string = -1;
 
 struct Direction {
-  char letter;
   int dx, dy;
 };
-constexpr Direction directions[] = {{'U', 0, -1}, {'D', 0, 1}, {'L', -1, 0}, {'R', 1, 0},
-                                    {'E', 1, -1}, {'F', 1, 1}, {'G', -1, 1}, {'H', -1, -1}};
+// The direction of a command letter, or nothing.
+const Direction* direction_of(int command) {
+  static constexpr Direction up{0, -1}, down{0, 1}, left{-1, 0}, right{1, 0}, up_right{1, -1},
+      down_right{1, 1}, down_left{-1, 1}, up_left{-1, -1};
+  switch (command) {
+    case 'U': return &up;
+    case 'D': return &down;
+    case 'L': return &left;
+    case 'R': return &right;
+    case 'E': return &up_right;
+    case 'F': return &down_right;
+    case 'G': return &down_left;
+    case 'H': return &up_left;
+    default: return nullptr;
+  }
+}
+
+// Blanks, tabs and ';', as one test.
+constexpr uint64_t passed_over_bits = uint64_t{1} << ' ' | uint64_t{1} << '\t' | uint64_t{1} << ';';
+bool passed_over(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return c < 64 && (passed_over_bits >> c & 1) != 0;
+}
 
 class Cursor {
  public:
-  explicit Cursor(std::string_view s) : s_(s) {}
+  // What the string ends with that is passed over (the blank padding of a
+  // symbol's records) is passed over at once.
+  explicit Cursor(std::string_view s) : s_(s), end_(s.size()) {
+    while (end_ > 0 && passed_over(s_[end_ - 1])) --end_;
+  }
 
   // The next character that is not a blank or ';', or end_of_string.
   int peek() {
-    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == ';')) ++pos_;
-    return pos_ < s_.size() ? static_cast<unsigned char>(s_[pos_]) : end_of_string;
+    while (pos_ < end_ && passed_over(s_[pos_])) ++pos_;
+    if (pos_ < end_) return static_cast<unsigned char>(s_[pos_]);
+    pos_ = s_.size();
+    return end_of_string;
   }
   // Takes the character at the position itself, blanks included.
   int take_raw() {
@@ -67,6 +93,7 @@ class Cursor {
 
  private:
   std::string_view s_;
+  size_t end_;  // the passed-over characters at the end start here
   size_t pos_ = 0;
 };
 
@@ -98,22 +125,23 @@ std::string describe(int ch) {
 std::optional<DrawError> read_number(Cursor& c, Number& number) {
   bool negative = false;
   bool signed_number = false;
-  for (int ch = c.peek(); ch == '+' || ch == '-'; ch = c.peek()) {
+  int ch = c.peek();
+  for (; ch == '+' || ch == '-'; ch = c.peek()) {
     negative ^= ch == '-';
     signed_number = true;
     c.advance();
   }
-  if (c.peek() == '=') return DrawError{c.pos(), "variable references ('=') are not supported"};
+  if (ch == '=') return DrawError{c.pos(), "variable references ('=') are not supported"};
   int digits = 0;
   int64_t value = 0;
-  for (int ch = c.peek(); ch >= '0' && ch <= '9'; ch = c.peek()) {
+  for (; ch >= '0' && ch <= '9'; ch = c.peek()) {
     if (digits == max_digits) return DrawError{c.pos(), "a number has more than 5 digits"};
     value = 10 * value + (ch - '0');
     ++digits;
     c.advance();
   }
   if (digits == 0 && signed_number) {
-    return DrawError{c.pos(), "digits expected after the sign, found " + describe(c.peek())};
+    return DrawError{c.pos(), "digits expected after the sign, found " + describe(ch)};
   }
   number = {digits > 0, negative ? -value : value};
   return std::nullopt;
@@ -246,10 +274,9 @@ std::optional<DrawError> interpret(Run& run, std::string_view s, int depth) {
     const int command = upper(ch);
     c.advance();
     if (++run.commands > max_commands) return DrawError{at, "more than 100000 commands in one string"};
-    const Direction* d = std::find_if(std::begin(directions), std::end(directions),
-                                      [&](const Direction& e) { return e.letter == command; });
+    const Direction* d = direction_of(command);
     std::optional<DrawError> error;
-    if (d != std::end(directions)) {
+    if (d != nullptr) {
       error = direction_move(run, c, *d);
     } else if (command == 'M') {
       error = m_move(run, c);

@@ -9,6 +9,7 @@
 #include "lang/command_interpreter.h"
 #include "lang/numbers.h"
 #include "readers/items.h"
+#include "readers/kept_files.h"
 
 namespace torv {
 
@@ -56,7 +57,7 @@ void load_font(Torv& t, int n) {
   FontState& f = t.font;
   attempt_or_end(t, Place::loading_font, [&] {
     KeptFile<FontFile>& kept = f.kept.at(n);
-    const std::optional<FileStamp> stamp = t.pc.files.file_stamp(font_file_name(n));
+    const std::optional<FileStamp> stamp = stamp_now(t.pc.files, font_file_name(n), kept);
     const bool unchanged = kept.stamp && stamp == kept.stamp;
     if (n == f.loaded_font && (unchanged || !stamp)) return;
     if (!unchanged) {

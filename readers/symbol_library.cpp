@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "readers/kept_files.h"
 #include "readers/library_file.h"
 
 namespace torv {
@@ -17,10 +18,12 @@ namespace {
 // Keeps the records read only while the file is the one they came from.
 void check_kept(Files& files, SymbolDirectory& d, RecordAccess access) {
   KeptFile<std::map<int, Record>>& kept = d.kept;
-  const std::optional<FileStamp> stamp = files.file_stamp(library_name);
+  const std::optional<FileStamp> stamp = stamp_now(files, library_name, kept);
   if (access == RecordAccess::read && stamp && stamp == kept.stamp) return;
   kept.contents.clear();
   kept.stamp = access == RecordAccess::read ? stamp : std::nullopt;
+  kept.confirmed = false;
+  d.kept_directory_group = 0;
 }
 
 Record library_record(Files& files, SymbolDirectory& d, int n) {
@@ -61,6 +64,8 @@ LibraryOnDemand::~LibraryOnDemand() {
 
 void load_group_directory(Files& files, const Configuration& c, SymbolDirectory& d, int g) {
   if (g < 1 || g > c.group_count) refuse("there is no symbol group " + std::to_string(g));
+  // The same directory from the same kept records is the one loaded.
+  if (d.kept.stamp && d.kept_directory_group == g && d.kept_directory_first == c.group_start_record[g]) return;
   const int base = c.group_start_record[g] - 1;
   // Reading past the end of the file fails in get_record, so the directory
   // ends short only when it holds too many symbols.
@@ -81,6 +86,8 @@ void load_group_directory(Files& files, const Configuration& c, SymbolDirectory&
   }
   d.dir_start.push_back(dir.end + base);
   d.count = static_cast<int>(dir.symbols.size());
+  d.kept_directory_group = d.kept.stamp ? g : 0;
+  d.kept_directory_first = base + 1;
 }
 
 void load_symbol(Files& files, SymbolDirectory& d, GraphObject& o, int s) {

@@ -49,4 +49,4 @@ ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
 echo "graph file: $objects objects, $(wc -c < BIG.GRF) bytes; HP-GL $(wc -c < big.hpgl) bytes; best of $runs runs"
 echo "torv --export to PNG: $(ms "$torv_ns") ms"
 echo "hp2xx HP-GL to PNG:   $(ms "$hp2xx_ns") ms"
-awk -v a="$torv_ns" -v b="$hp2xx_ns" 'BEGIN { printf "torv takes %.2f of the time hp2xx takes (the goal: at most 0.50)\n", a / b }'
+awk -v a="$torv_ns" -v b="$hp2xx_ns" 'BEGIN { printf "torv takes %.2f of the time hp2xx takes (the goal: at most 0.25)\n", a / b }'

@@ -26,12 +26,15 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: torv [--keys FILE] [--two-displays] [--program-dir DIR] [--drive X=DIR]...\n"
+    "usage: torv [--drawings-folder] [--keys FILE] [--two-displays] [--program-dir DIR]\n"
+    "            [--drive X=DIR]...\n"
     "            [--printer PATH] [--serial DEVICE] [--serial-log FILE] [--digitizer FILE]\n"
     "       torv --export IN... OUT [--scale N] [-j N] [--program-dir DIR]\n"
     "       torv --plot IN... [--serial DEVICE] [--plotter 1|2|3] [--velocity N] [--from N]\n"
     "            [--pens keep] [--sheet OUT.png|.svg] [--serial-log FILE] [--program-dir DIR]\n"
     "       torv --help | --version\n"
+    "  --drawings-folder  run in the drawings folder, $TORV_HOME or ~/torv, made on\n"
+    "                     its first use with the samples; relative paths are taken there\n"
     "  --keys FILE        run without a window, typing the keys of FILE\n"
     "  --two-displays     a monochrome display for text beside the colour display\n"
     "  --program-dir DIR  the folder of the program files (TORV.SYM, TORV.HLP, ...)\n"
@@ -64,6 +67,7 @@ constexpr const char* usage =
 struct Options {
   std::string keys;
   bool help = false, version = false;
+  bool in_drawings_folder = false;
   bool exporting = false;
   torv::ExportCommand request;
   torv::MachineSetup setup;
@@ -90,6 +94,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     const bool has_value = i + 1 < argc;
     if (a == "--help") {
       o.help = true;
+    } else if (a == "--drawings-folder") {
+      o.in_drawings_folder = true;
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--export" && i + 2 < argc) {
@@ -179,6 +185,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (o.in_drawings_folder) {
+      const torv::DrawingsFolder folder = torv::prepare_drawings_folder(torv::samples_dir(TORV_SAMPLES));
+      std::cout << folder.said << std::endl;
+      std::filesystem::current_path(folder.path);
+      o.setup.working_dir = folder.path;
+    }
     if (!o.program_dir_given)
       o.setup.program_dir =
           torv::prepare_program_dir(torv::shipped_program_dir(TORV_SHIPPED_DATA), torv::default_user_dir());

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "readers/library_file.h"
@@ -65,6 +66,27 @@ std::filesystem::path default_user_dir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "torv";
   return std::filesystem::current_path() / ".torv";
+}
+
+DrawingsFolder prepare_drawings_folder(const std::filesystem::path& samples) {
+  std::filesystem::path chosen;
+  if (const char* named = std::getenv("TORV_HOME"); named && *named) chosen = named;
+  else if (const char* home = std::getenv("HOME"); home && *home) chosen = std::filesystem::path(home) / "torv";
+  else throw std::runtime_error("no drawings folder: neither TORV_HOME nor HOME is set");
+  DrawingsFolder f{std::filesystem::weakly_canonical(std::filesystem::absolute(chosen)), ""};
+  const std::string other = " (TORV_HOME names another folder)";
+  if (std::filesystem::is_directory(f.path)) {
+    f.said = "torv runs in " + f.path.string() + other;
+    return f;
+  }
+  std::filesystem::create_directories(f.path);
+  for (const auto& entry : std::filesystem::directory_iterator(samples)) {
+    const std::string ending = entry.path().extension().string();
+    if (entry.is_regular_file() && (ending == ".GRF" || ending == ".GFL"))
+      std::filesystem::copy_file(entry.path(), f.path / entry.path().filename());
+  }
+  f.said = "torv runs in " + f.path.string() + ", made now with the samples" + other;
+  return f;
 }
 
 std::filesystem::path prepare_program_dir(const std::filesystem::path& shipped,

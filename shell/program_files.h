@@ -6,6 +6,7 @@
 // are kept.
 
 #include <filesystem>
+#include <string>
 
 namespace torv {
 
@@ -24,5 +25,15 @@ std::filesystem::path samples_dir(const std::filesystem::path& built_from);
 
 // $XDG_DATA_HOME/torv, or ~/.local/share/torv.
 std::filesystem::path default_user_dir();
+
+// The drawings folder, where torv --drawings-folder runs: $TORV_HOME, or
+// ~/torv. It is made on its first use with the sample graph files from
+// samples copied in; a folder already there is the user's and is left as it
+// is. The line that says which folder, and whether it was made now.
+struct DrawingsFolder {
+  std::filesystem::path path;
+  std::string said;
+};
+DrawingsFolder prepare_drawings_folder(const std::filesystem::path& samples);
 
 }  // namespace torv

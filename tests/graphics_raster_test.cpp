@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -92,6 +93,25 @@ TEST(DrawLine, ClippedLinesHitTheSamePixelsAsTheWholeLine) {
     reference_line(expected, l[0], l[1], l[2], l[3], 2);
     EXPECT_EQ(actual.bytes(), expected.bytes())
         << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
+  }
+}
+
+// Lines with both ends on the screen take a path of their own: every
+// direction and length around a point, and the screen's corners and edges.
+TEST(DrawLine, LinesOnTheScreenHitTheSamePixelsAsTheReference) {
+  std::vector<std::array<int, 4>> lines;
+  for (int dx = -23; dx <= 23; ++dx)
+    for (int dy = -23; dy <= 23; ++dy) lines.push_back({160, 100, 160 + dx, 100 + dy});
+  const int xs[] = {0, 1, 318, 319}, ys[] = {0, 1, 198, 199};
+  for (int x1 : xs)
+    for (int y1 : ys)
+      for (int x2 : xs)
+        for (int y2 : ys) lines.push_back({x1, y1, x2, y2});
+  for (const auto& l : lines) {
+    VideoMemory actual, expected;
+    draw_line(actual, l[0], l[1], l[2], l[3], 2);
+    reference_line(expected, l[0], l[1], l[2], l[3], 2);
+    ASSERT_EQ(actual.bytes(), expected.bytes()) << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
   }
 }
 

@@ -101,8 +101,22 @@ TEST(Install, TheInstalledTorvRunsFromItsPrefix) {
   const auto share = i.prefix() / "share";
   EXPECT_EQ(run("xmllint --noout '" + (share / "icons/hicolor/scalable/apps/torv.svg").string() + "'"), 0);
   const std::string desktop = i.read_file("prefix/share/applications/torv.desktop");
-  EXPECT_NE(desktop.find("Exec=torv\n"), std::string::npos);
   EXPECT_NE(desktop.find("Icon=torv\n"), std::string::npos);
+
+  // The desktop entry's command runs torv in ~/torv, made with the
+  // installed samples.
+  const size_t exec = desktop.find("\nExec=");
+  ASSERT_NE(exec, std::string::npos);
+  const std::string command = desktop.substr(exec + 6, desktop.find('\n', exec + 1) - exec - 6);
+  ASSERT_TRUE(command.starts_with("torv ")) << command;
+  i.write_file("prefix/share/doc/torv/samples/HOUSE.GRF", "the installed house");
+  i.write_file("keys.txt", "x{DUMP started}{ESC}");
+  ::unsetenv("TORV_HOME");
+  ASSERT_EQ(i.program(command + " --keys '" + i.file("keys.txt").string() + "'"), 0) << i.read_file("err.txt");
+  EXPECT_EQ(i.read_file("out.txt"), "torv runs in " + i.file("home/torv").string() +
+                                        ", made now with the samples (TORV_HOME names another folder)\n");
+  EXPECT_EQ(i.read_file("home/torv/HOUSE.GRF"), "the installed house");
+  EXPECT_TRUE(std::filesystem::exists(i.file("home/torv/started.txt")));
 }
 
 // The package's torv finds its files under usr/ of wherever it was

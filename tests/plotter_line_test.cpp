@@ -1,18 +1,18 @@
 // Plotting and digitizing over a real tty: a pseudo-terminal with a small
 // test plotter at its other end that answers the ready exchanges, the
 // status requests and the digitizer as it is told. The bytes it hears, the
-// retries of the step language, a plotter that faults or stays silent, and
-// devices that cannot be opened.
+// retries of the step language, a plotter that faults, stays silent or is still
+// drawing, and devices that cannot be opened.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
+#include <optional>
+#include <utility>
 
 #include "machine/serial/serial_port.h"
 #include "tests/support/graph_fixtures.h"
@@ -53,21 +53,6 @@ TEST_F(PlotterLine, SilentPlotterEndsInATimeOutReport) {
   EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}"), 1);
   EXPECT_NE(m.fatal_report().find("device time-out"), std::string::npos) << m.fatal_report();
   EXPECT_NE(m.fatal_report().find("talking to the plotter"), std::string::npos) << m.fatal_report();
-}
-
-TEST_F(PlotterLine, ABusyPlotterIsWaitedFor) {
-  // The answer to the first enquiry comes after three time-outs.
-  std::atomic<int> enquiries{0};
-  TestPlotter plotter([&](const std::string& line) {
-    if (line != "\x07") return std::string();
-    if (++enquiries == 1) std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    return std::string("\r");
-  });
-  connect(plotter);
-  m.setup.serial_reply_timeout = std::chrono::milliseconds(100);
-  m.write_file("G.GRF", drawing(10, 150, 1, "R"));
-  EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}{ESC}"), 0) << m.fatal_report();
-  EXPECT_NE(plotter.heard().find("SPPA0,0\rSP\r"), std::string::npos);
 }
 
 class StepPlotterLine : public PlotterLine {
@@ -141,6 +126,60 @@ class Babbling : public SerialDevice {
   bool slowly_;
   long looks_ = 0;
 };
+
+// An HP-GL plotter still drawing: it answers the first enquiry once the
+// machine's clock has gone on for busy_for after it, every other at once.
+class BusyPlotter : public SerialDevice {
+ public:
+  explicit BusyPlotter(std::chrono::milliseconds busy_for) : busy_for_(busy_for) {}
+  void send(std::string_view bytes, Clock& clock) override {
+    clock_ = &clock;
+    heard_ += bytes;
+    for (const char c : bytes) {
+      if (c != '\x07') continue;
+      if (enquiries_++ == 0) answer_at_ = clock.now() + busy_for_;
+      else waiting_ += '\r';
+    }
+  }
+  std::string receive(std::chrono::milliseconds) override {
+    if (answer_at_ && clock_->now() >= *answer_at_) {
+      waiting_ += '\r';
+      answer_at_.reset();
+    }
+    return std::exchange(waiting_, {});
+  }
+  const std::string& heard() const { return heard_; }
+
+ private:
+  std::chrono::milliseconds busy_for_;
+  Clock* clock_ = nullptr;
+  int enquiries_ = 0;
+  std::optional<std::chrono::milliseconds> answer_at_;
+  std::string waiting_, heard_;
+};
+
+// The answer to the enquiry is awaited through eleven time-outs; the
+// twelfth is the plotter's fault.
+TEST(SerialDevice, ABusyPlotterIsWaitedFor) {
+  constexpr std::chrono::milliseconds time_out{100};
+  struct Case {
+    int time_outs;  // that pass before the answer, and half of one more
+    int status;
+  } cases[] = {{3, 0}, {11, 0}, {12, 1}};
+  for (const Case& c : cases) {
+    TestMachine m(Fixture{"ANNN1"});
+    m.write_file("G.GRF", drawing(10, 150, 1, "R"));
+    m.setup.serial_reply_timeout = time_out;
+    const auto plotter = std::make_shared<BusyPlotter>(c.time_outs * time_out + time_out / 2);
+    m.setup.serial_device = plotter;
+    EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}{ESC}"), c.status) << c.time_outs << ": " << m.fatal_report();
+    if (c.status == 0) {
+      EXPECT_NE(plotter->heard().find("SPPA0,0\rSP\r"), std::string::npos) << c.time_outs;
+    } else {
+      EXPECT_NE(m.fatal_report().find("device time-out"), std::string::npos) << m.fatal_report();
+    }
+  }
+}
 
 TEST(SerialDevice, ADeviceThatNeverEndsItsReplyIsASilentOne) {
   struct Exchange {

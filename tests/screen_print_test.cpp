@@ -98,7 +98,9 @@ TEST(ScreenPrint, PrinterNotReadyBeepsAndClosesTheJob) {
                                    {"a FIFO nothing reads", "FIFO", true}};
   for (const Case& c : cases) {
     Desk d;
-    if (c.printer == "FIFO") ASSERT_EQ(mkfifo(d.file("FIFO").c_str(), 0600), 0);
+    if (c.printer == "FIFO") {
+      ASSERT_EQ(mkfifo(d.file("FIFO").c_str(), 0600), 0);
+    }
     d.setup.printer = c.printer.is_absolute() ? c.printer : d.file(c.printer.string());
     d.setup.two_displays = c.two_displays;
     d.restart();

@@ -149,25 +149,30 @@ TEST(ProgramFiles, PerUserCopyNeverSetUpTakesTheShippedDevices) {
   }
 }
 
-// The drawings folder the start command runs torv in: made on its first use
-// with the samples, so that GALLERY at choice 4 shows them in the first
-// session as their export draws them; a folder already there is the user's
-// and stays as it is.
+// The drawings folder torv --drawings-folder runs in (as the start command
+// and the desktop entry start it): made on its first use with the samples,
+// so that GALLERY at choice 4 shows them in the first session as their
+// export draws them; a folder already there is the user's and stays as it
+// is.
 TEST(DrawingsFolder, FirstUseBringsTheGalleryLaterUsesLeaveTheFolderAlone) {
   TempFolder t;
   const auto folder = t.file("drawings");
-  const std::string make = "'" TORV_SOURCE_DIR "/scripts/drawings_folder.sh' '" + folder.string() + "' >said.txt";
+  const auto in_drawings = [&](const std::string& keys) {
+    t.write_file("keys.txt", keys);
+    return WEXITSTATUS(std::system(("cd '" + t.path().string() + "' && TORV_HOME=drawings HOME='" +
+                                    t.file("home").string() + "' XDG_DATA_HOME= '" TORV_BINARY
+                                    "' --drawings-folder --keys '" + t.file("keys.txt").string() +
+                                    "' </dev/null >said.txt 2>/dev/null").c_str()));
+  };
   const auto in_folder = [&](const std::string& command) {
     return WEXITSTATUS(std::system(("cd '" + folder.string() + "' && HOME='" + t.file("home").string() +
                                     "' XDG_DATA_HOME= " + command + " </dev/null >/dev/null 2>&1").c_str()));
   };
-  ASSERT_EQ(WEXITSTATUS(std::system(("cd '" + t.path().string() + "' && " + make).c_str())), 0);
+  ASSERT_EQ(in_drawings("x4{ENTER}GALLERY{ENTER}{DUMP HOUSE}{ENTER}{DUMP FONTS}{ENTER}{DUMP SYMBOLS}{ENTER}"
+                        "{DUMP CURVES}{ENTER}{DUMP menu}{ESC}"),
+            0);
   EXPECT_EQ(t.read_file("said.txt"),
             "torv runs in " + folder.string() + ", made now with the samples (TORV_HOME names another folder)\n");
-
-  t.write_file("drawings/keys.txt", "x4{ENTER}GALLERY{ENTER}{DUMP HOUSE}{ENTER}{DUMP FONTS}{ENTER}{DUMP SYMBOLS}{ENTER}"
-                                    "{DUMP CURVES}{ENTER}{DUMP menu}{ESC}");
-  ASSERT_EQ(in_folder("'" TORV_BINARY "' --keys keys.txt"), 0);
   ASSERT_EQ(in_folder("mkdir exported && '" TORV_BINARY "' --export GALLERY.GFL exported/.png"), 0);
   for (const char* graph : {"HOUSE", "FONTS", "SYMBOLS", "CURVES"}) {
     const Picture shown = read_png_picture(folder / (std::string(graph) + ".png"));
@@ -179,8 +184,9 @@ TEST(DrawingsFolder, FirstUseBringsTheGalleryLaterUsesLeaveTheFolderAlone) {
   // The user changes one sample and deletes another: the next run keeps both.
   t.write_file("drawings/HOUSE.GRF", "mine");
   std::filesystem::remove(folder / "CURVES.GRF");
-  ASSERT_EQ(WEXITSTATUS(std::system(("cd '" + t.path().string() + "' && " + make).c_str())), 0);
+  ASSERT_EQ(in_drawings("x{DUMP again}{ESC}"), 0);
   EXPECT_EQ(t.read_file("said.txt"), "torv runs in " + folder.string() + " (TORV_HOME names another folder)\n");
+  EXPECT_TRUE(std::filesystem::exists(folder / "again.txt"));
   EXPECT_EQ(t.read_file("drawings/HOUSE.GRF"), "mine");
   EXPECT_FALSE(std::filesystem::exists(folder / "CURVES.GRF"));
 }

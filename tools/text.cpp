@@ -101,7 +101,7 @@ std::string text_for_font(int n, std::string_view typed) {
 }
 
 void trim_text_line(GraphObject& o, FontState& f, Tool tool) {
-  o.kind = "W";
+  o.kind = 'W';  // a char: GCC 12 takes the copy of a one-letter literal here for an overlap
   // An empty line (only a graph file can hold one) has no last glyph.
   if (f.placed == 0) return;
   if (f.loaded_font == 4 && f.last_glyph >= first_extra_glyph) {

@@ -11,13 +11,15 @@
 //
 // Rows are looked at as bits, 64 pixels a word: a row's border pixels are
 // found a byte (four pixels) at a time through a table, runs are widened and
-// found with bit scans, and a run is painted a byte at a time. The region is
+// found with bit scans, and a run is painted a byte at a time, the bytes
+// inside it all at once. The region is
 // the same whatever the order of the work, so the pixels are those a fill
 // of one pixel at a time paints.
 
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "machine/graphics/raster.h"
@@ -28,15 +30,17 @@ namespace {
 constexpr int width = VideoMemory::width, height = VideoMemory::height;
 constexpr int row_words = Region::row_words;
 
-// For every byte of the screen memory, the pixels (bit i for pixel i of the
-// byte, from the left) that have colour c.
-std::array<uint8_t, 256> pixels_of_colour(uint8_t c) {
-  std::array<uint8_t, 256> table{};
-  for (int b = 0; b < 256; ++b)
-    for (int i = 0; i < 4; ++i)
-      if (((b >> VideoMemory::shift_of(i)) & 3) == c) table[b] |= uint8_t(1 << i);
-  return table;
-}
+// For every colour and every byte of the screen memory, the pixels (bit i
+// for pixel i of the byte, from the left) that have the colour.
+using ColourPixels = std::array<uint8_t, 256>;
+constexpr std::array<ColourPixels, 4> pixels_of_colour = [] {
+  std::array<ColourPixels, 4> tables{};
+  for (int c = 0; c < 4; ++c)
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 4; ++i)
+        if (((b >> VideoMemory::shift_of(i)) & 3) == c) tables[size_t(c)][size_t(b)] |= uint8_t(1 << i);
+  return tables;
+}();
 
 // Bits first ... last (0-319) of a row.
 uint64_t word_mask(int w, int first, int last) {
@@ -53,7 +57,7 @@ struct Seed {
 class Fill {
  public:
   Fill(VideoMemory& vm, uint8_t fill, uint8_t border, Region* changed)
-      : vm_(vm), fill_(fill), border_of_(pixels_of_colour(border)), fill_of_(pixels_of_colour(fill)),
+      : vm_(vm), fill_(fill), border_of_(pixels_of_colour[border]), fill_of_(pixels_of_colour[fill]),
         changed_(changed) {}
 
   Region run(int x, int y) {
@@ -119,22 +123,32 @@ class Fill {
     uint64_t* p = painted_.row(y);
     for (int w = left / 64; w <= right / 64; ++w) p[w] |= word_mask(w, left, right);
     uint8_t* bytes = row_bytes(y);
-    const uint8_t pattern = uint8_t(fill_ * 0x55);
-    for (int b = left / 4; b <= right / 4; ++b) {
-      const int first = std::max(left - 4 * b, 0), last = std::min(right - 4 * b, 3);
-      const uint8_t pixels = uint8_t(((1 << (last + 1)) - 1) & ~((1 << first) - 1));
-      if (changed_) {
-        const uint8_t differ = pixels & ~fill_of_[bytes[b]];
+    if (changed_) {
+      for (int b = left / 4; b <= right / 4; ++b) {
+        const uint8_t differ = byte_pixels(b, left, right) & ~fill_of_[bytes[b]];
         changed_->row(y)[b / 16] |= uint64_t{differ} << (4 * (b % 16));
       }
-      if (pixels == 0xF) {
-        bytes[b] = pattern;
-      } else {
-        uint8_t mask = 0;
-        for (int i = first; i <= last; ++i) mask |= uint8_t(3 << VideoMemory::shift_of(i));
-        bytes[b] = uint8_t((bytes[b] & ~mask) | (pattern & mask));
-      }
     }
+    // The bytes wholly inside the run at once, the ends pixel by pixel.
+    const uint8_t pattern = uint8_t(fill_ * 0x55);
+    const int first = left / 4, last = right / 4;
+    const auto paint_part = [&](int b) {
+      const uint8_t pixels = byte_pixels(b, left, right);
+      uint8_t mask = 0;
+      for (int i = 0; i < 4; ++i)
+        if (pixels & (1 << i)) mask |= uint8_t(3 << VideoMemory::shift_of(i));
+      bytes[b] = uint8_t((bytes[b] & ~mask) | (pattern & mask));
+    };
+    paint_part(first);
+    if (last == first) return;
+    std::memset(bytes + first + 1, pattern, size_t(last - first - 1));
+    paint_part(last);
+  }
+
+  // The pixels of byte b (bit i for pixel i) within left ... right.
+  static uint8_t byte_pixels(int b, int left, int right) {
+    const int first = std::max(left - 4 * b, 0), last = std::min(right - 4 * b, 3);
+    return uint8_t(((1 << (last + 1)) - 1) & ~((1 << first) - 1));
   }
 
   // Pushes one seed for each run of open pixels in row y between the columns.
@@ -154,7 +168,7 @@ class Fill {
 
   VideoMemory& vm_;
   const uint8_t fill_;
-  const std::array<uint8_t, 256> border_of_, fill_of_;
+  const ColourPixels &border_of_, &fill_of_;
   Region* changed_;
   Region painted_;
   std::array<uint64_t, size_t(height) * row_words> border_{};

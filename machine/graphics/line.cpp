@@ -9,6 +9,7 @@
 // put on the screen. All arithmetic is 64-bit, so any pair of int points
 // works.
 
+#include <array>
 #include <cstdint>
 
 #include "machine/graphics/raster.h"
@@ -42,9 +43,54 @@ void visible_steps(const Axis& major, int64_t& first, int64_t& last) {
   if (last > static_cast<int64_t>(major.length)) last = static_cast<int64_t>(major.length);
 }
 
+// Where each row of pixels starts in the screen memory.
+constexpr std::array<uint16_t, VideoMemory::height> row_offsets = [] {
+  std::array<uint16_t, VideoMemory::height> rows{};
+  for (int y = 0; y < VideoMemory::height; ++y) rows[size_t(y)] = uint16_t(VideoMemory::offset_of(0, y));
+  return rows;
+}();
+
+// Both ends on the screen.
+void draw_visible_line(uint8_t* bytes, int x1, int y1, int x2, int y2, uint8_t colour) {
+  const auto plot = [&](int x, int y) {
+    uint8_t& b = bytes[row_offsets[size_t(y)] + (x >> 2)];
+    const int shift = VideoMemory::shift_of(x);
+    b = uint8_t((b & ~(3 << shift)) | (colour << shift));
+  };
+  int dx = x2 - x1, dy = y2 - y1;
+  const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  dx = dx < 0 ? -dx : dx;
+  dy = dy < 0 ? -dy : dy;
+  if (dx >= dy) {
+    if (dx == 0) return plot(x1, y1);
+    int error = dx;
+    for (int x = x1, y = y1;; x += sx) {
+      plot(x, y);
+      if (x == x2) return;
+      error += 2 * dy;
+      if (error >= 2 * dx) {
+        error -= 2 * dx;
+        y += sy;
+      }
+    }
+  }
+  int error = dy;
+  for (int x = x1, y = y1;; y += sy) {
+    plot(x, y);
+    if (y == y2) return;
+    error += 2 * dx;
+    if (error >= 2 * dy) {
+      error -= 2 * dy;
+      x += sx;
+    }
+  }
+}
+
 }  // namespace
 
 void draw_line(VideoMemory& vm, int x1, int y1, int x2, int y2, uint8_t colour) {
+  if (VideoMemory::on_screen(x1, y1) && VideoMemory::on_screen(x2, y2))
+    return draw_visible_line(vm.bytes().data(), x1, y1, x2, y2, colour & 3);
   const Axis ax = make_axis(x1, x2, VideoMemory::width);
   const Axis ay = make_axis(y1, y2, VideoMemory::height);
   const bool x_major = ax.length >= ay.length;
