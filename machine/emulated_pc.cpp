@@ -21,9 +21,9 @@ EmulatedPc::EmulatedPc(const MachineSetup& setup, Host& host)
                   ++beeps_;
                   host_.sound_beep();
                 }),
-      graphics_(video_memory_, frame_, drives_, numbers_),
+      graphics_(video_memory_, frame_, drives_, numbers_, [this] { host_.drives_changed(); }),
       keyboard_([this] { host_.poll(*this); }),
-      files_(drives_, numbers_, [this] { serial_.report_sheet_failure(); }),
+      files_(drives_, numbers_, [this] { host_.drives_changed(); }, [this] { serial_.report_sheet_failure(); }),
       printer_(numbers_, setup.printer.empty() ? setup.working_dir / "LPT1.PRN" : setup.printer),
       serial_(numbers_, clock_,
               {setup.serial, {setup.serial_reply_timeout, setup.serial_log}, setup.working_dir, setup.digitizer,

@@ -49,6 +49,10 @@ class Host {
   // closed window ends a long wait too); a key script lets it pass at once.
   virtual std::chrono::milliseconds now() = 0;
   virtual void sleep(EmulatedPc& pc, std::chrono::milliseconds duration) = 0;
+  // Something the program wrote is now on the drives (a file committed or
+  // closed, deleted or renamed, a screen image saved): a host that keeps
+  // the drives elsewhere stores them.
+  virtual void drives_changed() {}
 };
 
 struct MachineSetup {

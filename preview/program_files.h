@@ -104,13 +104,12 @@ inline Library read_library(const std::filesystem::path& path) {
     lib.group_start.push_back(library::group_start_record(*first, g));
   for (const int start : lib.group_start) {
     const library::GroupDirectory dir = library::read_group_directory(start, get, SIZE_MAX);
+    const std::vector<int> data = library::data_starts(dir, start);
     std::vector<Symbol> symbols;
     for (size_t i = 0; i < dir.symbols.size(); ++i) {
       const library::DirectoryEntry& e = dir.symbols[i];
       Symbol s{e.name, e.start, e.width, e.height, {}};
-      const int next = i + 1 < dir.symbols.size() ? dir.symbols[i + 1].start : dir.end;
-      for (int r = e.start; r < next && r + start - 1 <= records; ++r)
-        s.records.push_back(record(lib.bytes, r + start - 1));
+      for (int r = data[i]; r < data[i + 1] && r <= records; ++r) s.records.push_back(record(lib.bytes, r));
       symbols.push_back(s);
     }
     lib.groups.push_back(symbols);

@@ -62,6 +62,13 @@ GroupDirectory read_group_directory(int first, const std::function<std::optional
   }
 }
 
+std::vector<int> data_starts(const GroupDirectory& dir, int first) {
+  std::vector<int> starts;
+  for (const DirectoryEntry& e : dir.symbols) starts.push_back(first + e.start - 1);
+  starts.push_back(first + dir.end - 1);
+  return starts;
+}
+
 std::string data_string(const Record& r) { return std::string(r.begin(), r.end()); }
 
 Record data_record(std::string_view commands) {

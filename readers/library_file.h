@@ -76,6 +76,12 @@ struct GroupDirectory {
 GroupDirectory read_group_directory(int first, const std::function<std::optional<Record>(int)>& get,
                                     size_t most);
 
+// The record numbers in the file where each symbol's data begins, symbol
+// after symbol, and then the terminating entry's: a symbol's data records
+// run from its own up to the next one. first is the directory's first
+// record, which the entries' starts count from.
+std::vector<int> data_starts(const GroupDirectory& dir, int first);
+
 std::string data_string(const Record& r);  // all 128 characters
 Record data_record(std::string_view commands);  // padded with blanks
 

@@ -75,16 +75,14 @@ void load_group_directory(Files& files, const Configuration& c, SymbolDirectory&
     refuse("symbol group " + std::to_string(g) + " has more than " + std::to_string(SymbolDirectory::max_symbols) +
            " symbols");
   d.dir_name.clear();
-  d.dir_start.clear();
   d.dir_width.clear();
   d.dir_height.clear();
   for (const library::DirectoryEntry& e : dir.symbols) {
     d.dir_name.push_back(e.name);
-    d.dir_start.push_back(e.start + base);
     d.dir_width.push_back(e.width);
     d.dir_height.push_back(e.height);
   }
-  d.dir_start.push_back(dir.end + base);
+  d.dir_start = library::data_starts(dir, base + 1);
   d.count = static_cast<int>(dir.symbols.size());
   d.kept_directory_group = d.kept.stamp ? g : 0;
   d.kept_directory_first = base + 1;

@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
   // the run failed before it ever waited for a key (it would fail again).
   for (;;) {
     torv::BrowserHost host(dumps);
+    // The samples and program files of a first visit are kept at once.
+    host.drives_changed();
     torv::EmulatedPc pc(setup, host);
     torv::Torv t(pc.devices());
     std::ostringstream errors;

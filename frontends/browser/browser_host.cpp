@@ -109,8 +109,6 @@ void BrowserHost::poll(EmulatedPc& pc) {
   }
   if (!waiting_) {
     waiting_ = true;
-    // Everything the program wrote before it waits is kept, even if the tab
-    // is closed now.
     EM_ASM({ Module.torvWaiting(); });
   }
   show(pc);
@@ -140,5 +138,7 @@ void BrowserHost::sleep(EmulatedPc& pc, std::chrono::milliseconds duration) {
 }
 
 void BrowserHost::sound_beep() { EM_ASM({ Module.torvBeep(); }); }
+
+void BrowserHost::drives_changed() { EM_ASM({ Module.torvDrivesChanged(); }); }
 
 }  // namespace torv

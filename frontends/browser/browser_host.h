@@ -5,9 +5,10 @@
 // text in and types it through the key-script host, so a key pressed and a
 // key scripted reach the program the same way. While nothing is left to
 // type, the program's wait for a key sleeps in the browser's event loop
-// (asyncify) until the page has more, the page is told that torv waits and
-// writes the drives back to the browser's storage, and the displays are
-// shown on the page's canvas, sharply scaled to its size.
+// (asyncify) until the page has more, the page is told that torv waits, and
+// the displays are shown on the page's canvas, sharply scaled to its size.
+// Each file the program commits or closes is the page's cue to write the
+// drives back to the browser's storage.
 
 #include <array>
 #include <chrono>
@@ -27,6 +28,7 @@ class BrowserHost final : public Host {
   void sound_beep() override;
   std::chrono::milliseconds now() override;
   void sleep(EmulatedPc& pc, std::chrono::milliseconds duration) override;
+  void drives_changed() override;
 
  private:
   // The key-script text the page has sent since the last look.

@@ -60,26 +60,42 @@ function torvType(script, promise) {
   if (Module.torvWake) Module.torvWake();
 }
 
-// Storing the drives: one write-back at a time, another after it when more
-// was asked for meanwhile; each caller is told when its state is stored.
-var torvSyncing = false;
-var torvSyncAgain = [];
-function torvStore(done) {
-  if (torvSyncing) {
-    torvSyncAgain.push(done);
-    return;
-  }
+// Storing the drives: the program tells of every file it commits or
+// closes (torvDrivesChanged), and the next time it lets the page run, one
+// write-back takes all it told of since the last; one runs at a time, and
+// one asked for meanwhile follows it.
+var torvStoreDue = false;    // a write-back asked for and not yet begun
+var torvSyncing = false;     // one running
+var torvAfterRunning = [];   // called when the running one ends
+var torvAfterDue = [];       // called when the one asked for ends
+
+Module.torvDrivesChanged = function () {
+  if (torvStoreDue) return;
+  torvStoreDue = true;
+  setTimeout(torvStoreDrives, 0);
+};
+
+function torvStoreDrives() {
+  if (torvSyncing || !torvStoreDue) return;
+  torvStoreDue = false;
   torvSyncing = true;
+  torvAfterRunning = torvAfterDue;
+  torvAfterDue = [];
   FS.syncfs(false, function (err) {
     torvSyncing = false;
     if (err) torvNote('The drives could not be stored in the browser: ' + err);
-    done();
-    if (torvSyncAgain.length) {
-      var waiting = torvSyncAgain;
-      torvSyncAgain = [];
-      torvStore(function () { waiting.forEach(function (f) { f(); }); });
-    }
+    torvListFiles();
+    torvAfterRunning.forEach(function (f) { f(); });
+    torvAfterRunning = [];
+    torvStoreDrives();
   });
+}
+
+// Calls done once everything written so far is stored.
+function torvWhenStored(done) {
+  if (torvStoreDue) torvAfterDue.push(done);
+  else if (torvSyncing) torvAfterRunning.push(done);
+  else done();
 }
 
 var torvReadyResolve;
@@ -94,9 +110,8 @@ Module.torvWaiting = function () {
   }
   var settling = torvTakenPromises;
   torvTakenPromises = [];
-  torvStore(function () {
+  torvWhenStored(function () {
     settling.forEach(function (p) { p.resolve(); });
-    torvListFiles();
   });
 };
 
@@ -228,6 +243,10 @@ function torvHasFocus() {
 }
 
 function torvOnKey(e) {
+  if (e.key === 'Escape' && torvCloseLarge()) {
+    e.preventDefault();
+    return;
+  }
   if (!torvHasFocus()) return;
   torvAudioContext();
   if (e.key === 'F11') {
@@ -315,15 +334,82 @@ function torvButton(text, action) {
   return b;
 }
 
+// Pictures on the drive (the printer's pages, the plotter's sheet) are
+// shown in the panel, small; a click shows one large, and a click or Esc
+// closes it. Each keeps its image while the file is unchanged.
+var torvPictureTypes = {PNG: 'image/png', SVG: 'image/svg+xml'};
+var torvPictures = new Map();  // name: {stamp, url}
+
+function torvPictureUrl(name) {
+  var type = torvPictureTypes[(name.match(/\.([^.]*)$/) || [])[1]];
+  if (!type) return null;
+  var stat = FS.stat(torvDrive + '/' + name);
+  var stamp = stat.size + ':' + stat.mtime.getTime();
+  var known = torvPictures.get(name);
+  if (known && known.stamp === stamp) return known.url;
+  if (known) URL.revokeObjectURL(known.url);
+  var url = URL.createObjectURL(new Blob([FS.readFile(torvDrive + '/' + name)], {type: type}));
+  torvPictures.set(name, {stamp: stamp, url: url});
+  return url;
+}
+
+// Forgets the images of pictures no longer on the drive.
+function torvForgetPictures(names) {
+  torvPictures.forEach(function (p, name) {
+    if (names.indexOf(name) >= 0) return;
+    URL.revokeObjectURL(p.url);
+    torvPictures.delete(name);
+  });
+}
+
+function torvShowLarge(name, url) {
+  var viewer = document.getElementById('viewer');
+  if (!viewer) {
+    viewer = document.createElement('div');
+    viewer.id = 'viewer';
+    viewer.addEventListener('click', torvCloseLarge);
+    viewer.appendChild(document.createElement('img'));
+    document.body.appendChild(viewer);
+  }
+  viewer.firstChild.src = url;
+  viewer.firstChild.alt = name;
+  viewer.style.display = 'flex';
+}
+
+// Whether there was a large picture to close.
+function torvCloseLarge() {
+  var viewer = document.getElementById('viewer');
+  if (!viewer || viewer.style.display !== 'flex') return false;
+  viewer.style.display = 'none';
+  document.getElementById('canvas').focus();
+  return true;
+}
+
+function torvPreview(name) {
+  var url = torvPictureUrl(name);
+  if (!url) return null;
+  var img = document.createElement('img');
+  img.className = 'preview';
+  img.src = url;
+  img.alt = name;
+  img.title = 'Show ' + name + ' large';
+  img.addEventListener('click', function () { torvShowLarge(name, url); });
+  return img;
+}
+
 function torvListFiles() {
   var list = document.getElementById('files');
   if (!list) return;
   list.textContent = '';
-  torvDriveFiles().forEach(function (f) {
+  var files = torvDriveFiles();
+  torvForgetPictures(files.map(function (f) { return f.name; }));
+  files.forEach(function (f) {
     var row = document.createElement('li');
     var label = document.createElement('span');
     label.textContent = f.name + ' (' + f.size + ')';
     row.appendChild(label);
+    var preview = torvPreview(f.name);
+    if (preview) row.appendChild(preview);
     row.appendChild(torvButton('download', function () {
       torvDownload(f.name, FS.readFile(torvDrive + '/' + f.name));
     }));
@@ -357,8 +443,9 @@ function torvUpload(fileList) {
   })).then(function () {
     torvNote(refused.length ? 'Not put on drive A: ' + refused.join(', ') +
       ': not a DOS file name (up to 8 letters or digits, a dot and up to 3 more)' : '');
-    return new Promise(function (resolve) { torvStore(resolve); });
-  }).then(torvListFiles);
+    Module.torvDrivesChanged();
+    return new Promise(function (resolve) { torvWhenStored(resolve); });
+  });
 }
 
 window.torv = {

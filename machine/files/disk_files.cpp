@@ -59,6 +59,7 @@ void DiskFiles::delete_file(std::string_view name) {
   std::error_code ec;
   if (!std::filesystem::remove(path, ec))
     throw ServiceError(ErrorKind::other, path.string() + ": " + ec.message());
+  changed_();
 }
 
 void DiskFiles::rename_file(std::string_view old_name, std::string_view new_name) {
@@ -73,6 +74,7 @@ void DiskFiles::rename_file(std::string_view old_name, std::string_view new_name
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
   if (ec) throw ServiceError(ErrorKind::other, from.string() + ": " + ec.message());
+  changed_();
 }
 
 namespace {

@@ -16,23 +16,30 @@ namespace torv {
 
 class DiskFiles final : public Files {
  public:
-  // closed is called after a file number is closed; it throws the failure
-  // a device met in closing (the emulated plotter's sheet).
-  DiskFiles(const Drives& drives, FileNumbers& numbers, std::function<void()> closed)
-      : drives_(drives), numbers_(numbers), closed_(std::move(closed)) {}
+  // changed is called once what a file holds is on the drives: after it is
+  // committed or closed, deleted or renamed. closed is called after a file
+  // number is closed; it throws the failure a device met in closing (the
+  // emulated plotter's sheet).
+  DiskFiles(const Drives& drives, FileNumbers& numbers, std::function<void()> changed, std::function<void()> closed)
+      : drives_(drives), numbers_(numbers), changed_(std::move(changed)), closed_(std::move(closed)) {}
 
   void open_text(int number, std::string_view name, FileMode mode) override;
   ReadItem read_items(int number) override { return numbers_.channel(number).read_items(); }
   void write_items(int number, const std::vector<WriteItem>& items) override;
   void write_quoted_items(int number, const std::vector<WriteItem>& items) override;
   bool at_end(int number) override { return numbers_.channel(number).at_end(); }
-  void commit_file(int number) override { numbers_.channel(number).commit(); }
+  void commit_file(int number) override {
+    numbers_.channel(number).commit();
+    changed_();
+  }
   void close_file(int number) override {
     numbers_.close(number);
+    changed_();
     closed_();
   }
   void close_all() override {
     numbers_.close_all();
+    changed_();
     closed_();
   }
   void delete_file(std::string_view name) override;
@@ -52,7 +59,7 @@ class DiskFiles final : public Files {
   void refuse_if_held_elsewhere(const std::filesystem::path& path) const;
   const Drives& drives_;
   FileNumbers& numbers_;
-  std::function<void()> closed_;
+  std::function<void()> changed_, closed_;
   FileLocks locks_;
   std::map<std::string, std::filesystem::path, std::less<>> stamped_;  // where file_stamp found each name
 };

@@ -101,6 +101,7 @@ void GraphicsScreen::save_video_memory(std::string_view name, int offset, int le
   numbers_.check_not_open(path);
   const auto image = encode_screen_image(memory_, offset, length);
   write_whole_file(path, {reinterpret_cast<const char*>(image.data()), image.size()});
+  saved_();
 }
 
 void GraphicsScreen::load_video_memory(std::string_view name, int offset) {

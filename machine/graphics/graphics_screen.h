@@ -4,6 +4,8 @@
 // background colour and palette, and screen image files on the drives.
 // EmulatedPc owns one and hands it to the program as its Video.
 
+#include <functional>
+
 #include "machine/files/dos_name.h"
 #include "machine/files/file_numbers.h"
 #include "machine/graphics/video.h"
@@ -14,8 +16,10 @@ namespace torv {
 
 class GraphicsScreen final : public Video {
  public:
-  GraphicsScreen(VideoMemory& memory, FrameVersion& frame, const Drives& drives, const FileNumbers& numbers)
-      : memory_(memory), frame_(frame), drives_(drives), numbers_(numbers) {}
+  // saved is called once a screen image is on the drives.
+  GraphicsScreen(VideoMemory& memory, FrameVersion& frame, const Drives& drives, const FileNumbers& numbers,
+                 std::function<void()> saved)
+      : memory_(memory), frame_(frame), drives_(drives), numbers_(numbers), saved_(std::move(saved)) {}
 
   void watch_drawing(DrawingWatcher* watcher) override { watcher_ = watcher; }
   void set_background(int colour) override;
@@ -39,6 +43,7 @@ class GraphicsScreen final : public Video {
   FrameVersion& frame_;
   const Drives& drives_;
   const FileNumbers& numbers_;
+  std::function<void()> saved_;
   DrawState draw_state_;
   DrawingWatcher* watcher_ = nullptr;
   int background_ = 0;

@@ -139,7 +139,22 @@ check('a file uploaded is shown by choice 4; a name that is no DOS name is refus
   }
 });
 
-check('exports and a printed page equal the native ones byte for byte', async (url) => {
+// The size of the picture the file panel shows for name ('' when none), and
+// whether a click shows it large (the same image).
+function panelPicture(name) {
+  return `(() => {
+    const img = [...document.querySelectorAll('#files img.preview')].find((i) => i.alt === ${JSON.stringify(name)});
+    if (!img) return '';
+    return img.decode().then(() => {
+      img.click();
+      const large = document.querySelector('#viewer');
+      const shown = getComputedStyle(large).display === 'flex' && large.querySelector('img').src === img.src;
+      return img.naturalWidth + 'x' + img.naturalHeight + (shown ? ', shown large' : '');
+    });
+  })()`;
+}
+
+check('exports, printed pages and the plotter sheet equal the native ones byte for byte, and the panel shows them', async (url) => {
   const dir = drawingsFolder('export');
   const browser = Browser.launch(path.join(work, 'profile-export'));
   try {
@@ -150,13 +165,24 @@ check('exports and a printed page equal the native ones byte for byte', async (u
       const made = await page.bytes(`torv.exportFile("HOUSE.GRF", "${ext}")`);
       assert.ok(made.equals(fs.readFileSync(path.join(dir, 'HOUSE' + ext))), ext + ' bytes');
     }
-    // F2 under choice 4 prints the graph shown: a page image beside LPT1.PRN.
-    const print = '{ENTER}4{ENTER}HOUSE{ENTER}{F2}';
-    native(dir, print);
+    // F2 under choice 4 prints the graph shown: a page image beside
+    // LPT1.PRN; choice 2 plots it on the emulated plotter's sheet.
+    const print = '{ENTER}4{ENTER}HOUSE{ENTER}{F2}{ENTER}', plot = '2{ENTER}H{ENTER}HOUSE{ENTER}{ENTER}{ENTER}';
+    native(dir, print + plot);
     await page.eval(`torv.keys(${JSON.stringify(print)})`);
-    assert.ok(fs.existsSync(path.join(dir, 'LPT1-1.PNG')), 'the native torv printed a page');
-    assert.ok((await page.bytes('torv.files("LPT1-1.PNG")')).equals(fs.readFileSync(path.join(dir, 'LPT1-1.PNG'))),
-              'printed page bytes');
+    assert.strictEqual(await page.eval(panelPicture('LPT1-1.PNG')), '3060x3960, shown large');
+    assert.strictEqual(await page.eval(panelPicture('COM1.PNG')), '');
+    await page.eval(`torv.keys(${JSON.stringify(plot)})`);
+    for (const name of ['LPT1-1.PNG', 'COM1.PNG', 'COM1.SVG']) {
+      assert.ok(fs.existsSync(path.join(dir, name)), 'the native torv made ' + name);
+      assert.ok((await page.bytes(`torv.files("${name}")`)).equals(fs.readFileSync(path.join(dir, name))), name + ' bytes');
+      assert.match(await page.eval(panelPicture(name)), /^\d+x\d+, shown large$/, name + ' in the panel');
+    }
+    // Esc closes the large picture and does not reach torv, which would
+    // end at the main menu.
+    await page.press('Escape', 'Escape', 27);
+    assert.strictEqual(await page.eval('getComputedStyle(document.querySelector("#viewer")).display'), 'none');
+    assert.match(await page.eval('torv.text()'), /Select an option \(1 to 6\)/);
   } finally {
     await browser.close();
   }
