@@ -243,27 +243,32 @@ std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, Fil
   return std::make_unique<StreamOutput>(f, path, Output::file);
 }
 
+PartFile::PartFile(std::filesystem::path path)
+    : path_(std::move(path)), part_(path_.string() + ".part"), file_(std::fopen(part_.c_str(), "wb")) {
+  if (!file_) open_error_ = errno;
+}
+
+PartFile::~PartFile() {
+  if (file_) std::fclose(file_);
+  std::error_code ec;
+  if (!named_ && open_error_ == 0) std::filesystem::remove(part_, ec);
+}
+
+void PartFile::keep(int err) {
+  if (!file_) host_failure(path_, open_error_);
+  if (err == 0 && (std::fflush(file_) != 0 || std::ferror(file_))) err = errno != 0 ? errno : EIO;
+  if (std::fclose(std::exchange(file_, nullptr)) != 0 && err == 0) err = errno;
+  if (err == 0 && std::rename(part_.c_str(), path_.c_str()) != 0) err = errno;
+  if (err != 0) host_failure(path_, err);
+  named_ = true;
+}
+
+// The part goes however the writing ends, a throw of the writer included.
 void write_whole_file(const std::filesystem::path& path, const FileWriter& write) {
-  const std::filesystem::path part = path.string() + ".part";
-  // The part goes however the writing ends, a throw of the writer included.
-  struct Part {
-    const std::filesystem::path& path;
-    std::FILE* file;
-    bool named = false;
-    ~Part() {
-      if (file) std::fclose(file);
-      std::error_code ec;
-      if (!named) std::filesystem::remove(path, ec);
-    }
-  } out{part, std::fopen(part.c_str(), "wb")};
-  if (!out.file) host_failure(path, errno);
+  PartFile part(path);
+  if (!part.file()) part.keep(0);
   errno = 0;
-  int err = 0;
-  if (!write(out.file) || std::fflush(out.file) != 0 || std::ferror(out.file)) err = errno != 0 ? errno : EIO;
-  if (std::fclose(std::exchange(out.file, nullptr)) != 0 && err == 0) err = errno;
-  if (err == 0 && std::rename(part.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) host_failure(path, err);
-  out.named = true;
+  part.keep(write(part.file()) ? 0 : errno != 0 ? errno : EIO);
 }
 
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
