@@ -1,6 +1,7 @@
 #include "machine/files/channels.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -190,14 +191,6 @@ void ItemReader::skip_terminator() {
   }
 }
 
-// No item the program writes is longer than 255 characters; a longer one is
-// kept only to one character past that, so that readers refuse it by its
-// length, and the rest is passed over without holding it.
-void ItemReader::keep(ReadItem& item, int c) {
-  if (c == 0) item.damaged = true;
-  if (item.text.size() <= longest_item) item.text += static_cast<char>(c);
-}
-
 ReadItem ItemReader::next() {
   skip_blanks();
   if (at_eof()) throw ServiceError(ErrorKind::input_past_end, "input past end");
@@ -206,11 +199,20 @@ ReadItem ItemReader::next() {
   auto ends_item = [&](int c) {
     return c == ',' || c == '\r' || (c == '\n' && line_feed_ends) || c == std::char_traits<char>::eof();
   };
+  // No item the program writes is longer than 255 characters; a longer one
+  // is kept only to one character past that, so that readers refuse it by
+  // its length, and the rest is passed over without holding it.
+  std::array<char, longest_item + 1> kept;
+  size_t length = 0;
+  const auto keep = [&](int c) {
+    if (c == 0) item.damaged = true;
+    if (length < kept.size()) kept[length++] = static_cast<char>(c);
+  };
   if (peek() == '"') {
     item.quoted = true;
     get();
     int c;
-    while ((c = get()) != std::char_traits<char>::eof() && c != '"') keep(item, c);
+    while ((c = get()) != std::char_traits<char>::eof() && c != '"') keep(c);
     if (c != '"') item.damaged = true;
     // Anything between the closing quote and the terminator is dropped.
     while (!ends_item(peek()))
@@ -218,10 +220,11 @@ ReadItem ItemReader::next() {
   } else {
     while (!ends_item(peek())) {
       const int c = get();
-      if (c != '\n') keep(item, c);
+      if (c != '\n') keep(c);
     }
-    while (!item.text.empty() && item.text.back() == ' ') item.text.pop_back();
+    while (length > 0 && kept[length - 1] == ' ') --length;
   }
+  item.text.assign(kept.data(), length);
   skip_terminator();
   return item;
 }

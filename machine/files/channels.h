@@ -99,7 +99,6 @@ class ItemReader {
   bool at_eof();
   void skip_blanks();
   void skip_terminator();
-  static void keep(ReadItem& item, int c);
   std::streambuf& in_;
   LineEnds line_ends_;
 };
