@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "machine/errors.h"
 
@@ -55,6 +56,33 @@ EM_ASYNC_JS(int, port_clear_to_send, (), { return await Module.torvSerial.clearT
 // Lets the port go; the page finishes closing it before it opens again.
 EM_JS(void, close_port, (), { Module.torvSerial.close(); });
 
+// How the browser opens a port for a line of the port options.
+struct WebSerialLine {
+  int baud_rate = 2400;
+  int data_bits = 8;
+  int stop_bits = 1;
+  const char* parity = "none";     // "none", "even" or "odd"
+  unsigned char set_bits = 0;      // or-ed into every byte sent (mark parity)
+  unsigned char data_mask = 0xFF;  // of every byte sent and received
+};
+
+// The line for options, or a device input/output error naming device.
+WebSerialLine web_serial_line(const SerialOptions& o, const std::string& device) {
+  WebSerialLine line;
+  line.baud_rate = o.speed;
+  line.stop_bits = o.stop_bits;
+  const bool space_or_mark = o.parity == 'S' || o.parity == 'M';
+  if (o.data_bits < 7 || (o.data_bits == 8 && space_or_mark))
+    throw ServiceError(ErrorKind::device_io_error,
+                       device + ": cannot set the line: " + std::to_string(o.data_bits) + " data bits" +
+                           (space_or_mark ? " with space or mark parity" : ""));
+  line.data_bits = space_or_mark ? 8 : o.data_bits;
+  line.parity = o.parity == 'E' ? "even" : o.parity == 'O' ? "odd" : "none";
+  if (o.data_bits == 7) line.data_mask = 0x7F;
+  if (o.parity == 'M') line.set_bits = 0x80;
+  return line;
+}
+
 [[noreturn]] void hung_up(const std::string& device, const char* doing) {
   throw ServiceError(ErrorKind::device_io_error, device + ": " + doing + ": the device hung up");
 }
@@ -101,22 +129,6 @@ class WebSerialDevice final : public SerialDevice {
 };
 
 }  // namespace
-
-WebSerialLine web_serial_line(const SerialOptions& o, const std::string& device) {
-  WebSerialLine line;
-  line.baud_rate = o.speed;
-  line.stop_bits = o.stop_bits;
-  const bool space_or_mark = o.parity == 'S' || o.parity == 'M';
-  if (o.data_bits < 7 || (o.data_bits == 8 && space_or_mark))
-    throw ServiceError(ErrorKind::device_io_error,
-                       device + ": cannot set the line: " + std::to_string(o.data_bits) + " data bits" +
-                           (space_or_mark ? " with space or mark parity" : ""));
-  line.data_bits = space_or_mark ? 8 : o.data_bits;
-  line.parity = o.parity == 'E' ? "even" : o.parity == 'O' ? "odd" : "none";
-  if (o.data_bits == 7) line.data_mask = 0x7F;
-  if (o.parity == 'M') line.set_bits = 0x80;
-  return line;
-}
 
 std::shared_ptr<SerialDevice> WebSerialConnector::connect(const SerialOptions& options) {
   char name[128];

@@ -22,24 +22,10 @@
 // backpressure), at most as long as a tty's write.
 
 #include <memory>
-#include <string>
 
 #include "machine/serial/com_port.h"
 
 namespace torv {
-
-// How the browser opens a port for a line of the port options.
-struct WebSerialLine {
-  int baud_rate = 2400;
-  int data_bits = 8;
-  int stop_bits = 1;
-  const char* parity = "none";  // "none", "even" or "odd"
-  unsigned char set_bits = 0;   // or-ed into every byte sent (mark parity)
-  unsigned char data_mask = 0xFF;  // of every byte sent and received
-};
-
-// The line for options, or a device input/output error naming device.
-WebSerialLine web_serial_line(const SerialOptions& options, const std::string& device);
 
 class WebSerialConnector final : public SerialConnector {
  public:

@@ -34,9 +34,7 @@ function torvSerialReadAll(s) {
         if (r.value && r.value.length) s.received.push(r.value);
         s.wake();
       }
-    } catch (err) {
-      s.why = String(err && err.message || err);
-    }
+    } catch (err) {}
     if (!s.closed) s.lost = true;
     s.wake();
   })();
@@ -65,7 +63,7 @@ Module.torvSerial = {
     try {
       await port.setSignals({dataTerminalReady: true, requestToSend: !rtsLow});
     } catch (err) {}
-    var s = {port: port, received: [], lost: false, closed: false, why: '', wake: function () {}};
+    var s = {port: port, received: [], lost: false, closed: false, wake: function () {}};
     s.reader = port.readable.getReader();
     s.writer = port.writable.getWriter();
     s.reading = torvSerialReadAll(s);

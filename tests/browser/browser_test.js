@@ -30,12 +30,12 @@ function drawingsFolder(name) {
   return dir;
 }
 
-// The native torv typing script in dir, with options; its dumps stay there.
-function native(dir, script, options = []) {
+// The native torv typing script in dir, with options (the shipped program
+// files); its dumps stay there.
+function native(dir, script, options = ['--program-dir', path.join(source, 'data')]) {
   fs.writeFileSync(path.join(dir, 'keys'), script);
   try {
-    execFileSync(torv, ['--keys', 'keys', '--program-dir', path.join(source, 'data'), ...options],
-                 {cwd: dir, stdio: 'pipe'});
+    execFileSync(torv, ['--keys', 'keys', ...options], {cwd: dir, stdio: 'pipe'});
   } catch (e) {
     if (e.status !== 3) throw e;  // 3: the script ran out, as meant
   }
@@ -257,6 +257,26 @@ check('a plot goes to the connected port, byte for byte what the emulated plotte
   }
 });
 
+check('a step-language plotter on the port gets the bytes the emulated one gets, its ready exchange included', async (url) => {
+  const dir = drawingsFolder('serial-step');
+  // Choice 5 writes the plotter type into the program files: a copy of them.
+  fs.cpSync(path.join(source, 'data'), path.join(dir, 'program'), {recursive: true});
+  const keys = '{ENTER}5{ENTER}A{ENTER}Y{ENTER}N{ENTER}Y{ENTER}2{ENTER}2{ENTER}H{ENTER}HOUSE{ENTER}';
+  native(dir, keys + '{DUMP plotted}', ['--program-dir', 'program']);
+  const browser = Browser.launch(path.join(work, 'profile-serial-step'));
+  try {
+    const page = await visitWithPlotter(browser, url, {});
+    // A status request that went unanswered would beep and count as ready.
+    await page.eval('window.beeps = 0; const beep = Module.torvBeep; Module.torvBeep = () => { ++beeps; beep(); }');
+    await page.eval(`torv.keys(${JSON.stringify(keys)})`);
+    assert.ok((await received(page)).equals(fs.readFileSync(path.join(dir, 'COM1.PLT'))), 'the bytes the port received');
+    assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'plotted.txt'), 'utf8'));
+    assert.strictEqual(await page.eval('beeps'), 0);
+  } finally {
+    await browser.close();
+  }
+});
+
 check('a port that goes away mid-plot gives the report of a hung-up device, and torv starts again', async (url) => {
   const dir = drawingsFolder('serial-lost');
   native(dir, '{ENTER}' + plotHouse);
@@ -286,7 +306,7 @@ check('a digitized figure from the connected port is the one the emulated plotte
   const points = ['2000,1500,1', '640,7600,1', '3200,3800,0', '3200,0,1'];
   fs.writeFileSync(path.join(dir, 'POINTS.TXT'), points.join('\n') + '\n');
   const keys = '{ENTER}3{ENTER}{ENTER}EEEEw';
-  native(dir, keys + '{DUMP editor}', ['--digitizer', 'POINTS.TXT']);
+  native(dir, keys + '{DUMP editor}', ['--program-dir', path.join(source, 'data'), '--digitizer', 'POINTS.TXT']);
   const browser = Browser.launch(path.join(work, 'profile-digitize'));
   try {
     const page = await visitWithPlotter(browser, url, {points});

@@ -3,7 +3,8 @@
 // window.fakePlotter = {points, loseAt}. Its one port answers as an HP
 // 7470A set up by the program's handshake: a carriage return for every
 // enquiry (the character 7), and for every "OD;" the next of its points
-// ("2000,1500,1"). It keeps every byte it receives, the options of each
+// ("2000,1500,1"); and as a step-language plotter that is always ready
+// (the character 1 for each status request). It keeps every byte it receives, the options of each
 // opening and the signals set. With loseAt = n it goes away at the n-th
 // enquiry, as an unplugged port does: its streams fail and it fires
 // "disconnect".
@@ -40,6 +41,7 @@
         else answer('\r');
       } else if (b === 13) {
         if (line === 'OD;') answer((plotter.points.shift() || '0,0,0') + '\r');
+        if (line === '\x11\x30') answer('\x01\r');
         line = '';
       } else {
         line += String.fromCharCode(b);
