@@ -302,6 +302,12 @@ check('a port that goes away mid-plot gives the report of a hung-up device, and 
     assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'), 'COM1: the emulated plotter');
     await page.eval('torv.keys("{ENTER}")');
     assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'menu.txt'), 'utf8'));
+    // Chosen again while it is still gone, it cannot be opened.
+    await page.eval('document.getElementById("connect-plotter").click()');
+    await page.eval(`torv.keys(${JSON.stringify(plotHouse)})`);
+    assert.strictEqual(await page.eval('document.getElementById("note").textContent'),
+                       'torv: device input/output error while opening the plotter\'s serial port ' +
+                       '(Web Serial port: cannot open: The device has been lost.) (torv has started again)');
   } finally {
     await browser.close();
   }
