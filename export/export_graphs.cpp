@@ -49,7 +49,7 @@ class Exporter {
     t_.entry.abort_flag = false;
     if (r_.format == ExportFormat::hpgl) return export_plot(name, out);
     std::unique_ptr<SvgPicture> svg;
-    if (r_.format == ExportFormat::svg) svg = std::make_unique<SvgPicture>(pc_);
+    if (r_.format == ExportFormat::svg) svg = std::make_unique<SvgPicture>(pc_, out, name, r_.scale);
     const GraphDrawn drawn = draw_graph_file(t_, name, svg.get());
     if (drawn.outcome == GraphDrawn::Outcome::not_opened) {
       failed("cannot read the graph file " + graph_path(name).string() + ": " +
@@ -59,7 +59,7 @@ class Exporter {
         warn(name, " after " + std::to_string(drawn.objects) + (drawn.objects == 1 ? " object" : " objects") +
                        "; the picture ends there");
       try {
-        if (svg) svg->write(out, name, r_.scale);
+        if (svg) svg->finish();
         else write_screen_png(pc_, r_.scale, out);
       } catch (const ServiceError& e) {
         failed(std::string("cannot write ") + e.what());

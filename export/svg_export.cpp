@@ -7,15 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/files/channels.h"
 
 namespace torv {
 
 namespace {
-
-// Where a shape's colour goes in the temporary file: this byte, then the
-// colour's digit. Nothing else the picture writes holds it.
-constexpr char colour_mark = '\x01';
 
 std::string colour_text(uint32_t rgb) {
   static constexpr char digits[] = "0123456789abcdef";
@@ -35,43 +30,48 @@ std::string xml_text(const std::string& s) {
   return out;
 }
 
-void append_number(std::string& s, int v) {
-  char digits[12];
-  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-  s.append(digits, end);
+// The classes of the colour numbers in the screen's colours now: the same
+// length whatever they are.
+std::string style_sheet(const EmulatedPc& pc) {
+  std::string s = "<style>";
+  for (const char* kind : {"s", "f"})
+    for (int c = 0; c < 4; ++c)
+      s += "." + (kind + std::to_string(c)) + (*kind == 's' ? "{stroke:" : "{fill:") + colour_text(pc.graphics_rgb(c)) + "}";
+  return s + "</style>\n";
 }
 
-void append_point(std::string& s, int x, int y) {
-  append_number(s, x);
-  s += ' ';
-  append_number(s, y);
-}
-
-std::string point(int x, int y) {
-  std::string s;
-  append_point(s, x, y);
-  return s;
-}
-
-// A dot: the square of one pixel, centred on the pixel's own point.
-std::string dot_path(int x, int y) { return "M" + point(x, y) + "m-.5 -.5h1v1h-1z"; }
-
-// The region's pixels as rectangles: runs of pixels that repeat from row to
-// row make one rectangle, each written when its run ends.
-std::string rectangles(const Region& region) {
+// The region's pixels in rows top to bottom (excluded) as rectangles: runs
+// of pixels that repeat from row to row make one rectangle, each written
+// when its run ends, the first after head. Whether there were any.
+bool write_rectangles(BlockWriter& out, std::string_view head, const Region& region, int top, int bottom) {
   struct Run {
     int x, width, top;
   };
-  std::vector<Run> open, next;
-  std::string d;
-  auto close = [&](const Run& r, int bottom) {
-    d += "M" + point(r.x, r.top) + "h" + std::to_string(r.width) + "v" + std::to_string(bottom - r.top) + "h-" +
-         std::to_string(r.width) + "z";
+  // At most one run in two pixels of a row.
+  std::array<Run, VideoMemory::width / 2> open_runs, next_runs;
+  Run* open = open_runs.data();
+  Run* next = next_runs.data();
+  size_t opened = 0, nexts = 0;
+  bool any = false;
+  auto close = [&](const Run& r, int row) {
+    if (!any) out.text(head);
+    any = true;
+    out.put('M');
+    out.number(r.x);
+    out.put(' ');
+    out.number(r.top);
+    out.put('h');
+    out.number(r.width);
+    out.put('v');
+    out.number(row - r.top);
+    out.text("h-");
+    out.number(r.width);
+    out.put('z');
   };
   constexpr int words = Region::row_words;
-  for (int row = 0; row <= VideoMemory::height; ++row) {
-    next.clear();
-    const uint64_t* bits = row < VideoMemory::height ? region.row(row) : nullptr;
+  for (int row = top; row <= bottom; ++row) {
+    nexts = 0;
+    const uint64_t* bits = row < bottom ? region.row(row) : nullptr;
     // The first pixel from x on that is in the region (set) or not (clear).
     auto find = [&](int x, bool set) {
       int w = x / 64;
@@ -81,65 +81,96 @@ std::string rectangles(const Region& region) {
     };
     for (int col = 0; bits && (col = find(col, true)) < VideoMemory::width;) {
       const int end = find(col, false);
-      next.push_back({col, end - col, row});
+      next[nexts++] = {col, end - col, row};
       col = end;
       if (col >= VideoMemory::width) break;
     }
-    for (const Run& r : open) {
-      const auto same = std::find_if(next.begin(), next.end(),
-                                     [&](const Run& n) { return n.x == r.x && n.width == r.width; });
-      if (same != next.end()) same->top = r.top;
+    // Both rows' runs go left to right: a run of this row that is the same
+    // as one above continues its rectangle.
+    size_t n = 0;
+    for (size_t o = 0; o < opened; ++o) {
+      const Run& r = open[o];
+      while (n < nexts && next[n].x < r.x) ++n;
+      if (n < nexts && next[n].x == r.x && next[n].width == r.width) next[n].top = r.top;
       else close(r, row);
     }
-    open.swap(next);
+    std::swap(open, next);
+    opened = nexts;
   }
-  return d;
+  return any;
 }
 
 }  // namespace
 
-SvgPicture::SvgPicture(const EmulatedPc& pc) : pc_(pc), spill_(nullptr, &std::fclose) {}
-
-void SvgPicture::shape(const std::string& head, uint8_t colour, const std::string& tail) {
-  shapes_ += head;
-  shapes_ += colour_mark;
-  shapes_ += char('0' + (colour & 3));
-  shapes_ += tail;
-  shapes_ += '\n';
-  if (shapes_.size() >= kept_in_memory) spill();
+SvgPicture::SvgPicture(const EmulatedPc& pc, const std::filesystem::path& path, const std::string& title, int scale)
+    : pc_(pc), file_(path), out_(file_.file()) {
+  const int n = scale == 0 ? 1 : scale;
+  out_.text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
+  out_.number(320 * n);
+  out_.text("\" height=\"");
+  out_.number(240 * n);
+  out_.text("\" viewBox=\"0 0 320 200\" preserveAspectRatio=\"none\">\n<title>");
+  out_.text(xml_text(title));
+  out_.text("</title>\n");
+  style_at_ = out_.size();
+  out_.text(style_sheet(pc_));
+  out_.text(
+      "<rect width=\"320\" height=\"200\" class=\"f0\"/>\n"
+      "<g transform=\"translate(.5 .5)\" fill=\"none\" stroke-width=\"1\" stroke-linecap=\"square\" "
+      "stroke-linejoin=\"round\">\n");
 }
 
-void SvgPicture::spill() {
-  if (failure_ == 0 && !spill_) {
-    spill_.reset(std::tmpfile());
-    if (!spill_) failure_ = errno;
-  }
-  if (failure_ == 0 && std::fwrite(shapes_.data(), 1, shapes_.size(), spill_.get()) != shapes_.size())
-    failure_ = errno != 0 ? errno : EIO;
-  shapes_.clear();
+// The end of a shape's element: its colour's class, a stroke (s) or a fill (f).
+void SvgPicture::end_shape(char kind, uint8_t colour) {
+  out_.text("\" class=\"");
+  out_.put(kind);
+  out_.put(char('0' + (colour & 3)));
+  out_.text("\"/>\n");
 }
 
 void SvgPicture::finish_path() {
-  if (path_.empty()) return;
-  shape("<path d=\"" + path_ + "\" stroke=\"", path_colour_, "\"/>");
-  path_.clear();
+  if (path_size_ == 0) return;
+  out_.text("<path d=\"");
+  out_.text({path_.data(), path_size_});
+  end_shape('s', path_colour_);
+  path_size_ = 0;
 }
 
-void SvgPicture::move(int from_x, int from_y, int to_x, int to_y, bool draw, uint8_t colour) {
-  if (!draw) return;
-  flush_fills();
+void SvgPicture::step(char command, int a) {
+  if (path_.size() - path_size_ < 32) path_.resize(2 * path_.size());
+  char* at = path_.data() + path_size_;
+  *at++ = command;
+  path_size_ = size_t(std::to_chars(at, at + 12, a).ptr - path_.data());
+}
+
+void SvgPicture::step(char command, int a, int b) {
+  step(command, a);
+  path_[path_size_++] = ' ';
+  path_size_ = size_t(std::to_chars(path_.data() + path_size_, path_.data() + path_size_ + 12, b).ptr - path_.data());
+}
+
+void SvgPicture::chain(int from_x, int from_y, int to_x, int to_y, uint8_t colour) {
   if (from_x == to_x && from_y == to_y) {
-    shape("<path d=\"" + dot_path(to_x, to_y) + "\" stroke=\"none\" fill=\"", colour, "\"/>");
+    // A dot: the square of one pixel, centred on the pixel's own point.
+    out_.text("<path d=\"M");
+    out_.number(to_x);
+    out_.put(' ');
+    out_.number(to_y);
+    out_.text("m-.5 -.5h1v1h-1z");
+    end_shape('f', colour);
     return;
   }
-  if (!path_.empty() && (colour != path_colour_ || from_x != end_x_ || from_y != end_y_)) finish_path();
-  if (path_.empty()) {
+  if (path_size_ != 0 && (colour != path_colour_ || from_x != end_x_ || from_y != end_y_)) finish_path();
+  if (path_size_ == 0) {
     path_colour_ = colour;
-    path_ = "M";
-    append_point(path_, from_x, from_y);
+    step('M', from_x, from_y);
   }
-  path_ += 'L';
-  append_point(path_, to_x, to_y);
+  // Each step from the end of the last, across or up and down alone where
+  // it can: the same points in half the text.
+  const int dx = to_x - from_x, dy = to_y - from_y;
+  if (dy == 0) step('h', dx);
+  else if (dx == 0) step('v', dy);
+  else step('l', dx, dy);
   end_x_ = to_x;
   end_y_ = to_y;
 }
@@ -152,92 +183,62 @@ void SvgPicture::ellipse(int cx, int cy, HalfAxes a, uint8_t colour) {
     return;
   }
   flush_fills();
-  shape("<ellipse cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\" rx=\"" + std::to_string(a.rx) +
-            "\" ry=\"" + std::to_string(a.ry) + "\" stroke=\"",
-        colour, "\"/>");
+  out_.text("<ellipse cx=\"");
+  out_.number(cx);
+  out_.text("\" cy=\"");
+  out_.number(cy);
+  out_.text("\" rx=\"");
+  out_.number(a.rx);
+  out_.text("\" ry=\"");
+  out_.number(a.ry);
+  end_shape('s', colour);
 }
 
 // A pixel takes the colour of the last fill that changed it.
 void SvgPicture::filled(const Region& changed, uint8_t colour) {
+  int top = VideoMemory::height, bottom = 0;
+  for (int y = 0; y < VideoMemory::height; ++y) {
+    const uint64_t* row = changed.row(y);
+    if (std::any_of(row, row + Region::row_words, [](uint64_t w) { return w != 0; })) {
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+  }
   for (int c = 0; c < 4; ++c) {
-    if (c != colour && !fill_used_[size_t(c)]) continue;
-    fill_used_[size_t(c)] = true;
-    for (int y = 0; y < VideoMemory::height; ++y) {
-      const uint64_t* from = changed.row(y);
-      uint64_t* to = fills_[c].row(y);
-      for (int w = 0; w < Region::row_words; ++w) to[w] = c == colour ? to[w] | from[w] : to[w] & ~from[w];
+    const size_t i = size_t(c);
+    if (c == colour) {
+      fills_waiting_ = true;
+      if (!fill_used_[i]) fill_top_[i] = VideoMemory::height, fill_bottom_[i] = 0;
+      fill_used_[i] = true;
+      fill_top_[i] = std::min(fill_top_[i], top);
+      fill_bottom_[i] = std::max(fill_bottom_[i], bottom);
+      for (int y = top; y < bottom; ++y)
+        for (int w = 0; w < Region::row_words; ++w) fills_[i].row(y)[w] |= changed.row(y)[w];
+    } else if (fill_used_[i]) {
+      for (int y = std::max(top, fill_top_[i]); y < std::min(bottom, fill_bottom_[i]); ++y)
+        for (int w = 0; w < Region::row_words; ++w) fills_[i].row(y)[w] &= ~changed.row(y)[w];
     }
   }
 }
 
 void SvgPicture::flush_fills() {
+  fills_waiting_ = false;
   for (int c = 0; c < 4; ++c) {
-    if (!fill_used_[size_t(c)]) continue;
-    fill_used_[size_t(c)] = false;
-    const std::string d = rectangles(fills_[c]);
-    fills_[c] = Region();
-    if (!d.empty()) shape("<path transform=\"translate(-.5 -.5)\" d=\"" + d + "\" stroke=\"none\" fill=\"", uint8_t(c), "\"/>");
+    const size_t i = size_t(c);
+    if (!fill_used_[i]) continue;
+    fill_used_[i] = false;
+    if (write_rectangles(out_, "<path transform=\"translate(-.5 -.5)\" d=\"", fills_[i], fill_top_[i], fill_bottom_[i]))
+      end_shape('f', uint8_t(c));
+    for (int y = fill_top_[i]; y < fill_bottom_[i]; ++y) std::fill_n(fills_[i].row(y), Region::row_words, 0);
   }
 }
 
-void SvgPicture::write(const std::filesystem::path& path, const std::string& title, int scale) {
+void SvgPicture::finish() {
   finish_path();
   flush_fills();
-  std::array<std::string, 4> colours;
-  for (int c = 0; c < 4; ++c) colours[size_t(c)] = colour_text(pc_.graphics_rgb(c));
-  // The shapes as they were kept, each colour mark and digit replaced by
-  // the colour; a mark may end one piece and its digit begin the next.
-  bool marked = false;
-  auto put = [&](std::FILE* out, const char* bytes, size_t n) {
-    const char* const end = bytes + n;
-    for (const char* at = bytes; at < end;) {
-      if (marked) {
-        const std::string& c = colours[size_t((*at++ - '0') & 3)];
-        if (std::fwrite(c.data(), 1, c.size(), out) != c.size()) return false;
-        marked = false;
-        continue;
-      }
-      const char* mark = static_cast<const char*>(std::memchr(at, colour_mark, size_t(end - at)));
-      const char* stop = mark ? mark : end;
-      if (std::fwrite(at, 1, size_t(stop - at), out) != size_t(stop - at)) return false;
-      at = stop;
-      if (mark) {
-        marked = true;
-        ++at;
-      }
-    }
-    return true;
-  };
-  const int n = scale == 0 ? 1 : scale;
-  const std::string head =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(320 * n) + "\" height=\"" +
-      std::to_string(240 * n) +
-      "\" viewBox=\"0 0 320 200\" preserveAspectRatio=\"none\">\n"
-      "<title>" + xml_text(title) + "</title>\n"
-      "<rect width=\"320\" height=\"200\" fill=\"" + colours[0] + "\"/>\n"
-      "<g transform=\"translate(.5 .5)\" fill=\"none\" stroke-width=\"1\" stroke-linecap=\"square\" "
-      "stroke-linejoin=\"round\">\n";
-  write_whole_file(path, [&](std::FILE* out) {
-    std::fputs(head.c_str(), out);
-    if (spill_ && failure_ == 0) {
-      std::FILE* kept = spill_.get();
-      if (std::fflush(kept) != 0) failure_ = errno;
-      std::rewind(kept);
-      std::vector<char> piece(1 << 16);
-      for (size_t got; failure_ == 0 && (got = std::fread(piece.data(), 1, piece.size(), kept)) > 0;)
-        if (!put(out, piece.data(), got)) return false;
-      if (failure_ == 0 && std::ferror(kept)) failure_ = errno != 0 ? errno : EIO;
-    }
-    // A shape that could not be kept fails the picture, for the reason it failed.
-    if (failure_ != 0) {
-      errno = failure_;
-      return false;
-    }
-    if (!put(out, shapes_.data(), shapes_.size())) return false;
-    std::fputs("</g>\n</svg>\n", out);
-    return !std::ferror(out);
-  });
+  out_.text("</g>\n</svg>\n");
+  out_.overwrite(style_at_, style_sheet(pc_));
+  file_.keep(out_.failure());
 }
 
 }  // namespace torv

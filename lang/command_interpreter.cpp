@@ -97,13 +97,22 @@ class Cursor {
   size_t pos_ = 0;
 };
 
+// The error that stopped the string is kept here: the readers and moves
+// below return false once it is set, so the common path carries no error.
 struct Run {
+  Run(DrawState& s, MoveSink& m, const StringTable* t) : state(s), sink(m), table(t) {}
   DrawState& state;
   MoveSink& sink;
   const StringTable* table;
   int calls = 0;
   int commands = 0;
   bool error_located = false;  // the error names the called string it arose in
+  std::optional<DrawError> error;
+
+  bool stop(size_t at, std::string what) {
+    error = DrawError{at, std::move(what)};
+    return false;
+  }
 };
 
 struct Number {
@@ -121,8 +130,23 @@ std::string describe(int ch) {
   return text;
 }
 
+// The failures, out of the way of the moves: each builds its message only
+// when a string is malformed.
+[[gnu::cold, gnu::noinline]] bool fail(Run& run, size_t at, const char* what) { return run.stop(at, what); }
+[[gnu::cold, gnu::noinline]] bool fail_found(Run& run, size_t at, const char* what, int ch) {
+  return run.stop(at, what + describe(ch));
+}
+[[gnu::cold, gnu::noinline]] bool fail_needs_number(Run& run, size_t at, char command, int ch) {
+  return run.stop(at, std::string{command} + " needs a number, found " + describe(ch));
+}
+[[gnu::cold, gnu::noinline]] bool fail_out_of_range(Run& run, size_t at, char command, int64_t value,
+                                                    const char* what, int low, int high) {
+  return run.stop(at, std::string{command} + std::to_string(value) + ": the " + what + " must be " +
+                          std::to_string(low) + "-" + std::to_string(high));
+}
+
 // Reads signs and digits; no sign and no digit is an omitted number.
-std::optional<DrawError> read_number(Cursor& c, Number& number) {
+bool read_number(Run& run, Cursor& c, Number& number) {
   bool negative = false;
   bool signed_number = false;
   int ch = c.peek();
@@ -131,43 +155,35 @@ std::optional<DrawError> read_number(Cursor& c, Number& number) {
     signed_number = true;
     c.advance();
   }
-  if (ch == '=') return DrawError{c.pos(), "variable references ('=') are not supported"};
+  if (ch == '=') return fail(run, c.pos(), "variable references ('=') are not supported");
   int digits = 0;
   int64_t value = 0;
   for (; ch >= '0' && ch <= '9'; ch = c.peek()) {
-    if (digits == max_digits) return DrawError{c.pos(), "a number has more than 5 digits"};
+    if (digits == max_digits) return fail(run, c.pos(), "a number has more than 5 digits");
     value = 10 * value + (ch - '0');
     ++digits;
     c.advance();
   }
-  if (digits == 0 && signed_number) {
-    return DrawError{c.pos(), "digits expected after the sign, found " + describe(ch)};
-  }
+  if (digits == 0 && signed_number) return fail_found(run, c.pos(), "digits expected after the sign, found ", ch);
   number = {digits > 0, negative ? -value : value};
-  return std::nullopt;
+  return true;
 }
 
-std::optional<DrawError> read_required(Cursor& c, char command, Number& number) {
+bool read_required(Run& run, Cursor& c, char command, Number& number) {
   const size_t at = c.next_pos();
-  if (auto error = read_number(c, number)) return error;
-  if (!number.present) {
-    return DrawError{at, std::string{command} + " needs a number, found " + describe(c.peek())};
-  }
-  return std::nullopt;
+  if (!read_number(run, c, number)) return false;
+  if (!number.present) return fail_needs_number(run, at, command, c.peek());
+  return true;
 }
 
 // Reads the number of C, S or A into out when it is in range.
-std::optional<DrawError> read_setting(Cursor& c, char command, const char* what, int low, int high,
-                                      int& out) {
+bool read_setting(Run& run, Cursor& c, char command, const char* what, int low, int high, int& out) {
   const size_t at = c.next_pos();
   Number number;
-  if (auto error = read_required(c, command, number)) return error;
-  if (number.value < low || number.value > high) {
-    return DrawError{at, std::string{command} + std::to_string(number.value) + ": the " + what +
-                             " must be " + std::to_string(low) + "-" + std::to_string(high)};
-  }
+  if (!read_required(run, c, command, number)) return false;
+  if (number.value < low || number.value > high) return fail_out_of_range(run, at, command, number.value, what, low, high);
   out = static_cast<int>(number.value);
-  return std::nullopt;
+  return true;
 }
 
 int clamp_coordinate(int64_t v) {
@@ -215,91 +231,87 @@ void move_by(Run& run, int64_t dx, int64_t dy) {
   move_to(run, int64_t{s.x} + dx, int64_t{s.y} + dy);
 }
 
-std::optional<DrawError> direction_move(Run& run, Cursor& c, const Direction& d) {
+bool direction_move(Run& run, Cursor& c, const Direction& d) {
   Number n;
-  if (auto error = read_number(c, n)) return error;
+  if (!read_number(run, c, n)) return false;
   const int64_t count = n.present ? n.value : 1;
   move_by(run, d.dx * count, d.dy * count);
-  return std::nullopt;
+  return true;
 }
 
-std::optional<DrawError> m_move(Run& run, Cursor& c) {
+bool m_move(Run& run, Cursor& c) {
   const int first = c.peek();
   const bool relative = first == '+' || first == '-';
   Number x, y;
-  if (auto error = read_required(c, 'M', x)) return error;
-  if (c.peek() != ',')
-    return DrawError{c.pos(), "',' expected after M x, found " + describe(c.peek())};
+  if (!read_required(run, c, 'M', x)) return false;
+  if (c.peek() != ',') return fail_found(run, c.pos(), "',' expected after M x, found ", c.peek());
   c.advance();
-  if (auto error = read_required(c, 'M', y)) return error;
+  if (!read_required(run, c, 'M', y)) return false;
   if (relative) {
     move_by(run, x.value, y.value);
   } else {
     move_to(run, x.value, y.value);
   }
-  return std::nullopt;
+  return true;
 }
 
-std::optional<DrawError> interpret(Run& run, std::string_view s, int depth);
+bool interpret(Run& run, std::string_view s, int depth);
 
-std::optional<DrawError> call_string(Run& run, Cursor& c, size_t at, int depth) {
-  if (c.peek() != reference_type) {
-    return DrawError{c.pos(), "X needs a string reference (type 3), found " + describe(c.peek())};
-  }
+bool call_string(Run& run, Cursor& c, size_t at, int depth) {
+  if (c.peek() != reference_type)
+    return fail_found(run, c.pos(), "X needs a string reference (type 3), found ", c.peek());
   c.advance();
   const int low = c.take_raw();
   const int high = c.take_raw();
-  if (high == end_of_string) return DrawError{c.pos(), "the string reference after X is cut short"};
+  if (high == end_of_string) return fail(run, c.pos(), "the string reference after X is cut short");
   const size_t index = static_cast<size_t>(low | (high << 8));
-  if (run.table == nullptr || index >= run.table->size()) {
-    return DrawError{at, "X refers to string " + std::to_string(index) + ", which does not exist"};
-  }
-  if (depth >= max_nesting) return DrawError{at, "X calls nested more than 8 deep"};
-  if (++run.calls > max_calls) return DrawError{at, "more than 4096 X calls in one string"};
-  auto error = interpret(run, (*run.table)[index], depth + 1);
-  if (error && !run.error_located) {
-    error->what = "in string " + std::to_string(index) + " at offset " +
-                  std::to_string(error->offset) + ": " + error->what;
+  if (run.table == nullptr || index >= run.table->size())
+    return run.stop(at, "X refers to string " + std::to_string(index) + ", which does not exist");
+  if (depth >= max_nesting) return fail(run, at, "X calls nested more than 8 deep");
+  if (++run.calls > max_calls) return fail(run, at, "more than 4096 X calls in one string");
+  if (interpret(run, (*run.table)[index], depth + 1)) return true;
+  DrawError& error = *run.error;
+  if (!run.error_located) {
+    error.what = "in string " + std::to_string(index) + " at offset " + std::to_string(error.offset) + ": " + error.what;
     run.error_located = true;
   }
-  if (error) error->offset = at;
-  return error;
+  error.offset = at;
+  return false;
 }
 
-std::optional<DrawError> interpret(Run& run, std::string_view s, int depth) {
+bool interpret(Run& run, std::string_view s, int depth) {
   Cursor c(s);
   DrawState& state = run.state;
   for (int ch = c.peek(); ch != end_of_string; ch = c.peek()) {
     const size_t at = c.pos();
     const int command = upper(ch);
     c.advance();
-    if (++run.commands > max_commands) return DrawError{at, "more than 100000 commands in one string"};
-    const Direction* d = direction_of(command);
-    std::optional<DrawError> error;
-    if (d != nullptr) {
-      error = direction_move(run, c, *d);
+    if (++run.commands > max_commands) return fail(run, at, "more than 100000 commands in one string");
+    bool going_on = true;
+    if (const Direction* d = direction_of(command)) {
+      going_on = direction_move(run, c, *d);
     } else if (command == 'M') {
-      error = m_move(run, c);
+      going_on = m_move(run, c);
     } else if (command == 'B') {
       state.pen_up = true;
     } else if (command == 'N') {
       state.return_after = true;
     } else if (command == 'C') {
       int colour = state.colour;
-      error = read_setting(c, 'C', "colour", 0, 3, colour);
+      going_on = read_setting(run, c, 'C', "colour", 0, 3, colour);
       state.colour = static_cast<uint8_t>(colour);
     } else if (command == 'S') {
-      error = read_setting(c, 'S', "scale", 1, max_draw_scale, state.scale);
+      going_on = read_setting(run, c, 'S', "scale", 1, max_draw_scale, state.scale);
     } else if (command == 'A') {
-      error = read_setting(c, 'A', "angle", 0, 3, state.angle);
+      going_on = read_setting(run, c, 'A', "angle", 0, 3, state.angle);
     } else if (command == 'X') {
-      error = call_string(run, c, at, depth);
+      going_on = call_string(run, c, at, depth);
     } else {
-      return DrawError{at, "unknown command " + describe(ch)};
+      return fail_found(run, at, "unknown command ", ch);
     }
-    if (error) return error;
+    if (!going_on) return false;
   }
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace
@@ -312,7 +324,8 @@ std::string string_reference(uint16_t index) {
 std::optional<DrawError> interpret_commands(DrawState& state, std::string_view s, MoveSink& sink,
                                             const StringTable* table) {
   Run run{state, sink, table};
-  return interpret(run, s, 0);
+  interpret(run, s, 0);
+  return std::move(run.error);
 }
 
 }  // namespace torv

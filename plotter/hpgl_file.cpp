@@ -3,6 +3,7 @@
 #include "core/constants.h"
 #include "plotter/command_set.h"
 #include "plotter/translate.h"
+#include "readers/kept_files.h"
 
 namespace torv {
 
@@ -37,6 +38,7 @@ bool write_hpgl_file(Torv& t, std::string_view graph_file, const ByteSink& out) 
   StreamLink link(out);
   const auto commands = make_command_set(1, link);
   out("IN;\n");
+  const ProgramFilesPass pass(t.font, t.symbols);
   const bool whole = plot_objects(t, *commands);
   commands->end_of_run(t);
   t.pc.files.close_file(files::input);

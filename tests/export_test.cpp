@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "tests/support/graph_fixtures.h"
 #include "tests/support/golden.h"
@@ -129,48 +131,81 @@ bool near_colour(const Picture& screen, int x, int y, uint32_t c) {
   return false;
 }
 
+// A drawing whose SVG runs past a megabyte, so that most of it is in the
+// file before its last object changes the background and palette of the
+// whole picture: a dot at every other pixel of the screen, then a box made
+// on another screen.
+std::string long_drawing_recoloured_at_the_end() {
+  std::string g, strings;
+  int in_record = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; x += 80) {
+      std::string dots = "BM" + std::to_string(x) + "," + std::to_string(y);
+      for (int i = 0; i < 40; ++i) dots += "R0BR2";
+      strings += line("\"" + dots + "\"");
+      if (++in_record < 20) continue;
+      g += line("\"D\",0,0,0,2,4,0,0,320,200,20,9,1,0,0") + line("\"\"") + strings;
+      strings.clear();
+      in_record = 0;
+    }
+  return g + line("\"D\",0,280,170,3,4,0,0,20,20,1,2,0,0,0") + line("\"\"") + line("\"R20D20L20U20\"");
+}
+
 // Rasterised at the screen's own size, the SVG's strokes and fills lie on
-// the PNG's inked pixels. A smooth stroke covers a pixel beside the one the
-// screen sets at most in part, except in the corner between two strokes; so
-// where the screen shows background the SVG may show a colour (two thirds
-// of the way or more) only next to a pixel of that colour on the screen,
-// and nearly every inked pixel of the screen is inked in its colour in the
-// SVG.
+// the PNG's inked pixels, in the colours the screen shows at the end. A
+// smooth stroke covers a pixel beside the one the screen sets at most in
+// part, except in the corner between two strokes; so where the screen shows
+// background the SVG may show a colour (two thirds of the way or more) only
+// next to a pixel of that colour on the screen, and nearly every inked
+// pixel of the screen is inked in its colour in the SVG.
 TEST(Export, SvgShapesFallOnTheScreensInk) {
-  ProgramFolder f;
-  f.write_file("ALL.GRF", every_kind());
-  ASSERT_EQ(torv(f, "--export ALL.GRF all.png --program-dir .").status, 0);
-  const Outcome o = torv(f, "--export ALL.GRF all.svg --program-dir .");
-  ASSERT_EQ(o.status, 0) << o.errors;
-  ASSERT_EQ(shell(f, "xmllint --noout all.svg"), 0) << "the SVG is not well-formed XML";
-  ASSERT_EQ(shell(f, "rsvg-convert -w 320 -h 200 all.svg -o svg.png"), 0);
-  const auto screen = read_png_picture(f.file("all.png"));
-  const auto svg = read_png_picture(f.file("svg.png"));
-  ASSERT_TRUE(screen.width && svg.width);
-  ASSERT_EQ(svg.width, 320);
-  ASSERT_EQ(svg.height, 200);
-  const uint32_t background = screen.at(0, 0);
-  std::set<uint32_t> colours(screen.pixels.begin(), screen.pixels.end());
-  colours.erase(background);
-  int inked = 0, matched = 0, beside = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      const uint32_t s = screen.at(x, y), v = svg.at(x, y);
-      if (s != background) {
-        ++inked;
-        if (channel_distance(v, s) < channel_distance(v, background)) ++matched;
-        continue;
-      }
-      for (const uint32_t c : colours) {
-        if (3 * channel_distance(v, c) > channel_distance(background, c)) continue;
-        ASSERT_TRUE(near_colour(screen, x, y, c)) << "SVG ink away from the screen's ink at " << x << "," << y;
-        ++beside;
+  const struct {
+    const char* name;
+    std::string graph;
+    size_t svg_size;  // at least, in bytes
+  } cases[] = {
+      {"every kind", every_kind(), 1000},
+      {"a long drawing recoloured at the end", long_drawing_recoloured_at_the_end(), 1u << 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder f;
+    f.write_file("ALL.GRF", c.graph);
+    ASSERT_EQ(torv(f, "--export ALL.GRF all.png --program-dir .").status, 0);
+    const Outcome o = torv(f, "--export ALL.GRF all.svg --program-dir .");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_GE(f.read_file("all.svg").size(), c.svg_size);
+    ASSERT_EQ(shell(f, "xmllint --noout all.svg"), 0) << "the SVG is not well-formed XML";
+    ASSERT_EQ(shell(f, "rsvg-convert -w 320 -h 200 all.svg -o svg.png"), 0);
+    const auto screen = read_png_picture(f.file("all.png"));
+    const auto svg = read_png_picture(f.file("svg.png"));
+    ASSERT_TRUE(screen.width && svg.width);
+    ASSERT_EQ(svg.width, 320);
+    ASSERT_EQ(svg.height, 200);
+    const uint32_t background = screen.at(0, 0);
+    EXPECT_EQ(svg.at(0, 0), background);
+    std::set<uint32_t> colours(screen.pixels.begin(), screen.pixels.end());
+    colours.erase(background);
+    int inked = 0, matched = 0, beside = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        const uint32_t s = screen.at(x, y), v = svg.at(x, y);
+        if (s != background) {
+          ++inked;
+          if (channel_distance(v, s) < channel_distance(v, background)) ++matched;
+          continue;
+        }
+        for (const uint32_t colour : colours) {
+          if (3 * channel_distance(v, colour) > channel_distance(background, colour)) continue;
+          ASSERT_TRUE(near_colour(screen, x, y, colour)) << "SVG ink away from the screen's ink at " << x << "," << y;
+          ++beside;
+        }
       }
     }
+    EXPECT_GT(inked, 1000);
+    EXPECT_GE(matched * 100, inked * 99) << matched << " of " << inked << " inked pixels";
+    EXPECT_LE(beside * 100, inked) << beside << " pixels inked beside the screen's " << inked;
   }
-  EXPECT_GT(inked, 1000);
-  EXPECT_GE(matched * 100, inked * 99) << matched << " of " << inked << " inked pixels";
-  EXPECT_LE(beside * 100, inked) << beside << " pixels inked beside the screen's " << inked;
 }
 
 // A region filled over and over in alternating colours, as a damaged or
@@ -187,8 +222,10 @@ TEST(Export, SvgOfFillsPaintedOverAndOverIsTheirLastPaint) {
   ASSERT_EQ(torv(f, "--export MANY.GRF many.svg --program-dir .").status, 0);
   ASSERT_EQ(torv(f, "--export ONCE.GRF once.svg --program-dir .").status, 0);
   const std::string svg = f.read_file("many.svg");
+  // Filled shapes are paths of a fill class (f0-f3).
   size_t fills = 0;
-  for (size_t at = 0; (at = svg.find("stroke=\"none\" fill=", at)) != std::string::npos; ++at) ++fills;
+  std::istringstream lines(svg);
+  for (std::string l; std::getline(lines, l);) fills += l.starts_with("<path") && l.find(" class=\"f") != std::string::npos;
   EXPECT_EQ(fills, 1u) << svg;
   EXPECT_LT(svg.size(), 2000u);
   ASSERT_EQ(shell(f, "rsvg-convert -w 320 -h 200 many.svg -o many.png"), 0);

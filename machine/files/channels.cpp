@@ -1,6 +1,7 @@
 #include "machine/files/channels.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -190,14 +191,6 @@ void ItemReader::skip_terminator() {
   }
 }
 
-// No item the program writes is longer than 255 characters; a longer one is
-// kept only to one character past that, so that readers refuse it by its
-// length, and the rest is passed over without holding it.
-void ItemReader::keep(ReadItem& item, int c) {
-  if (c == 0) item.damaged = true;
-  if (item.text.size() <= longest_item) item.text += static_cast<char>(c);
-}
-
 ReadItem ItemReader::next() {
   skip_blanks();
   if (at_eof()) throw ServiceError(ErrorKind::input_past_end, "input past end");
@@ -206,11 +199,20 @@ ReadItem ItemReader::next() {
   auto ends_item = [&](int c) {
     return c == ',' || c == '\r' || (c == '\n' && line_feed_ends) || c == std::char_traits<char>::eof();
   };
+  // No item the program writes is longer than 255 characters; a longer one
+  // is kept only to one character past that, so that readers refuse it by
+  // its length, and the rest is passed over without holding it.
+  std::array<char, longest_item + 1> kept;
+  size_t length = 0;
+  const auto keep = [&](int c) {
+    if (c == 0) item.damaged = true;
+    if (length < kept.size()) kept[length++] = static_cast<char>(c);
+  };
   if (peek() == '"') {
     item.quoted = true;
     get();
     int c;
-    while ((c = get()) != std::char_traits<char>::eof() && c != '"') keep(item, c);
+    while ((c = get()) != std::char_traits<char>::eof() && c != '"') keep(c);
     if (c != '"') item.damaged = true;
     // Anything between the closing quote and the terminator is dropped.
     while (!ends_item(peek()))
@@ -218,10 +220,11 @@ ReadItem ItemReader::next() {
   } else {
     while (!ends_item(peek())) {
       const int c = get();
-      if (c != '\n') keep(item, c);
+      if (c != '\n') keep(c);
     }
-    while (!item.text.empty() && item.text.back() == ' ') item.text.pop_back();
+    while (length > 0 && kept[length - 1] == ' ') --length;
   }
+  item.text.assign(kept.data(), length);
   skip_terminator();
   return item;
 }
@@ -240,27 +243,32 @@ std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, Fil
   return std::make_unique<StreamOutput>(f, path, Output::file);
 }
 
+PartFile::PartFile(std::filesystem::path path)
+    : path_(std::move(path)), part_(path_.string() + ".part"), file_(std::fopen(part_.c_str(), "wb")) {
+  if (!file_) open_error_ = errno;
+}
+
+PartFile::~PartFile() {
+  if (file_) std::fclose(file_);
+  std::error_code ec;
+  if (!named_ && open_error_ == 0) std::filesystem::remove(part_, ec);
+}
+
+void PartFile::keep(int err) {
+  if (!file_) host_failure(path_, open_error_);
+  if (err == 0 && (std::fflush(file_) != 0 || std::ferror(file_))) err = errno != 0 ? errno : EIO;
+  if (std::fclose(std::exchange(file_, nullptr)) != 0 && err == 0) err = errno;
+  if (err == 0 && std::rename(part_.c_str(), path_.c_str()) != 0) err = errno;
+  if (err != 0) host_failure(path_, err);
+  named_ = true;
+}
+
+// The part goes however the writing ends, a throw of the writer included.
 void write_whole_file(const std::filesystem::path& path, const FileWriter& write) {
-  const std::filesystem::path part = path.string() + ".part";
-  // The part goes however the writing ends, a throw of the writer included.
-  struct Part {
-    const std::filesystem::path& path;
-    std::FILE* file;
-    bool named = false;
-    ~Part() {
-      if (file) std::fclose(file);
-      std::error_code ec;
-      if (!named) std::filesystem::remove(path, ec);
-    }
-  } out{part, std::fopen(part.c_str(), "wb")};
-  if (!out.file) host_failure(path, errno);
+  PartFile part(path);
+  if (!part.file()) part.keep(0);
   errno = 0;
-  int err = 0;
-  if (!write(out.file) || std::fflush(out.file) != 0 || std::ferror(out.file)) err = errno != 0 ? errno : EIO;
-  if (std::fclose(std::exchange(out.file, nullptr)) != 0 && err == 0) err = errno;
-  if (err == 0 && std::rename(part.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) host_failure(path, err);
-  out.named = true;
+  part.keep(write(part.file()) ? 0 : errno != 0 ? errno : EIO);
 }
 
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes) {

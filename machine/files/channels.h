@@ -47,6 +47,29 @@ std::unique_ptr<Channel> open_text_output(const std::filesystem::path& path, Fil
 using FileWriter = std::function<bool(std::FILE*)>;
 void write_whole_file(const std::filesystem::path& path, const FileWriter& write);
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes);
+
+// The same for a file written piece by piece while other work goes on (an
+// export drawn as it is written): the part is made at once and takes the
+// name in keep(). Nothing throws before keep: a part that cannot be made is
+// a null file() and its reason, which keep reports.
+class PartFile {
+ public:
+  explicit PartFile(std::filesystem::path path);
+  ~PartFile();  // removes the part unless it took the name
+  PartFile(const PartFile&) = delete;
+  PartFile& operator=(const PartFile&) = delete;
+  std::FILE* file() const { return file_; }
+  // Closes the part and gives it the name. err, when not 0, is why writing
+  // it failed; that or any failure here removes the part and throws the
+  // ServiceError of the reason, naming the file.
+  void keep(int err);
+
+ private:
+  std::filesystem::path path_, part_;
+  std::FILE* file_;
+  int open_error_ = 0;
+  bool named_ = false;
+};
 std::unique_ptr<Channel> open_record_file(const std::filesystem::path& path, RecordAccess access);
 // Failures to open or to write are reported as a device fault.
 std::unique_ptr<Channel> open_printer_channel(const std::filesystem::path& path);
@@ -76,7 +99,6 @@ class ItemReader {
   bool at_eof();
   void skip_blanks();
   void skip_terminator();
-  static void keep(ReadItem& item, int c);
   std::streambuf& in_;
   LineEnds line_ends_;
 };

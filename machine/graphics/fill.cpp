@@ -46,8 +46,7 @@ constexpr std::array<ColourPixels, 4> pixels_of_colour = [] {
 uint64_t word_mask(int w, int first, int last) {
   const int lo = std::max(first - 64 * w, 0), hi = std::min(last - 64 * w, 63);
   if (lo > hi) return 0;
-  const uint64_t upto = hi == 63 ? ~uint64_t{0} : (uint64_t{1} << (hi + 1)) - 1;
-  return upto & ~((uint64_t{1} << lo) - 1);
+  return (~uint64_t{0} >> (63 - hi)) & (~uint64_t{0} << lo);
 }
 
 struct Seed {
@@ -74,31 +73,33 @@ class Fill {
  private:
   uint8_t* row_bytes(int y) { return vm_.bytes().data() + VideoMemory::offset_of(0, y); }
 
-  // The pixels of row y neither of the border colour nor painted, as bits.
-  const uint64_t* open_row(int y) {
-    if (!border_known_[y]) {
-      const uint8_t* bytes = row_bytes(y);
-      uint64_t* b = &border_[size_t(y) * row_words];
-      for (int w = 0; w < row_words; ++w) {
-        uint64_t bits = 0;
-        for (int i = 0; i < 16; ++i) bits |= uint64_t{border_of_[bytes[16 * w + i]]} << (4 * i);
-        b[w] = bits;
-      }
-      border_known_[y] = true;
+  // Finds row y's border pixels, once a fill.
+  void know_border(int y) {
+    if (border_known_[y]) return;
+    const uint8_t* bytes = row_bytes(y);
+    uint64_t* b = &border_[size_t(y) * row_words];
+    for (int w = 0; w < row_words; ++w) {
+      uint64_t bits = 0;
+      for (int i = 0; i < 16; ++i) bits |= uint64_t{border_of_[bytes[16 * w + i]]} << (4 * i);
+      b[w] = bits;
     }
-    const uint64_t* b = &border_[size_t(y) * row_words];
-    const uint64_t* p = painted_.row(y);
-    for (int w = 0; w < row_words; ++w) open_[w] = ~(b[w] | p[w]);
-    return open_.data();
+    border_known_[y] = true;
   }
 
-  bool open(int x, int y) { return (open_row(y)[x / 64] >> (x % 64)) & 1; }
+  // The pixels of word w of row y neither of the border colour nor painted,
+  // as bits; the row's border must be known.
+  uint64_t open_word(int y, int w) const { return ~(border_[size_t(y) * row_words + size_t(w)] | painted_.row(y)[w]); }
+
+  bool open(int x, int y) {
+    know_border(y);
+    return (open_word(y, x / 64) >> (x % 64)) & 1;
+  }
 
   void fill_run(Seed seed) {
-    const uint64_t* o = open_row(seed.y);
+    const int y = seed.y;
     int right = seed.x;
     for (int w = seed.x / 64; w < row_words; ++w) {
-      const uint64_t closed = ~o[w] & word_mask(w, right, width - 1);
+      const uint64_t closed = ~open_word(y, w) & word_mask(w, right, width - 1);
       if (closed) {
         right = 64 * w + std::countr_zero(closed) - 1;
         break;
@@ -107,16 +108,16 @@ class Fill {
     }
     int left = seed.x;
     for (int w = seed.x / 64; w >= 0; --w) {
-      const uint64_t closed = ~o[w] & word_mask(w, 0, left);
+      const uint64_t closed = ~open_word(y, w) & word_mask(w, 0, left);
       if (closed) {
         left = 64 * w + 63 - std::countl_zero(closed) + 1;
         break;
       }
       left = 64 * w;
     }
-    paint(seed.y, left, right);
-    if (seed.y > 0) push_runs(left, right, seed.y - 1);
-    if (seed.y + 1 < height) push_runs(left, right, seed.y + 1);
+    paint(y, left, right);
+    if (y > 0) push_runs(left, right, y - 1);
+    if (y + 1 < height) push_runs(left, right, y + 1);
   }
 
   void paint(int y, int left, int right) {
@@ -153,10 +154,10 @@ class Fill {
 
   // Pushes one seed for each run of open pixels in row y between the columns.
   void push_runs(int left, int right, int y) {
-    const uint64_t* o = open_row(y);
+    know_border(y);
     uint64_t carry = 0;  // the last bit of the word before
     for (int w = left / 64; w <= right / 64; ++w) {
-      const uint64_t bits = o[w] & word_mask(w, left, right);
+      const uint64_t bits = open_word(y, w) & word_mask(w, left, right);
       uint64_t starts = bits & ~((bits << 1) | carry);
       carry = bits >> 63;
       while (starts) {
@@ -173,7 +174,6 @@ class Fill {
   Region painted_;
   std::array<uint64_t, size_t(height) * row_words> border_{};
   std::array<bool, height> border_known_{};
-  std::array<uint64_t, row_words> open_{};
   std::vector<Seed> stack_;
 };
 

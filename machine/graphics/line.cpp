@@ -50,33 +50,37 @@ constexpr std::array<uint16_t, VideoMemory::height> row_offsets = [] {
   return rows;
 }();
 
+// Pixel x of a row takes colour c: two bits of the byte x / 4.
+void put(uint8_t* row, int x, uint8_t c) {
+  uint8_t& b = row[x >> 2];
+  const unsigned shift = (~unsigned(x) & 3) << 1;
+  b = uint8_t((b & ~(3u << shift)) | unsigned(c) << shift);
+}
+
 // Both ends on the screen.
 void draw_visible_line(uint8_t* bytes, int x1, int y1, int x2, int y2, uint8_t colour) {
-  const auto plot = [&](int x, int y) {
-    uint8_t& b = bytes[row_offsets[size_t(y)] + (x >> 2)];
-    const int shift = VideoMemory::shift_of(x);
-    b = uint8_t((b & ~(3 << shift)) | (colour << shift));
-  };
   int dx = x2 - x1, dy = y2 - y1;
   const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
   dx = dx < 0 ? -dx : dx;
   dy = dy < 0 ? -dy : dy;
+  uint8_t* row = bytes + row_offsets[size_t(y1)];
   if (dx >= dy) {
-    if (dx == 0) return plot(x1, y1);
+    if (dx == 0) return put(row, x1, colour);
     int error = dx;
     for (int x = x1, y = y1;; x += sx) {
-      plot(x, y);
+      put(row, x, colour);
       if (x == x2) return;
       error += 2 * dy;
       if (error >= 2 * dx) {
         error -= 2 * dx;
         y += sy;
+        row = bytes + row_offsets[size_t(y)];
       }
     }
   }
   int error = dy;
   for (int x = x1, y = y1;; y += sy) {
-    plot(x, y);
+    put(bytes + row_offsets[size_t(y)], x, colour);
     if (y == y2) return;
     error += 2 * dx;
     if (error >= 2 * dy) {
@@ -86,11 +90,9 @@ void draw_visible_line(uint8_t* bytes, int x1, int y1, int x2, int y2, uint8_t c
   }
 }
 
-}  // namespace
-
-void draw_line(VideoMemory& vm, int x1, int y1, int x2, int y2, uint8_t colour) {
-  if (VideoMemory::on_screen(x1, y1) && VideoMemory::on_screen(x2, y2))
-    return draw_visible_line(vm.bytes().data(), x1, y1, x2, y2, colour & 3);
+// Any ends, walking only the visible steps; kept out of line, so that the
+// lines on the screen do not pay for its registers.
+[[gnu::noinline]] void draw_clipped_line(VideoMemory& vm, int x1, int y1, int x2, int y2, uint8_t colour) {
   const Axis ax = make_axis(x1, x2, VideoMemory::width);
   const Axis ay = make_axis(y1, y2, VideoMemory::height);
   const bool x_major = ax.length >= ay.length;
@@ -123,6 +125,14 @@ void draw_line(VideoMemory& vm, int x1, int y1, int x2, int y2, uint8_t colour) 
       ++quotient;
     }
   }
+}
+
+}  // namespace
+
+void draw_line(VideoMemory& vm, int x1, int y1, int x2, int y2, uint8_t colour) {
+  if (VideoMemory::on_screen(x1, y1) && VideoMemory::on_screen(x2, y2))
+    return draw_visible_line(vm.bytes().data(), x1, y1, x2, y2, colour & 3);
+  draw_clipped_line(vm, x1, y1, x2, y2, colour);
 }
 
 }  // namespace torv

@@ -1,0 +1,78 @@
+#pragma once
+// Text made of millions of small pieces (the shapes of an SVG, the strokes
+// of a plotter sheet), written at about the cost of copying it: the pieces
+// and their numbers go straight into a buffer of a megabyte, which goes to
+// its file a block at a time.
+//
+// The file is given when the writer is made, or made by the writer when the
+// first block goes: an unnamed temporary file, for text kept until it is
+// copied into the file it belongs to. A failure to make or to write the file
+// is kept (the system's first reason) and what follows is dropped, so a
+// writer called in the middle of other work never throws; its owner asks
+// failure() when it is done.
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace torv {
+
+class BlockWriter {
+ public:
+  static constexpr size_t block_size = size_t(1) << 20;  // bytes
+
+  // The blocks go to a temporary file of the writer's own, removed when the
+  // writer goes.
+  BlockWriter();
+  // The blocks go to file, not closed here; a null file is one that could
+  // not be made, and everything is dropped.
+  explicit BlockWriter(std::FILE* file);
+  ~BlockWriter();
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
+
+  void text(std::string_view s) {
+    if (s.size() > size_t(end_ - at_)) return long_text(s);
+    std::memcpy(at_, s.data(), s.size());
+    at_ += s.size();
+  }
+  void put(char c) {
+    if (at_ == end_) send();
+    *at_++ = c;
+  }
+  void number(long long v) {
+    if (end_ - at_ < 24) send();
+    at_ = std::to_chars(at_, end_, v).ptr;
+  }
+  // The bytes written so far, sent or not.
+  uint64_t size() const { return sent_ + uint64_t(at_ - buffer_.get()); }
+
+  // Sends what the buffer holds to the file.
+  void send();
+  // Everything sent, then bytes put over those written at offset, which
+  // must be before size().
+  void overwrite(uint64_t offset, std::string_view bytes);
+  // Copies the bytes from offset from up to to into out; false when out
+  // does not take them (errno says why). The writer goes on after them.
+  bool copy(uint64_t from, uint64_t to, std::FILE* out);
+  // The reason (an errno) the file could not be made or written; 0 if none.
+  int failure() const { return failure_; }
+
+ private:
+  void long_text(std::string_view s);
+  bool has_file();
+  void fail(int err);
+
+  std::unique_ptr<char[]> buffer_;
+  char* at_;
+  char* end_;
+  std::FILE* file_;
+  bool temporary_;
+  uint64_t sent_ = 0;  // bytes in the file
+  int failure_ = 0;
+};
+
+}  // namespace torv
