@@ -231,14 +231,19 @@ async function visitWithPlotter(browser, url, plotter) {
 const received = (page) => page.eval('fakePlotter.received').then((bytes) => Buffer.from(bytes));
 const plotHouse = '2{ENTER}H{ENTER}HOUSE{ENTER}{ENTER}{ENTER}';
 
-check('a plot goes to the connected port, byte for byte what the emulated plotter receives; Disconnect gives COM1 back', async (url) => {
+check('a plot goes to the connected port, byte for byte what the emulated plotter receives, the page alive while it waits; Disconnect gives COM1 back', async (url) => {
   const dir = drawingsFolder('serial');
   native(dir, '{ENTER}' + plotHouse + '{DUMP plotted}');
   const stream = fs.readFileSync(path.join(dir, 'COM1.PLT'));
   const browser = Browser.launch(path.join(work, 'profile-serial'));
   try {
-    const page = await visitWithPlotter(browser, url, {});
-    await page.eval(`torv.keys(${JSON.stringify('{ENTER}' + plotHouse)})`);
+    const page = await visitWithPlotter(browser, url, {holdAt: 3});
+    await page.eval(`window.plotting = torv.keys(${JSON.stringify('{ENTER}' + plotHouse)}); 0`);
+    // While torv waits for the plotter's answer the page goes on answering.
+    await page.eval('fakePlotter.held');
+    assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'),
+                       'COM1: the plotter on Web Serial port (in use)');
+    await page.eval('fakePlotter.release(); plotting');
     assert.ok((await received(page)).equals(stream), 'the bytes the port received');
     // 2400 bit/s, 7 data bits with space parity, 1 stop bit, RTS low.
     assert.deepStrictEqual(await page.eval('fakePlotter.opened'),
