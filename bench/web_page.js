@@ -58,7 +58,7 @@ function treeCpu(pid) {
                   `the whole headless browser ${(100 * all / seconds).toFixed(1)}%`);
     }
     await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    fs.rmSync(profile, {recursive: true, force: true, maxRetries: 5});
   }
   times.sort((a, b) => a - b);
   console.log(`title picture after ${times.map((t) => Math.round(t)).join(', ')} ms of five first visits (goal: within 1500)`);
