@@ -287,6 +287,38 @@ TEST(PlotCommand, TheEmulatedPlotterKeepsOnlyTheSheetAsked) {
   EXPECT_FALSE(std::filesystem::exists(m.file("pages-3.svg")));
 }
 
+// A long plot over two pages draws each page as the same plot alone would:
+// tens of thousands of strokes, megabytes of SVG, every one in order.
+TEST(PlotCommand, EachPageOfALongPlotIsThePlotOfItAlone) {
+  TestMachine m(Fixture{"ANNN1"});
+  auto zigzag = [](int pen, int points) {
+    std::string s = "SP" + std::to_string(pen) + ";PA100,100;PD";
+    for (int i = 0; i < points; ++i) s += (i ? "," : "") + std::to_string(100 + i % 10000) + "," + std::to_string(100 + i % 7 * 900);
+    return s + ";PU;";
+  };
+  const std::string first = zigzag(1, 30000), second = zigzag(2, 5000);
+  m.write_file("BOTH.PLT", "IN;" + first + "PG;" + second);
+  m.write_file("FIRST.PLT", "IN;" + first);
+  m.write_file("SECOND.PLT", "IN;" + second);
+  for (const std::string ending : {".svg", ".png"}) {
+    for (const char* name : {"both", "first", "second"})
+      ASSERT_EQ(plot(m, {"--plot", std::string(name) + ".plt", "--sheet", name + ending}).status, 0) << name;
+    EXPECT_EQ(m.read_file("both" + ending), m.read_file("first" + ending)) << ending;
+    EXPECT_EQ(m.read_file("both-2" + ending), m.read_file("second" + ending)) << ending;
+  }
+  const std::string svg = m.read_file("first.svg");
+  EXPECT_GT(svg.size(), 2u << 20);
+  size_t at = 0;
+  for (int i = 1; i < 30000; ++i) {
+    const std::string x = std::to_string(100 + i % 10000) + ".0";
+    at = svg.find("<line x1=\"", at);
+    ASSERT_NE(at, std::string::npos) << i;
+    at = svg.find(" x2=\"" + x + "\"", at);
+    ASSERT_NE(at, std::string::npos) << "stroke " << i;
+  }
+  EXPECT_EQ(svg.find("<line", at + 1), std::string::npos);
+}
+
 TEST(HpglFileReading, InstructionsAsPlottersReadThem) {
   struct Case {
     std::string file;

@@ -94,7 +94,7 @@ TEST(PlotterSheet, Hp2xxDrawsTheStreamAsTheSheetShowsIt) {
 // zero, huge; in order, each in the group of its pen.
 TEST(PlotterSheet, SvgWritesTheStrokesAsPrintfWouldInTenths) {
   const double values[] = {0, -0.0, 7, -7, 0.5, -2.5, 0.25, 0.35, 1234.56, -0.04, 1e15, 3e20, 1e-9, 10430.75};
-  PlotterSheet sheet(10000, 7000);
+  PlotterSheet sheet(10000, 7000, 0.025);
   std::vector<std::string> expected;
   for (size_t i = 0; i < std::size(values); ++i) {
     const double a = values[i], b = values[(i + 3) % std::size(values)];
@@ -106,7 +106,7 @@ TEST(PlotterSheet, SvgWritesTheStrokesAsPrintfWouldInTenths) {
     expected.push_back(text);
   }
   TempFolder folder;
-  sheet.write_svg(folder.file("SHEET.SVG"), 0.025);
+  sheet.write_svg(folder.file("SHEET.SVG"));
   const std::string svg = folder.read_file("SHEET.SVG");
   size_t at = 0;
   for (const std::string& line : expected) {

@@ -18,18 +18,37 @@
 
 using torv::fuzz::require;
 
+namespace {
+
+// Every stroke a reader draws is finite; the sheet draws it too.
+class FiniteStrokes final : public torv::StrokeSink {
+ public:
+  explicit FiniteStrokes(torv::PlotterSheet& sheet) : sheet_(sheet) {}
+  void draw(int holder, double x1, double y1, double x2, double y2) override {
+    require(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2));
+    sheet_.draw(holder, x1, y1, x2, y2);
+  }
+  void new_page() override { sheet_.new_page(); }
+
+ private:
+  torv::PlotterSheet& sheet_;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const int type = 1 + data[0] % 3;
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   torv::PlotterSheet sheet = torv::sheet_of(type);
+  FiniteStrokes strokes(sheet);
   std::string replies;
   // Half the inputs have points to digitize, the rest must be refused.
   const bool points = data[0] & 4;
   const char* file = points ? TORV_FUZZ_POINTS : "";
   torv::Digitizer digitizer(file);
-  auto reader = type == 2 ? torv::make_step_reader(sheet, replies, digitizer)
-                          : torv::make_hpgl_reader(type, sheet, replies, digitizer);
+  auto reader = type == 2 ? torv::make_step_reader(strokes, replies, digitizer)
+                          : torv::make_hpgl_reader(type, strokes, replies, digitizer);
   while (!rest.empty()) {
     const size_t cut = rest.find('\xFF');
     const std::string_view piece = rest.substr(0, cut);
@@ -40,7 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + 1);
   }
-  for (const torv::Stroke& s : sheet.strokes())
-    require(std::isfinite(s.x1) && std::isfinite(s.y1) && std::isfinite(s.x2) && std::isfinite(s.y2));
   return 0;
 }

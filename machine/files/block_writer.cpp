@@ -56,6 +56,16 @@ void BlockWriter::overwrite(uint64_t offset, std::string_view bytes) {
     fail(errno);
 }
 
+void BlockWriter::write_through(const std::function<bool(std::FILE*)>& write) {
+  send();
+  if (!has_file()) return;
+  errno = 0;
+  if (!write(file_)) return fail(errno);
+  const long end = std::ftell(file_);
+  if (end < 0) return fail(errno);
+  sent_ = uint64_t(end);
+}
+
 bool BlockWriter::copy(uint64_t from, uint64_t to, std::FILE* out) {
   auto failed = [&](int err) {
     fail(err);

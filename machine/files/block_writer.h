@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -55,6 +56,9 @@ class BlockWriter {
   // Everything sent, then bytes put over those written at offset, which
   // must be before size().
   void overwrite(uint64_t offset, std::string_view bytes);
+  // Everything sent, then write puts its bytes straight into the file (as
+  // a writer of write_whole_file does); they count as written.
+  void write_through(const std::function<bool(std::FILE*)>& write);
   // Copies the bytes from offset from up to to into out; false when out
   // does not take them (errno says why). The writer goes on after them.
   bool copy(uint64_t from, uint64_t to, std::FILE* out);

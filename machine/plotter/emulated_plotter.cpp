@@ -20,8 +20,8 @@ constexpr double hpgl_unit_mm = 0.025, step_unit_mm = 0.1;
 }  // namespace
 
 PlotterSheet sheet_of(int plotter_type) {
-  if (plotter_type == 2) return PlotterSheet(step_sheet_width, step_sheet_height);
-  return PlotterSheet(hpgl_sheet_width, hpgl_sheet_height);
+  if (plotter_type == 2) return PlotterSheet(step_sheet_width, step_sheet_height, step_unit_mm);
+  return PlotterSheet(hpgl_sheet_width, hpgl_sheet_height, hpgl_unit_mm);
 }
 
 EmulatedPlotter::EmulatedPlotter(int plotter_type, std::filesystem::path folder, std::filesystem::path digitizer_file)
@@ -63,8 +63,7 @@ void EmulatedPlotter::close() {
   }
 }
 
-void EmulatedPlotter::write_sheet(const std::filesystem::path& file) const {
-  const double unit_mm = type_ == 2 ? step_unit_mm : hpgl_unit_mm;
+void EmulatedPlotter::write_sheet(const std::filesystem::path& file) {
   std::string ending = file.extension().string();
   for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
   // Later pages beside the first: COM1-2.PNG, COM1-3.PNG, ...
@@ -72,9 +71,8 @@ void EmulatedPlotter::write_sheet(const std::filesystem::path& file) const {
     const std::filesystem::path name =
         page == 1 ? file
                   : file.parent_path() / (file.stem().string() + "-" + std::to_string(page) + file.extension().string());
-    // A pixel for every quarter millimetre.
-    if (ending == ".svg") sheet_.write_svg(name, unit_mm, page);
-    else sheet_.write_png(name, 0.25 / unit_mm, page);
+    if (ending == ".svg") sheet_.write_svg(name, page);
+    else sheet_.write_png(name, page);
   }
 }
 

@@ -49,7 +49,6 @@ class EmulatedPlotter final : public SerialDevice {
   std::string receive(std::chrono::milliseconds wait) override;
   void close() override;
 
-  const PlotterSheet& sheet() const { return sheet_; }
   // A person has put the pen of colour pen in the holder.
   void put_pen(int holder, int pen) { sheet_.put_pen(holder, pen); }
   // The instructions the plotter did not know and passed over, as one
@@ -58,7 +57,7 @@ class EmulatedPlotter final : public SerialDevice {
   // The sheet as a PNG (4 pixels a millimetre) or, for a file ending in
   // .svg (any case), an SVG drawing; a sheet after a page feed beside it
   // with its number (COM1-2.PNG). A ServiceError when one cannot be written.
-  void write_sheet(const std::filesystem::path& file) const;
+  void write_sheet(const std::filesystem::path& file);
   // Why the sheet could not be written when the port was last closed (also
   // told on standard error); taken once.
   std::optional<ServiceError> take_sheet_failure() { return std::exchange(sheet_failure_, std::nullopt); }

@@ -21,13 +21,13 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/plotter/plotter_sheet.h"
+#include "machine/plotter/plotter_reader.h"
 
 namespace torv {
 
 class HpglDrawing {
  public:
-  explicit HpglDrawing(PlotterSheet& sheet) : sheet_(sheet) { defaults(true); }
+  explicit HpglDrawing(StrokeSink& sheet) : sheet_(sheet) { defaults(true); }
 
   // Carries out instruction m with its numbers; false when it is none of
   // the above.
@@ -74,7 +74,7 @@ class HpglDrawing {
   void draw_glyph(int code, Point at);
   Point along(Point from, double cells, double lines) const;
 
-  PlotterSheet& sheet_;
+  StrokeSink& sheet_;
   double p1x_ = 0, p1y_ = 0, p2x_ = 0, p2y_ = 0;
   bool scaled_ = false;
   double xmin_ = 0, xmax_ = 1, ymin_ = 0, ymax_ = 1;

@@ -32,7 +32,7 @@ std::string number_reply(long v) { return std::to_string(v); }
 // the handshake beside them.
 class HpglReader final : public PlotterReader {
  public:
-  HpglReader(int type, PlotterSheet& sheet, std::string& replies, Digitizer& digitizer)
+  HpglReader(int type, StrokeSink& sheet, std::string& replies, Digitizer& digitizer)
       : drawing_(sheet), replies_(replies), digitizer_(digitizer), type3_(type == 3) {
     if (type3_) enquiry_ = 7;
   }
@@ -237,7 +237,7 @@ class HpglReader final : public PlotterReader {
 
 }  // namespace
 
-std::unique_ptr<PlotterReader> make_hpgl_reader(int plotter_type, PlotterSheet& sheet, std::string& replies,
+std::unique_ptr<PlotterReader> make_hpgl_reader(int plotter_type, StrokeSink& sheet, std::string& replies,
                                                 Digitizer& digitizer) {
   return std::make_unique<HpglReader>(plotter_type, sheet, replies, digitizer);
 }

@@ -19,11 +19,10 @@
 
 #include "machine/plotter/digitizer.h"
 #include "machine/plotter/plotter_reader.h"
-#include "machine/plotter/plotter_sheet.h"
 
 namespace torv {
 
-std::unique_ptr<PlotterReader> make_hpgl_reader(int plotter_type, PlotterSheet& sheet, std::string& replies,
+std::unique_ptr<PlotterReader> make_hpgl_reader(int plotter_type, StrokeSink& sheet, std::string& replies,
                                                 Digitizer& digitizer);
 
 }  // namespace torv

@@ -19,4 +19,16 @@ class PlotterReader {
 
 inline constexpr double largest_number = 1e9;
 
+// What the readers draw on: the sheet (plotter_sheet.h). Holders are
+// numbered from 1; coordinates are plotter units, y up.
+class StrokeSink {
+ public:
+  virtual void draw(int holder, double x1, double y1, double x2, double y2) = 0;
+  // A page feed.
+  virtual void new_page() = 0;
+
+ protected:
+  ~StrokeSink() = default;
+};
+
 }  // namespace torv

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "machine/files/channels.h"
-#include "machine/png_image.h"
+#include "machine/png/png_rows.h"
 
 namespace torv {
 
@@ -17,26 +17,32 @@ constexpr const char* colour_names[] = {"black", "red", "green", "blue", "cyan",
 
 size_t colour_index(int pen) { return size_t(std::clamp(pen, 1, 8) - 1); }
 
-// Appends what printf's "%.1f" writes for v: straight for the whole and half
+// Writes what printf's "%.1f" writes for v: straight for the whole and half
 // numbers that plotter units nearly always are (both exact in binary, so
 // nothing is rounded), through printf for the rest.
-void append_tenths(std::string& out, double v) {
+void write_tenths(BlockWriter& out, double v) {
   const double twice = 2 * v;
   if (std::fabs(v) < 1e15 && twice == std::floor(twice)) {
     const auto halves = static_cast<long long>(std::fabs(twice));
-    if (std::signbit(v)) out += '-';
-    out += std::to_string(halves / 2);
-    out += halves % 2 ? ".5" : ".0";
+    if (std::signbit(v)) out.put('-');
+    out.number(halves / 2);
+    out.text(halves % 2 ? ".5" : ".0");
     return;
   }
   char text[400];
   const int n = std::snprintf(text, sizeof text, "%.1f", v);
-  out.append(text, size_t(std::clamp(n, 0, int(sizeof text) - 1)));
+  out.text({text, size_t(std::clamp(n, 0, int(sizeof text) - 1))});
 }
 
 }  // namespace
 
 uint32_t PlotterSheet::pen_colour(int pen) { return colours[colour_index(pen)]; }
+
+PlotterSheet::PlotterSheet(double width, double height, double unit_mm)
+    : width_(width), height_(height), unit_mm_(unit_mm), units_per_pixel_(0.25 / unit_mm),
+      pixels_wide_(std::max(1, int(std::lround(width_ / units_per_pixel_)))),
+      pixels_high_(std::max(1, int(std::lround(height_ / units_per_pixel_)))),
+      pixels_(size_t(pixels_wide_) * size_t(pixels_high_), 0), pages_(1) {}
 
 void PlotterSheet::put_pen(int holder, int pen) {
   if (holder >= 1 && holder <= int(holders_.size())) holders_[size_t(holder - 1)] = pen;
@@ -46,74 +52,108 @@ int PlotterSheet::pen_in(int holder) const {
   return holder >= 1 && holder <= int(holders_.size()) ? holders_[size_t(holder - 1)] : holder;
 }
 
-void PlotterSheet::write_png(const std::filesystem::path& path, double units_per_pixel, int page) const {
-  const int w = std::max(1, int(std::lround(width_ / units_per_pixel)));
-  const int h = std::max(1, int(std::lround(height_ / units_per_pixel)));
-  std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFFFFFF);
-  auto plot = [&](long x, long y, uint32_t c) {
-    if (x >= 0 && x < w && y >= 0 && y < h) pixels[size_t(y) * size_t(w) + size_t(x)] = c;
-  };
-  for (const Stroke& s : strokes_) {
-    if (s.page != page) continue;
-    const uint32_t c = pen_colour(s.pen);
-    // Sheet y runs up, picture rows down.
-    const double x1 = s.x1 / units_per_pixel, y1 = h - 1 - s.y1 / units_per_pixel;
-    const double x2 = s.x2 / units_per_pixel, y2 = h - 1 - s.y2 / units_per_pixel;
-    const double length = std::max(std::fabs(x2 - x1), std::fabs(y2 - y1));
-    if (!std::isfinite(length)) continue;
+void PlotterSheet::draw(int holder, double x1, double y1, double x2, double y2) {
+  if (strokes_ == max_strokes) return;
+  ++strokes_;
+  last_page_ = int(pages_.size());
+  const int pen = pen_in(holder);
+
+  // On the pixels: sheet y runs up, picture rows down.
+  const int w = pixels_wide_, h = pixels_high_;
+  const double px1 = x1 / units_per_pixel_, py1 = h - 1 - y1 / units_per_pixel_;
+  const double px2 = x2 / units_per_pixel_, py2 = h - 1 - y2 / units_per_pixel_;
+  const double length = std::max(std::fabs(px2 - px1), std::fabs(py2 - py1));
+  if (std::isfinite(length)) {
+    const auto ink = uint8_t(colour_index(pen) + 1);
     // Strokes far off the sheet are clipped to a sensible number of steps.
     const long steps = std::min(long(std::ceil(length)), long(4 * (w + h)));
     for (long i = 0; i <= steps; ++i) {
       const double f = steps == 0 ? 0 : double(i) / double(steps);
-      plot(std::lround(x1 + (x2 - x1) * f), std::lround(y1 + (y2 - y1) * f), c);
+      const long x = std::lround(px1 + (px2 - px1) * f), y = std::lround(py1 + (py2 - py1) * f);
+      if (x >= 0 && x < w && y >= 0 && y < h) pixels_[size_t(y) * size_t(w) + size_t(x)] = ink;
     }
   }
-  torv::write_png(path, w, h, pixels);
+
+  // In the SVG: strokes of one pen in one holder, one after another, are a
+  // group that says which pen it is.
+  if (!std::isfinite(x1 + y1 + x2 + y2)) return;
+  Page& p = page();
+  if (!p.grouped || group_holder_ != holder || group_pen_ != pen) {
+    if (p.grouped) kept_.text("</g>\n");
+    p.grouped = true;
+    group_holder_ = holder;
+    group_pen_ = pen;
+    kept_.text("<g class=\"holder");
+    kept_.number(holder);
+    kept_.text(" pen");
+    kept_.number(pen);
+    kept_.text("\"><title>pen holder ");
+    kept_.number(holder);
+    kept_.text(": pen ");
+    kept_.number(pen);
+    kept_.text(", ");
+    kept_.text(colour_names[colour_index(pen)]);
+    kept_.text("</title>\n");
+  }
+  kept_.text("<line x1=\"");
+  write_tenths(kept_, x1);
+  kept_.text("\" y1=\"");
+  write_tenths(kept_, y1);
+  kept_.text("\" x2=\"");
+  write_tenths(kept_, x2);
+  kept_.text("\" y2=\"");
+  write_tenths(kept_, y2);
+  kept_.text("\" stroke=\"#");
+  const uint32_t rgb = pen_colour(pen);
+  for (int shift = 20; shift >= 0; shift -= 4) kept_.put("0123456789ABCDEF"[(rgb >> shift) & 15]);
+  kept_.text("\"/>\n");
 }
 
-void PlotterSheet::write_svg(const std::filesystem::path& path, double unit_mm, int page) const {
+void PlotterSheet::new_page() {
+  if (last_page_ != int(pages_.size())) return;
+  // The page is done: kept as its PNG, after its SVG lines.
+  Page& done = page();
+  done.svg_to = done.png_from = kept_.size();
+  kept_.write_through([&](std::FILE* f) { return write_pixels(f); });
+  done.png_to = kept_.size();
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+  pages_.push_back({kept_.size()});
+}
+
+bool PlotterSheet::write_pixels(std::FILE* out) const {
+  return write_png_rows(out, pixels_wide_, pixels_high_, 3, 0, [&](int y, uint8_t* row) {
+    const uint8_t* ink = &pixels_[size_t(y) * size_t(pixels_wide_)];
+    for (int x = 0; x < pixels_wide_; ++x) {
+      const uint32_t p = ink[x] == 0 ? 0xFFFFFF : colours[ink[x] - 1];
+      row[size_t(x) * 3] = uint8_t(p >> 16);
+      row[size_t(x) * 3 + 1] = uint8_t(p >> 8);
+      row[size_t(x) * 3 + 2] = uint8_t(p);
+    }
+  });
+}
+
+void PlotterSheet::write_png(const std::filesystem::path& path, int page) {
   write_whole_file(path, [&](std::FILE* f) {
-  std::fprintf(f,
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.1fmm\" height=\"%.1fmm\" viewBox=\"0 0 %g %g\">\n"
-               "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n"
-               "<g transform=\"translate(0 %g) scale(1 -1)\" fill=\"none\" stroke-width=\"%g\" "
-               "stroke-linecap=\"round\">\n",
-               width_ * unit_mm, height_ * unit_mm, width_, height_, height_, 0.3 / unit_mm);
-  // Strokes of one pen in one holder, one after another, are a group that
-  // says which pen it is.
-  std::string lines;
-  const Stroke* group = nullptr;
-  for (const Stroke& s : strokes_) {
-    if (s.page != page || !std::isfinite(s.x1 + s.y1 + s.x2 + s.y2)) continue;
-    if (!group || group->holder != s.holder || group->pen != s.pen) {
-      if (group) lines += "</g>\n";
-      const std::string holder = std::to_string(s.holder), pen = std::to_string(s.pen);
-      lines += "<g class=\"holder" + holder + " pen" + pen + "\"><title>pen holder " + holder + ": pen " + pen + ", " +
-               colour_names[colour_index(s.pen)] + "</title>\n";
-      group = &s;
-    }
-    lines += "<line x1=\"";
-    append_tenths(lines, s.x1);
-    lines += "\" y1=\"";
-    append_tenths(lines, s.y1);
-    lines += "\" x2=\"";
-    append_tenths(lines, s.x2);
-    lines += "\" y2=\"";
-    append_tenths(lines, s.y2);
-    lines += "\" stroke=\"#";
-    const uint32_t rgb = pen_colour(s.pen);
-    for (int shift = 20; shift >= 0; shift -= 4) lines += "0123456789ABCDEF"[(rgb >> shift) & 15];
-    lines += "\"/>\n";
-    if (lines.size() >= 1 << 16) {
-      std::fwrite(lines.data(), 1, lines.size(), f);
-      lines.clear();
-    }
-  }
-  if (group) lines += "</g>\n";
-  lines += "</g>\n</svg>\n";
-  std::fwrite(lines.data(), 1, lines.size(), f);
-  return true;
+    if (page == int(pages_.size())) return write_pixels(f);
+    const Page& p = pages_.at(size_t(page - 1));
+    return kept_.copy(p.png_from, p.png_to, f);
+  });
+}
+
+void PlotterSheet::write_svg(const std::filesystem::path& path, int page) {
+  const Page& p = pages_.at(size_t(page - 1));
+  write_whole_file(path, [&](std::FILE* f) {
+    std::fprintf(f,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.1fmm\" height=\"%.1fmm\" viewBox=\"0 0 %g %g\">\n"
+                 "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n"
+                 "<g transform=\"translate(0 %g) scale(1 -1)\" fill=\"none\" stroke-width=\"%g\" "
+                 "stroke-linecap=\"round\">\n",
+                 width_ * unit_mm_, height_ * unit_mm_, width_, height_, height_, 0.3 / unit_mm_);
+    if (!kept_.copy(p.svg_from, page == int(pages_.size()) ? kept_.size() : p.svg_to, f)) return false;
+    if (p.grouped) std::fputs("</g>\n", f);
+    std::fputs("</g>\n</svg>\n", f);
+    return true;
   });
 }
 

@@ -1,47 +1,42 @@
 #pragma once
 // The virtual sheet of the emulated plotter: straight strokes of the pens in
 // its numbered holders, in plotter units (x to the right, y up from the
-// sheet's lower left corner), written as a PNG picture and an SVG drawing
-// of the sheet's proportions with each pen in its colour.
+// sheet's lower left corner), written as a PNG picture (4 pixels a
+// millimetre) and an SVG drawing of the sheet's proportions with each pen
+// in its colour.
 //
 // Holder n holds the pen of colour n until a person puts another pen in
 // it (the program's pen prompt); each stroke is drawn in the colour of the
 // pen its holder held when it was drawn.
+//
+// The sheet keeps no strokes: each is drawn on the page's pixels as it
+// arrives and its SVG line is written, into a block writer's temporary
+// file past a megabyte. A page that a page feed ends is kept as its PNG.
+// So a plot of any length takes a page's pixels and a buffer of memory.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
+#include "machine/files/block_writer.h"
+#include "machine/plotter/plotter_reader.h"
+
 namespace torv {
 
-struct Stroke {
-  int holder, pen;  // the holder selected, and the pen in it
-  double x1, y1, x2, y2;  // plotter units
-  int page = 1;           // the sheet it is on, from 1 (a page feed begins the next)
-};
-
-class PlotterSheet {
+class PlotterSheet final : public StrokeSink {
  public:
-  static constexpr size_t max_strokes = 4'000'000;  // a full sheet and then some; more is not kept
+  static constexpr size_t max_strokes = 4'000'000;  // a full sheet and then some; more are not drawn
 
-  PlotterSheet(double width, double height) : width_(width), height_(height) {}
+  // The sheet's size in plotter units of unit_mm millimetres.
+  PlotterSheet(double width, double height, double unit_mm);
   double width() const { return width_; }
   double height() const { return height_; }
-  void draw(int holder, double x1, double y1, double x2, double y2) {
-    if (strokes_.size() < max_strokes) strokes_.push_back({holder, pen_in(holder), x1, y1, x2, y2, page_});
-  }
+  void draw(int holder, double x1, double y1, double x2, double y2) override;
   // A page feed: what follows is drawn on a fresh sheet, unless nothing
   // has been drawn on this one.
-  void new_page() {
-    if (!strokes_.empty() && strokes_.back().page == page_) ++page_;
-  }
-  int pages() const { return strokes_.empty() ? 1 : strokes_.back().page; }
-  const std::vector<Stroke>& strokes() const { return strokes_; }
-  void clear() {
-    strokes_.clear();
-    page_ = 1;
-  }
+  void new_page() override;
+  int pages() const { return last_page_ == 0 ? 1 : last_page_; }
 
   // The pen of colour pen goes into holder (1-8); others are ignored.
   void put_pen(int holder, int pen);
@@ -51,17 +46,32 @@ class PlotterSheet {
   // cyan, magenta, yellow and orange (0 and below as 1, above 8 as 8).
   static uint32_t pen_colour(int pen);
 
-  // units_per_pixel: plotter units one pixel covers. Each is a whole file
-  // (write_whole_file): a ServiceError when it cannot be written.
-  // Either draws one page.
-  void write_png(const std::filesystem::path& path, double units_per_pixel, int page = 1) const;
-  void write_svg(const std::filesystem::path& path, double unit_mm, int page = 1) const;
+  // One page (from 1) with everything drawn on it so far. Each is a whole
+  // file (write_whole_file): a ServiceError when it cannot be written.
+  void write_png(const std::filesystem::path& path, int page = 1);
+  void write_svg(const std::filesystem::path& path, int page = 1);
 
  private:
-  double width_, height_;
-  std::vector<Stroke> strokes_;
+  // What is kept of a page: its SVG lines (and for a page a feed ended,
+  // its PNG after them) as bytes of kept_.
+  struct Page {
+    uint64_t svg_from = 0, svg_to = 0, png_from = 0, png_to = 0;
+    bool grouped = false;  // a group of strokes is open at svg_to
+  };
+  bool write_pixels(std::FILE* out) const;
+  Page& page() { return pages_.back(); }
+
+  double width_, height_, unit_mm_;
+  double units_per_pixel_;
+  int pixels_wide_, pixels_high_;
+  // The pixels of the page being drawn: 0 paper, n the pen colour n.
+  std::vector<uint8_t> pixels_;
+  BlockWriter kept_;
+  std::vector<Page> pages_;  // from page 1 to the one being drawn
+  size_t strokes_ = 0;       // drawn, up to max_strokes
+  int last_page_ = 0;        // the page of the last stroke drawn; 0 before any
+  int group_holder_ = 0, group_pen_ = 0;  // of the page's open group
   std::array<int, 8> holders_{1, 2, 3, 4, 5, 6, 7, 8};  // the pen in each holder
-  int page_ = 1;
 };
 
 }  // namespace torv

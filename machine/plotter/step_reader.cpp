@@ -12,7 +12,7 @@ namespace {
 // The step language: numbers come before the letter that uses them.
 class StepReader final : public PlotterReader {
  public:
-  StepReader(PlotterSheet& sheet, std::string& replies, Digitizer& digitizer)
+  StepReader(StrokeSink& sheet, std::string& replies, Digitizer& digitizer)
       : sheet_(sheet), replies_(replies), digitizer_(digitizer) {}
 
   void feed(std::string_view bytes) override {
@@ -122,7 +122,7 @@ class StepReader final : public PlotterReader {
     clear_numbers();
   }
 
-  PlotterSheet& sheet_;
+  StrokeSink& sheet_;
   std::string& replies_;
   Digitizer& digitizer_;
   std::string line_;
@@ -137,7 +137,7 @@ class StepReader final : public PlotterReader {
 
 }  // namespace
 
-std::unique_ptr<PlotterReader> make_step_reader(PlotterSheet& sheet, std::string& replies, Digitizer& digitizer) {
+std::unique_ptr<PlotterReader> make_step_reader(StrokeSink& sheet, std::string& replies, Digitizer& digitizer) {
   return std::make_unique<StepReader>(sheet, replies, digitizer);
 }
 

@@ -15,10 +15,9 @@
 
 #include "machine/plotter/digitizer.h"
 #include "machine/plotter/plotter_reader.h"
-#include "machine/plotter/plotter_sheet.h"
 
 namespace torv {
 
-std::unique_ptr<PlotterReader> make_step_reader(PlotterSheet& sheet, std::string& replies, Digitizer& digitizer);
+std::unique_ptr<PlotterReader> make_step_reader(StrokeSink& sheet, std::string& replies, Digitizer& digitizer);
 
 }  // namespace torv
