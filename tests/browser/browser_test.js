@@ -257,21 +257,27 @@ check('a plot goes to the connected port, byte for byte what the emulated plotte
   }
 });
 
-check('a step-language plotter on the port gets the bytes the emulated one gets, its ready exchange included', async (url) => {
+check('a step-language plotter on the port plots and digitizes as the emulated one does, its ready exchange included', async (url) => {
   const dir = drawingsFolder('serial-step');
   // Choice 5 writes the plotter type into the program files: a copy of them.
   fs.cpSync(path.join(source, 'data'), path.join(dir, 'program'), {recursive: true});
-  const keys = '{ENTER}5{ENTER}A{ENTER}Y{ENTER}N{ENTER}Y{ENTER}2{ENTER}2{ENTER}H{ENTER}HOUSE{ENTER}';
-  native(dir, keys + '{DUMP plotted}', ['--program-dir', 'program']);
+  const points = ['1000,800', '1700,800', '2400,800'];
+  fs.writeFileSync(path.join(dir, 'POINTS.TXT'), points.join('\n') + '\n');
+  const plot = '{ENTER}5{ENTER}A{ENTER}Y{ENTER}N{ENTER}Y{ENTER}2{ENTER}2{ENTER}H{ENTER}HOUSE{ENTER}';
+  const digitize = '3{ENTER}{ENTER}MDDW';
+  native(dir, plot + '{DUMP plotted}' + digitize + '{DUMP editor}', ['--program-dir', 'program', '--digitizer', 'POINTS.TXT']);
   const browser = Browser.launch(path.join(work, 'profile-serial-step'));
   try {
-    const page = await visitWithPlotter(browser, url, {});
+    const page = await visitWithPlotter(browser, url, {points});
     // A status request that went unanswered would beep and count as ready.
     await page.eval('window.beeps = 0; const beep = Module.torvBeep; Module.torvBeep = () => { ++beeps; beep(); }');
-    await page.eval(`torv.keys(${JSON.stringify(keys)})`);
-    assert.ok((await received(page)).equals(fs.readFileSync(path.join(dir, 'COM1.PLT'))), 'the bytes the port received');
+    await page.eval(`torv.keys(${JSON.stringify(plot)})`);
     assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'plotted.txt'), 'utf8'));
     assert.strictEqual(await page.eval('beeps'), 0);
+    await page.eval(`torv.keys(${JSON.stringify(digitize)})`);
+    assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'editor.txt'), 'utf8'));
+    assert.ok((await received(page)).equals(fs.readFileSync(path.join(dir, 'COM1.PLT'))), 'the bytes the port received');
+    assert.ok((await page.bytes('torv.files("TORVT.GRF")')).equals(fs.readFileSync(path.join(dir, 'TORVT.GRF'))), 'TORVT.GRF');
   } finally {
     await browser.close();
   }
@@ -296,6 +302,12 @@ check('a port that goes away mid-plot gives the report of a hung-up device, and 
     assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'), 'COM1: the emulated plotter');
     await page.eval('torv.keys("{ENTER}")');
     assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'menu.txt'), 'utf8'));
+    // Chosen again while it is still gone, it cannot be opened.
+    await page.eval('document.getElementById("connect-plotter").click()');
+    await page.eval(`torv.keys(${JSON.stringify(plotHouse)})`);
+    assert.strictEqual(await page.eval('document.getElementById("note").textContent'),
+                       'torv: device input/output error while opening the plotter\'s serial port ' +
+                       '(Web Serial port: cannot open: The device has been lost.) (torv has started again)');
   } finally {
     await browser.close();
   }

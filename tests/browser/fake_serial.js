@@ -4,7 +4,8 @@
 // 7470A set up by the program's handshake: a carriage return for every
 // enquiry (the character 7), and for every "OD;" the next of its points
 // ("2000,1500,1"); and as a step-language plotter that is always ready
-// (the character 1 for each status request). It keeps every byte it receives, the options of each
+// (the character 1 for each status request) and gives the next point
+// ("1000,800" as "  1000  800") for each character 48. It keeps every byte it receives, the options of each
 // opening and the signals set. With loseAt = n it goes away at the n-th
 // enquiry, as an unplugged port does: its streams fail and it fires
 // "disconnect".
@@ -42,6 +43,10 @@
       } else if (b === 13) {
         if (line === 'OD;') answer((plotter.points.shift() || '0,0,0') + '\r');
         if (line === '\x11\x30') answer('\x01\r');
+        if (line === '0') {
+          var xy = (plotter.points.shift() || '0,0').split(',');
+          answer(xy[0].padStart(6) + xy[1].padStart(5) + '\r');
+        }
         line = '';
       } else {
         line += String.fromCharCode(b);
