@@ -237,7 +237,8 @@ check('a plot goes to the connected port, byte for byte what the emulated plotte
   const stream = fs.readFileSync(path.join(dir, 'COM1.PLT'));
   const browser = Browser.launch(path.join(work, 'profile-serial'));
   try {
-    const page = await visitWithPlotter(browser, url, {holdAt: 3});
+    // An error of the line on the way changes nothing but the bytes it spoils.
+    const page = await visitWithPlotter(browser, url, {holdAt: 3, garbleAt: 6});
     await page.eval(`window.plotting = torv.keys(${JSON.stringify('{ENTER}' + plotHouse)}); 0`);
     // While torv waits for the plotter's answer the page goes on answering.
     await page.eval('fakePlotter.held');
