@@ -175,9 +175,12 @@ struct SymbolDirectory {
   // does not hold.
   KeptFile<std::map<int, Record>> kept;
   enum class Opening { by_caller, on_demand, opened_on_demand } opening = Opening::by_caller;
-  // The group whose directory was last loaded from the kept records, and
-  // its first record; 0 when the loaded directory did not come from them.
-  int kept_directory_group = 0, kept_directory_first = 0;
+  // The directories loaded from the kept records, by their first record.
+  struct KeptDirectory {
+    std::vector<std::string> dir_name;
+    std::vector<int> dir_start, dir_width, dir_height;
+  };
+  std::map<int, KeptDirectory> kept_directories;
 };
 
 // What the pointer's block shows: the image of an object being placed, or

@@ -23,7 +23,7 @@ void check_kept(Files& files, SymbolDirectory& d, RecordAccess access) {
   kept.contents.clear();
   kept.stamp = access == RecordAccess::read ? stamp : std::nullopt;
   kept.confirmed = false;
-  d.kept_directory_group = 0;
+  d.kept_directories.clear();
 }
 
 Record library_record(Files& files, SymbolDirectory& d, int n) {
@@ -64,8 +64,16 @@ LibraryOnDemand::~LibraryOnDemand() {
 
 void load_group_directory(Files& files, const Configuration& c, SymbolDirectory& d, int g) {
   if (g < 1 || g > c.group_count) refuse("there is no symbol group " + std::to_string(g));
-  // The same directory from the same kept records is the one loaded.
-  if (d.kept.stamp && d.kept_directory_group == g && d.kept_directory_first == c.group_start_record[g]) return;
+  // A directory read from the kept records is built once.
+  const auto kept = d.kept.stamp ? d.kept_directories.find(c.group_start_record[g]) : d.kept_directories.end();
+  if (kept != d.kept_directories.end()) {
+    d.dir_name = kept->second.dir_name;
+    d.dir_start = kept->second.dir_start;
+    d.dir_width = kept->second.dir_width;
+    d.dir_height = kept->second.dir_height;
+    d.count = static_cast<int>(d.dir_name.size());
+    return;
+  }
   const int base = c.group_start_record[g] - 1;
   // Reading past the end of the file fails in get_record, so the directory
   // ends short only when it holds too many symbols.
@@ -84,8 +92,7 @@ void load_group_directory(Files& files, const Configuration& c, SymbolDirectory&
   }
   d.dir_start = library::data_starts(dir, base + 1);
   d.count = static_cast<int>(dir.symbols.size());
-  d.kept_directory_group = d.kept.stamp ? g : 0;
-  d.kept_directory_first = base + 1;
+  if (d.kept.stamp) d.kept_directories[base + 1] = {d.dir_name, d.dir_start, d.dir_width, d.dir_height};
 }
 
 void load_symbol(Files& files, SymbolDirectory& d, GraphObject& o, int s) {

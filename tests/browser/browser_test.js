@@ -62,8 +62,10 @@ const screens = [
 const checks = [];
 function check(name, run) { checks.push({name, run}); }
 
-async function visit(browser, url) {
+// A new page at url, up to the title; before: a script run on it first.
+async function visit(browser, url, before = '') {
   const page = await browser.page();
+  if (before) await page.send('Page.addScriptToEvaluateOnNewDocument', {source: before});
   await page.goto(url);
   await page.eval('torv.ready');
   return page;
@@ -217,12 +219,8 @@ check('F1 and F5 reach torv, not the browser', async (url) => {
 // The real plotter: a fake Web Serial port (fake_serial.js) on the page
 // before it loads, chosen with the page's "Connect plotter" button.
 async function visitWithPlotter(browser, url, plotter) {
-  const page = await browser.page();
   const fake = fs.readFileSync(path.join(__dirname, 'fake_serial.js'), 'utf8');
-  await page.send('Page.addScriptToEvaluateOnNewDocument',
-                  {source: `window.fakePlotter = ${JSON.stringify(plotter)};\n${fake}`});
-  await page.goto(url);
-  await page.eval('torv.ready');
+  const page = await visit(browser, url, `window.fakePlotter = ${JSON.stringify(plotter)};\n${fake}`);
   await page.eval('document.getElementById("connect-plotter").click()');
   assert.match(await page.eval('document.getElementById("plotter-state").textContent'), /the plotter on Web Serial port/);
   return page;
@@ -231,14 +229,20 @@ async function visitWithPlotter(browser, url, plotter) {
 const received = (page) => page.eval('fakePlotter.received').then((bytes) => Buffer.from(bytes));
 const plotHouse = '2{ENTER}H{ENTER}HOUSE{ENTER}{ENTER}{ENTER}';
 
-check('a plot goes to the connected port, byte for byte what the emulated plotter receives; Disconnect gives COM1 back', async (url) => {
+check('a plot goes to the connected port, byte for byte what the emulated plotter receives, the page alive while it waits; Disconnect gives COM1 back', async (url) => {
   const dir = drawingsFolder('serial');
   native(dir, '{ENTER}' + plotHouse + '{DUMP plotted}');
   const stream = fs.readFileSync(path.join(dir, 'COM1.PLT'));
   const browser = Browser.launch(path.join(work, 'profile-serial'));
   try {
-    const page = await visitWithPlotter(browser, url, {});
-    await page.eval(`torv.keys(${JSON.stringify('{ENTER}' + plotHouse)})`);
+    // An error of the line on the way changes nothing but the bytes it spoils.
+    const page = await visitWithPlotter(browser, url, {holdAt: 3, garbleAt: 6});
+    await page.eval(`window.plotting = torv.keys(${JSON.stringify('{ENTER}' + plotHouse)}); 0`);
+    // While torv waits for the plotter's answer the page goes on answering.
+    await page.eval('fakePlotter.held');
+    assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'),
+                       'COM1: the plotter on Web Serial port (in use)');
+    await page.eval('fakePlotter.release(); plotting');
     assert.ok((await received(page)).equals(stream), 'the bytes the port received');
     // 2400 bit/s, 7 data bits with space parity, 1 stop bit, RTS low.
     assert.deepStrictEqual(await page.eval('fakePlotter.opened'),
@@ -257,21 +261,27 @@ check('a plot goes to the connected port, byte for byte what the emulated plotte
   }
 });
 
-check('a step-language plotter on the port gets the bytes the emulated one gets, its ready exchange included', async (url) => {
+check('a step-language plotter on the port plots and digitizes as the emulated one does, its ready exchange included', async (url) => {
   const dir = drawingsFolder('serial-step');
   // Choice 5 writes the plotter type into the program files: a copy of them.
   fs.cpSync(path.join(source, 'data'), path.join(dir, 'program'), {recursive: true});
-  const keys = '{ENTER}5{ENTER}A{ENTER}Y{ENTER}N{ENTER}Y{ENTER}2{ENTER}2{ENTER}H{ENTER}HOUSE{ENTER}';
-  native(dir, keys + '{DUMP plotted}', ['--program-dir', 'program']);
+  const points = ['1000,800', '1700,800', '2400,800'];
+  fs.writeFileSync(path.join(dir, 'POINTS.TXT'), points.join('\n') + '\n');
+  const plot = '{ENTER}5{ENTER}A{ENTER}Y{ENTER}N{ENTER}Y{ENTER}2{ENTER}2{ENTER}H{ENTER}HOUSE{ENTER}';
+  const digitize = '3{ENTER}{ENTER}MDDW';
+  native(dir, plot + '{DUMP plotted}' + digitize + '{DUMP editor}', ['--program-dir', 'program', '--digitizer', 'POINTS.TXT']);
   const browser = Browser.launch(path.join(work, 'profile-serial-step'));
   try {
-    const page = await visitWithPlotter(browser, url, {});
+    const page = await visitWithPlotter(browser, url, {points});
     // A status request that went unanswered would beep and count as ready.
     await page.eval('window.beeps = 0; const beep = Module.torvBeep; Module.torvBeep = () => { ++beeps; beep(); }');
-    await page.eval(`torv.keys(${JSON.stringify(keys)})`);
-    assert.ok((await received(page)).equals(fs.readFileSync(path.join(dir, 'COM1.PLT'))), 'the bytes the port received');
+    await page.eval(`torv.keys(${JSON.stringify(plot)})`);
     assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'plotted.txt'), 'utf8'));
     assert.strictEqual(await page.eval('beeps'), 0);
+    await page.eval(`torv.keys(${JSON.stringify(digitize)})`);
+    assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'editor.txt'), 'utf8'));
+    assert.ok((await received(page)).equals(fs.readFileSync(path.join(dir, 'COM1.PLT'))), 'the bytes the port received');
+    assert.ok((await page.bytes('torv.files("TORVT.GRF")')).equals(fs.readFileSync(path.join(dir, 'TORVT.GRF'))), 'TORVT.GRF');
   } finally {
     await browser.close();
   }
@@ -296,6 +306,12 @@ check('a port that goes away mid-plot gives the report of a hung-up device, and 
     assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'), 'COM1: the emulated plotter');
     await page.eval('torv.keys("{ENTER}")');
     assert.strictEqual(await page.eval('torv.text()'), fs.readFileSync(path.join(dir, 'menu.txt'), 'utf8'));
+    // Chosen again while it is still gone, it cannot be opened.
+    await page.eval('document.getElementById("connect-plotter").click()');
+    await page.eval(`torv.keys(${JSON.stringify(plotHouse)})`);
+    assert.strictEqual(await page.eval('document.getElementById("note").textContent'),
+                       'torv: device input/output error while opening the plotter\'s serial port ' +
+                       '(Web Serial port: cannot open: The device has been lost.) (torv has started again)');
   } finally {
     await browser.close();
   }
@@ -322,11 +338,8 @@ check('a digitized figure from the connected port is the one the emulated plotte
 check('without Web Serial the button is disabled with the reason', async (url) => {
   const browser = Browser.launch(path.join(work, 'profile-no-serial'));
   try {
-    const page = await browser.page();
-    await page.send('Page.addScriptToEvaluateOnNewDocument',
-                    {source: 'Object.defineProperty(navigator, "serial", {value: undefined, configurable: true});'});
-    await page.goto(url);
-    await page.eval('torv.ready');
+    const page = await visit(browser, url,
+                             'Object.defineProperty(navigator, "serial", {value: undefined, configurable: true});');
     assert.strictEqual(await page.eval('document.getElementById("connect-plotter").disabled'), true);
     assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'),
                        'COM1: the emulated plotter (this browser has no Web Serial)');
