@@ -41,8 +41,7 @@ uint32_t PlotterSheet::pen_colour(int pen) { return colours[colour_index(pen)]; 
 PlotterSheet::PlotterSheet(double width, double height, double unit_mm)
     : width_(width), height_(height), unit_mm_(unit_mm), units_per_pixel_(0.25 / unit_mm),
       pixels_wide_(std::max(1, int(std::lround(width_ / units_per_pixel_)))),
-      pixels_high_(std::max(1, int(std::lround(height_ / units_per_pixel_)))),
-      pixels_(size_t(pixels_wide_) * size_t(pixels_high_), 0), pages_(1) {}
+      pixels_high_(std::max(1, int(std::lround(height_ / units_per_pixel_)))), pages_(1) {}
 
 void PlotterSheet::put_pen(int holder, int pen) {
   if (holder >= 1 && holder <= int(holders_.size())) holders_[size_t(holder - 1)] = pen;
@@ -64,6 +63,7 @@ void PlotterSheet::draw(int holder, double x1, double y1, double x2, double y2) 
   const double px2 = x2 / units_per_pixel_, py2 = h - 1 - y2 / units_per_pixel_;
   const double length = std::max(std::fabs(px2 - px1), std::fabs(py2 - py1));
   if (std::isfinite(length)) {
+    if (pixels_.empty()) pixels_.assign(size_t(w) * size_t(h), 0);
     const auto ink = uint8_t(colour_index(pen) + 1);
     // Strokes far off the sheet are clipped to a sensible number of steps.
     const long steps = std::min(long(std::ceil(length)), long(4 * (w + h)));
@@ -122,9 +122,9 @@ void PlotterSheet::new_page() {
 
 bool PlotterSheet::write_pixels(std::FILE* out) const {
   return write_png_rows(out, pixels_wide_, pixels_high_, 3, 0, [&](int y, uint8_t* row) {
-    const uint8_t* ink = &pixels_[size_t(y) * size_t(pixels_wide_)];
+    const uint8_t* ink = pixels_.empty() ? nullptr : &pixels_[size_t(y) * size_t(pixels_wide_)];
     for (int x = 0; x < pixels_wide_; ++x) {
-      const uint32_t p = ink[x] == 0 ? 0xFFFFFF : colours[ink[x] - 1];
+      const uint32_t p = !ink || ink[x] == 0 ? 0xFFFFFF : colours[ink[x] - 1];
       row[size_t(x) * 3] = uint8_t(p >> 16);
       row[size_t(x) * 3 + 1] = uint8_t(p >> 8);
       row[size_t(x) * 3 + 2] = uint8_t(p);

@@ -64,7 +64,9 @@ class PlotterSheet final : public StrokeSink {
   double width_, height_, unit_mm_;
   double units_per_pixel_;
   int pixels_wide_, pixels_high_;
-  // The pixels of the page being drawn: 0 paper, n the pen colour n.
+  // The pixels of the page being drawn: 0 paper, n the pen colour n; none
+  // (all paper) until a stroke is drawn, so that a program that never plots
+  // does not hold them.
   std::vector<uint8_t> pixels_;
   BlockWriter kept_;
   std::vector<Page> pages_;  // from page 1 to the one being drawn
