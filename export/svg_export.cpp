@@ -70,8 +70,10 @@ bool write_rectangles(BlockWriter& out, std::string_view head, const Region& reg
   };
   constexpr int words = Region::row_words;
   for (int row = top; row <= bottom; ++row) {
-    nexts = 0;
     const uint64_t* bits = row < bottom ? region.row(row) : nullptr;
+    // A row like the one above continues every rectangle.
+    if (bits && row > top && std::equal(bits, bits + words, region.row(row - 1))) continue;
+    nexts = 0;
     // The first pixel from x on that is in the region (set) or not (clear).
     auto find = [&](int x, bool set) {
       int w = x / 64;
@@ -140,13 +142,14 @@ void SvgPicture::step(char command, int a) {
   if (path_.size() - path_size_ < 32) path_.resize(2 * path_.size());
   char* at = path_.data() + path_size_;
   *at++ = command;
-  path_size_ = size_t(std::to_chars(at, at + 12, a).ptr - path_.data());
+  path_size_ = size_t(write_decimal(at, a) - path_.data());
 }
 
 void SvgPicture::step(char command, int a, int b) {
   step(command, a);
-  path_[path_size_++] = ' ';
-  path_size_ = size_t(std::to_chars(path_.data() + path_size_, path_.data() + path_size_ + 12, b).ptr - path_.data());
+  char* at = path_.data() + path_size_;
+  *at++ = ' ';
+  path_size_ = size_t(write_decimal(at, b) - path_.data());
 }
 
 void SvgPicture::chain(int from_x, int from_y, int to_x, int to_y, uint8_t colour) {

@@ -81,11 +81,12 @@ std::string libpng_file(int width, int height, int channels, int ppi, const std:
   });
 }
 
-enum class Picture { screen, noise, page };
+enum class Picture { screen, noise, page, fading };
 
 // screen: the four colours of a palette in blocks and lines, as the
 // adapter shows them; noise: every byte its own, which no filter packs;
-// page: black strokes on white paper.
+// page: black strokes on white paper; fading: each pixel half the one
+// before it, across and down, which the average filter would pack best.
 std::function<void(int, uint8_t*)> painter(Picture kind, int width, int channels) {
   return [=](int y, uint8_t* row) {
     static const uint32_t palette[4] = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
@@ -95,6 +96,7 @@ std::function<void(int, uint8_t*)> painter(Picture kind, int width, int channels
         uint8_t& v = row[x * channels + c];
         if (kind == Picture::noise) v = uint8_t((n >> (8 * c)) ^ (n >> 13));
         else if (kind == Picture::page) v = (x % 37 == y % 41 || y == x / 2) ? 0 : 255;
+        else if (kind == Picture::fading) v = uint8_t(240 >> ((x + y) % 8));
         else v = uint8_t(palette[((x / 24) ^ (y / 10) ^ (x == y)) & 3] >> (16 - 8 * c));
       }
     }
@@ -115,6 +117,8 @@ const Case cases[] = {
     {"a picture of a few hundred bytes", Picture::noise, 20, 9, 3, 0},
     {"one pixel high", Picture::noise, 40, 1, 3, 0},
     {"one pixel wide", Picture::noise, 1, 40, 3, 0},
+    {"one pixel high, fading", Picture::fading, 40, 1, 3, 0},
+    {"one pixel wide, fading", Picture::fading, 1, 40, 3, 0},
     {"one pixel", Picture::screen, 1, 1, 3, 0},
     {"a printed page", Picture::page, 850, 1100, 1, 100},
     {"a small grey page", Picture::page, 30, 20, 1, 300},

@@ -23,18 +23,26 @@ function torvSerialName(port) {
     ' ' + hex(info.usbVendorId) + ':' + hex(info.usbProductId || 0) : '');
 }
 
+// Errors of the line that leave the port working: the browser gives the
+// port a fresh stream, and the bytes they spoilt are gone, as a tty that
+// does not check parity passes over them.
+var torvSerialLineErrors = ['BreakError', 'FramingError', 'ParityError', 'BufferOverrunError'];
+
 // What the port sends, kept until the program takes it; a port whose
-// stream ends or fails while open has gone away.
+// stream ends or fails otherwise while open has gone away.
 function torvSerialReadAll(s) {
   return (async function () {
-    try {
-      for (;;) {
+    for (;;) {
+      try {
         var r = await s.reader.read();
         if (r.done) break;
         if (r.value && r.value.length) s.received.push(r.value);
         s.wake();
+      } catch (err) {
+        if (s.closed || !err || torvSerialLineErrors.indexOf(err.name) < 0 || !s.port.readable) break;
+        s.reader = s.port.readable.getReader();
       }
-    } catch (err) {}
+    }
     if (!s.closed) s.lost = true;
     s.wake();
   })();

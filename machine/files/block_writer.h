@@ -11,6 +11,7 @@
 // writer called in the middle of other work never throws; its owner asks
 // failure() when it is done.
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,33 @@
 #include <string_view>
 
 namespace torv {
+
+// Writes the decimal digits of v at at, which has room for 20 characters;
+// returns their end. The small numbers that most pieces hold come from a
+// table.
+inline char* write_decimal(char* at, long long v) {
+  struct Digits {
+    char text[3];
+    uint8_t length;
+  };
+  static constexpr auto small = [] {
+    std::array<Digits, 1000> table{};
+    for (int n = 0; n < 1000; ++n) {
+      Digits& d = table[size_t(n)];
+      d.length = uint8_t(n < 10 ? 1 : n < 100 ? 2 : 3);
+      for (int i = d.length - 1, rest = n; i >= 0; --i, rest /= 10) d.text[i] = char('0' + rest % 10);
+    }
+    return table;
+  }();
+  if (v < 0 && v > -1000) {
+    *at++ = '-';
+    v = -v;
+  }
+  if (v < 0 || v >= 1000) return std::to_chars(at, at + 20, v).ptr;
+  const Digits& d = small[size_t(v)];
+  std::memcpy(at, d.text, 3);
+  return at + d.length;
+}
 
 class BlockWriter {
  public:
@@ -46,7 +74,7 @@ class BlockWriter {
   }
   void number(long long v) {
     if (end_ - at_ < 24) send();
-    at_ = std::to_chars(at_, end_, v).ptr;
+    at_ = write_decimal(at_, v);
   }
   // The bytes written so far, sent or not.
   uint64_t size() const { return sent_ + uint64_t(at_ - buffer_.get()); }

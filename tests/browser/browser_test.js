@@ -62,8 +62,10 @@ const screens = [
 const checks = [];
 function check(name, run) { checks.push({name, run}); }
 
-async function visit(browser, url) {
+// A new page at url, up to the title; before: a script run on it first.
+async function visit(browser, url, before = '') {
   const page = await browser.page();
+  if (before) await page.send('Page.addScriptToEvaluateOnNewDocument', {source: before});
   await page.goto(url);
   await page.eval('torv.ready');
   return page;
@@ -217,12 +219,8 @@ check('F1 and F5 reach torv, not the browser', async (url) => {
 // The real plotter: a fake Web Serial port (fake_serial.js) on the page
 // before it loads, chosen with the page's "Connect plotter" button.
 async function visitWithPlotter(browser, url, plotter) {
-  const page = await browser.page();
   const fake = fs.readFileSync(path.join(__dirname, 'fake_serial.js'), 'utf8');
-  await page.send('Page.addScriptToEvaluateOnNewDocument',
-                  {source: `window.fakePlotter = ${JSON.stringify(plotter)};\n${fake}`});
-  await page.goto(url);
-  await page.eval('torv.ready');
+  const page = await visit(browser, url, `window.fakePlotter = ${JSON.stringify(plotter)};\n${fake}`);
   await page.eval('document.getElementById("connect-plotter").click()');
   assert.match(await page.eval('document.getElementById("plotter-state").textContent'), /the plotter on Web Serial port/);
   return page;
@@ -231,14 +229,20 @@ async function visitWithPlotter(browser, url, plotter) {
 const received = (page) => page.eval('fakePlotter.received').then((bytes) => Buffer.from(bytes));
 const plotHouse = '2{ENTER}H{ENTER}HOUSE{ENTER}{ENTER}{ENTER}';
 
-check('a plot goes to the connected port, byte for byte what the emulated plotter receives; Disconnect gives COM1 back', async (url) => {
+check('a plot goes to the connected port, byte for byte what the emulated plotter receives, the page alive while it waits; Disconnect gives COM1 back', async (url) => {
   const dir = drawingsFolder('serial');
   native(dir, '{ENTER}' + plotHouse + '{DUMP plotted}');
   const stream = fs.readFileSync(path.join(dir, 'COM1.PLT'));
   const browser = Browser.launch(path.join(work, 'profile-serial'));
   try {
-    const page = await visitWithPlotter(browser, url, {});
-    await page.eval(`torv.keys(${JSON.stringify('{ENTER}' + plotHouse)})`);
+    // An error of the line on the way changes nothing but the bytes it spoils.
+    const page = await visitWithPlotter(browser, url, {holdAt: 3, garbleAt: 6});
+    await page.eval(`window.plotting = torv.keys(${JSON.stringify('{ENTER}' + plotHouse)}); 0`);
+    // While torv waits for the plotter's answer the page goes on answering.
+    await page.eval('fakePlotter.held');
+    assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'),
+                       'COM1: the plotter on Web Serial port (in use)');
+    await page.eval('fakePlotter.release(); plotting');
     assert.ok((await received(page)).equals(stream), 'the bytes the port received');
     // 2400 bit/s, 7 data bits with space parity, 1 stop bit, RTS low.
     assert.deepStrictEqual(await page.eval('fakePlotter.opened'),
@@ -334,11 +338,8 @@ check('a digitized figure from the connected port is the one the emulated plotte
 check('without Web Serial the button is disabled with the reason', async (url) => {
   const browser = Browser.launch(path.join(work, 'profile-no-serial'));
   try {
-    const page = await browser.page();
-    await page.send('Page.addScriptToEvaluateOnNewDocument',
-                    {source: 'Object.defineProperty(navigator, "serial", {value: undefined, configurable: true});'});
-    await page.goto(url);
-    await page.eval('torv.ready');
+    const page = await visit(browser, url,
+                             'Object.defineProperty(navigator, "serial", {value: undefined, configurable: true});');
     assert.strictEqual(await page.eval('document.getElementById("connect-plotter").disabled'), true);
     assert.strictEqual(await page.eval('document.getElementById("plotter-state").textContent'),
                        'COM1: the emulated plotter (this browser has no Web Serial)');
