@@ -1,16 +1,20 @@
-// The browser build's PNG encoder against libpng: given zlib's deflate, as
-// the page's pako is, it writes the very bytes libpng writes, for the
-// screens' RGB pictures and the printer's grey pages, large and small
-// (a few pixels narrow the window, one pixel high or wide the filters).
+// The browser build's PNG encoder and the native writer against libpng
+// choosing its filters alone: given zlib's deflate, as the page's pako is,
+// the encoder writes the very bytes libpng writes, and so does the native
+// writer, which names each row's filter to libpng; for the screens' RGB
+// pictures and the printer's grey pages, large and small (a few pixels
+// narrow the window, one pixel high or wide the filters).
 
 #include "machine/png/png_encoder.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "machine/png/png_rows.h"
 
@@ -31,16 +35,50 @@ std::string zlib_deflate(const std::string& raw, const DeflateSettings& s) {
   return out;
 }
 
-// What libpng writes, through a stream in memory.
-std::string libpng_file(int width, int height, int channels, int ppi, const std::function<void(int, uint8_t*)>& fill) {
+// The bytes written to a stream in memory.
+std::string in_memory(const std::function<void(std::FILE*)>& write) {
   char* bytes = nullptr;
   size_t size = 0;
   std::FILE* f = open_memstream(&bytes, &size);
-  EXPECT_TRUE(write_png_rows(f, width, height, channels, ppi, fill));
+  write(f);
   std::fclose(f);
   std::string out(bytes, size);
   std::free(bytes);
   return out;
+}
+
+// What the native writer writes.
+std::string native_file(int width, int height, int channels, int ppi, const std::function<void(int, uint8_t*)>& fill) {
+  return in_memory([&](std::FILE* f) { EXPECT_TRUE(write_png_rows(f, width, height, channels, ppi, fill)); });
+}
+
+// What libpng writes when it chooses every row's filter itself, with the
+// native writer's settings otherwise: the grey pages unfiltered at level 1.
+std::string libpng_file(int width, int height, int channels, int ppi, const std::function<void(int, uint8_t*)>& fill) {
+  return in_memory([&](std::FILE* f) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (channels == 1) {
+      png_set_compression_level(png, 1);
+      png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
+    if (ppi > 0) {
+      const auto per_metre = png_uint_32(ppi / 0.0254 + 0.5);
+      png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
+    }
+    png_write_info(png, info);
+    std::vector<png_byte> row(size_t(width) * size_t(channels));
+    for (int y = 0; y < height; ++y) {
+      fill(y, row.data());
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+  });
 }
 
 enum class Picture { screen, noise, page, fading };
@@ -86,13 +124,18 @@ const Case cases[] = {
     {"a small grey page", Picture::page, 30, 20, 1, 300},
 };
 
+// Both writers name each row's filter themselves; libpng choosing alone
+// must write the same bytes.
 TEST(PngEncoder, WritesLibpngsBytes) {
   for (const Case& c : cases) {
     const auto fill = painter(c.kind, c.width, c.channels);
-    const std::string ours = encode_png(c.width, c.height, c.channels, c.ppi, fill, zlib_deflate);
     const std::string libpngs = libpng_file(c.width, c.height, c.channels, c.ppi, fill);
-    EXPECT_EQ(ours.size(), libpngs.size()) << c.what;
-    EXPECT_TRUE(ours == libpngs) << c.what;
+    const std::string browsers = encode_png(c.width, c.height, c.channels, c.ppi, fill, zlib_deflate);
+    const std::string natives = native_file(c.width, c.height, c.channels, c.ppi, fill);
+    EXPECT_EQ(browsers.size(), libpngs.size()) << c.what;
+    EXPECT_TRUE(browsers == libpngs) << c.what;
+    EXPECT_EQ(natives.size(), libpngs.size()) << c.what;
+    EXPECT_TRUE(natives == libpngs) << c.what;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "machine/png/png_encoder.h"
 
+#include "machine/png/png_filters.h"
+
 #include <array>
 #include <string_view>
 #include <cstdlib>
@@ -9,9 +11,6 @@ namespace torv {
 
 namespace {
 
-// libpng's filter bits.
-constexpr unsigned filter_none = 0x08, filter_sub = 0x10, filter_up = 0x20, filter_avg = 0x40,
-                   filter_paeth = 0x80;
 constexpr size_t idat_size = 8192;     // libpng's compression buffer: one IDAT each time it fills
 constexpr size_t small_image = 16384;  // below this libpng narrows the window
 
@@ -44,50 +43,15 @@ void chunk(std::string& out, const char* type, const std::string& data, size_t a
   put32(out, crc32(out, from));
 }
 
-uint8_t paeth(int a, int b, int c) {
-  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-  return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
-}
-
-// Row filtered with filter (0 none .. 4 Paeth) after its filter byte; left
-// of the first pixel and above the first row count as zero.
-void filter_row(int filter, const std::vector<uint8_t>& row, const std::vector<uint8_t>& above, size_t bpp,
-                std::string& out) {
-  out.push_back(char(filter));
+// Row filtered with libpng's choice among the allowed filters, after its
+// filter byte; left of the first pixel and above the first row count as zero.
+void add_row(unsigned allowed, const std::vector<uint8_t>& row, const std::vector<uint8_t>& above, size_t bpp,
+             std::string& raw) {
+  const int filter = choose_filter(row.data(), above.data(), row.size(), bpp, allowed);
+  raw.push_back(char(filter));
   for (size_t i = 0; i < row.size(); ++i) {
     const int a = i >= bpp ? row[i - bpp] : 0, b = above[i], c = i >= bpp ? above[i - bpp] : 0;
-    const int predicted = filter == 0 ? 0 : filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : paeth(a, b, c);
-    out.push_back(char(row[i] - predicted));
-  }
-}
-
-// The sum libpng ranks a filtered row by: each byte as a signed value's magnitude.
-size_t magnitude(const std::string& filtered, size_t from) {
-  size_t sum = 0;
-  for (size_t i = from + 1; i < filtered.size(); ++i) {
-    const unsigned v = uint8_t(filtered[i]);
-    sum += v < 128 ? v : 256 - v;
-  }
-  return sum;
-}
-
-// Puts the best of the filters in the mask onto raw, as libpng chooses.
-void add_row(unsigned filters, const std::vector<uint8_t>& row, const std::vector<uint8_t>& above, size_t bpp,
-             std::string& raw) {
-  const size_t at = raw.size();
-  filter_row(0, row, above, bpp, raw);
-  if (filters == filter_none) return;
-  size_t best = magnitude(raw, at);
-  std::string trial;
-  for (int filter = 1; filter <= 4; ++filter) {
-    if ((filters & (filter_none << filter)) == 0) continue;
-    trial.clear();
-    filter_row(filter, row, above, bpp, trial);
-    const size_t sum = magnitude(trial, 0);
-    if (sum < best) {
-      best = sum;
-      raw.replace(at, std::string::npos, trial);
-    }
+    raw.push_back(char(filtered_byte(filter, row[i], a, b, c)));
   }
 }
 
@@ -129,9 +93,7 @@ std::string encode_png(int width, int height, int channels, int pixels_per_inch,
     chunk(out, "pHYs", phys);
   }
 
-  unsigned filters = channels == 1 ? filter_none : filter_none | filter_sub | filter_up | filter_avg | filter_paeth;
-  if (height == 1) filters &= ~(filter_up | filter_avg | filter_paeth);
-  if (width == 1) filters &= ~(filter_sub | filter_avg | filter_paeth);
+  const unsigned filters = channels == 1 ? no_filter : allowed_filters(width, height);
   const size_t row_bytes = size_t(width) * channels;
   std::string raw;
   raw.reserve((row_bytes + 1) * size_t(height));
@@ -144,7 +106,7 @@ std::string encode_png(int width, int height, int channels, int pixels_per_inch,
 
   DeflateSettings settings;
   if (channels == 1) settings.level = 1;
-  settings.strategy = filters == filter_none ? 0 : 1;
+  settings.strategy = filters == no_filter ? 0 : 1;
   const size_t data_size = row_bytes < 32768 && height < 32768 ? raw.size() : 0xffffffffu;
   if (data_size <= small_image) {
     for (size_t half_window = 1u << (settings.window_bits - 1); data_size + 262 <= half_window; half_window >>= 1)

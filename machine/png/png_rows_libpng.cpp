@@ -1,5 +1,7 @@
 #include "machine/png/png_rows.h"
 
+#include "machine/png/png_filters.h"
+
 #include <png.h>
 
 #include <vector>
@@ -35,10 +37,20 @@ bool write_png_rows(std::FILE* f, int width, int height, int channels, int pixel
       png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
     }
     png_write_info(png, info);
-    std::vector<png_byte> row(size_t(width) * channels);
+    // libpng's own choice of each row's filter, made here in one pass over
+    // the row rather than libpng's pass for each filter. The first row is
+    // left to libpng, which keeps the row before only when it starts with
+    // the filters that use it, and settles its compression then.
+    const unsigned filters = colour_type == PNG_COLOR_TYPE_GRAY ? no_filter : allowed_filters(width, height);
+    const size_t length = size_t(width) * channels;
+    std::vector<png_byte> row(length), above(length);
     for (int y = 0; y < height; ++y) {
       fill_row(y, row.data());
+      if (y > 0 && filters != no_filter)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                       PNG_FILTER_NONE << choose_filter(row.data(), above.data(), length, size_t(channels), filters));
       png_write_row(png, row.data());
+      row.swap(above);
     }
     png_write_end(png, nullptr);
     ok = true;
