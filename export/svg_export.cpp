@@ -1,12 +1,9 @@
 #include "export/svg_export.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <vector>
-
+#include <string_view>
 
 namespace torv {
 
