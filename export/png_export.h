@@ -5,23 +5,14 @@
 // repeated n times and each row 1.2n times, rounded down row by row, so no
 // colour is blended.
 
-#include <cstdint>
 #include <filesystem>
-#include <vector>
 
 #include "machine/emulated_pc.h"
 
 namespace torv {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // 0xRRGGBB, rows top to bottom
-};
-
-// scale 0: the screen's own pixels.
-Picture screen_picture(const EmulatedPc& pc, int scale);
-
-// As a whole file (write_whole_file): a ServiceError when it cannot be written.
+// scale 0: the screen's own pixels. As a whole file (write_whole_file): a
+// ServiceError when it cannot be written.
 void write_screen_png(const EmulatedPc& pc, int scale, const std::filesystem::path& path);
 
 }  // namespace torv
