@@ -225,7 +225,8 @@ TEST(SerialDevice, ADeviceThatNeverEndsItsReplyIsASilentOne) {
 TEST(SerialDevice, APlotterThatHangsUpIsReportedSo) {
   TestMachine m(Fixture{"ANNN1"});
   m.write_file("G.GRF", drawing(10, 150, 1, "R"));
-  m.setup.serial_reply_timeout = std::chrono::milliseconds(3000);
+  // Only a guard against a hang: the hang-up ends the wait.
+  m.setup.serial_reply_timeout = std::chrono::milliseconds(60000);
   TestPlotter plotter(hpgl_answer, TestPlotter::After::hanging_up);
   m.setup.serial = plotter.device();
   EXPECT_EQ(m.run("x2{ENTER}H{ENTER}G{ENTER}{ENTER}"), 1);

@@ -61,17 +61,23 @@ TEST(TwoSessions, TheSecondLeavesTheFirstSessionsFilesAlone) {
       const std::string name = f.name + ", then " + second;
       TestMachine m(Fixture{"ANNN1"});
       if (!f.previous.empty()) m.write_file("TORVX.GRF", f.previous);
-      m.write_file("first.keys", f.keys + waiting());
+      m.write_file("first.keys", f.keys + dump("first") + waiting());
       FolderWatch watch(m.path());
       const pid_t first = start_torv(m.path(), {std::nullopt, "", {"--keys", "first.keys", "--program-dir", "."}});
-      // The first holds its file once it is written as it will stand.
-      std::string temp;
-      ASSERT_TRUE(watch.wait_until(first, [&] {
-        temp = file_or_none(m, "TORVT.GRF");
-        return temp != "(none)" && temp.size() >= f.temp.size() && temp.back() == '\n' &&
-               (f.temp.empty() || temp == f.temp) && file_or_none(m, "TORVX.GRF") == f.work_copy;
-      })) << name;
+      // Its dump, written after its last key, says it is waiting at the
+      // keyboard with its files as they will stand; its picture file comes
+      // after the text, which is then complete.
+      ASSERT_TRUE(watch.wait_until(first, [&] { return std::filesystem::exists(m.file("first.png")); })) << name;
       kill(first, SIGSTOP);
+      int stopped = 0;
+      ASSERT_EQ(waitpid(first, &stopped, WUNTRACED), first) << name;
+      ASSERT_TRUE(WIFSTOPPED(stopped)) << name;
+      const std::string temp = file_or_none(m, "TORVT.GRF");
+      ASSERT_TRUE(temp != "(none)" && temp.ends_with('\n')) << name << ": " << temp;
+      if (!f.temp.empty()) {
+        EXPECT_EQ(temp, f.temp) << name;
+      }
+      ASSERT_EQ(file_or_none(m, "TORVX.GRF"), f.work_copy) << name;
 
       m.write_file("second.keys", std::string(second) + "{DUMP second}{ESC}");
       const int status = wait_for(start_torv(m.path(), {std::nullopt, "", {"--keys", "second.keys", "--program-dir", "."}}));

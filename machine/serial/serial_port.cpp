@@ -57,8 +57,11 @@ class TtyDevice final : public SerialDevice {
     const ssize_t n = ready > 0 ? ::read(fd_, buffer, sizeof buffer) : -1;
     if (n < 0 && errno == EAGAIN) return {};
     // The end of the input is a hang-up, not an error of the system: errno
-    // holds whatever failed before.
-    if (n == 0) throw ServiceError(ErrorKind::device_io_error, device_.string() + ": cannot read: the device hung up");
+    // holds whatever failed before. A pseudo-terminal whose other end has
+    // just closed fails its reads with EIO until the hang-up has gone
+    // through; poll has already said hang-up then, and so does the message.
+    if (n == 0 || (n < 0 && errno == EIO && (p.revents & POLLHUP)))
+      throw ServiceError(ErrorKind::device_io_error, device_.string() + ": cannot read: the device hung up");
     if (n < 0) device_failure(device_, "cannot read");
     return std::string(buffer, size_t(n));
   }

@@ -6,8 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <stdexcept>
+#include <string_view>
 
 namespace torv::test {
 
@@ -17,7 +17,12 @@ TestPlotter::TestPlotter(Answer answer, After after) : answer_(std::move(answer)
   cfmakeraw(&raw);
   if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) throw std::runtime_error("no pseudo-terminal");
   device_ = name;
-  thread_ = std::thread([this] { serve(); });
+  thread_ = std::thread([this] {
+    serve();
+    std::lock_guard lock(mutex_);
+    serving_ = false;
+    changed_.notify_all();
+  });
 }
 
 TestPlotter::~TestPlotter() {
@@ -27,15 +32,24 @@ TestPlotter::~TestPlotter() {
   close(slave_);
 }
 
+namespace {
+// Bytes no program here sends, and no carriage return, so no answer.
+constexpr std::string_view end_mark = "\x1b<the test plotter's end mark>";
+}  // namespace
+
 std::string TestPlotter::heard() {
-  std::string before;
-  for (int i = 0; i < 100; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::lock_guard lock(mutex_);
-    if (i > 0 && heard_ == before) break;
-    before = heard_;
+  std::unique_lock lock(mutex_);
+  if (!end_sent_) {
+    end_sent_ = true;
+    lock.unlock();
+    // Behind everything the program wrote, on the side it wrote to; a line
+    // already hung up has nothing more to bring.
+    const bool sent = write(slave_, end_mark.data(), end_mark.size()) == ssize_t(end_mark.size());
+    lock.lock();
+    if (!sent) end_heard_ = true;
   }
-  return before;
+  changed_.wait(lock, [this] { return end_heard_ || !serving_; });
+  return heard_;
 }
 
 void TestPlotter::serve() {
@@ -55,7 +69,12 @@ void TestPlotter::serve() {
     {
       std::lock_guard lock(mutex_);
       heard_.append(buffer, size_t(n));
+      if (end_sent_ && heard_.ends_with(end_mark)) {
+        heard_.resize(heard_.size() - end_mark.size());
+        end_heard_ = true;
+      }
     }
+    changed_.notify_all();
     pending.append(buffer, size_t(n));
     for (size_t end; (end = pending.find('\r')) != std::string::npos;) {
       heard_a_line = true;

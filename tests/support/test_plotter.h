@@ -6,6 +6,7 @@
 // program's serial port opens device().
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -21,7 +22,8 @@ class TestPlotter {
   explicit TestPlotter(Answer answer, After after = After::answering);
   ~TestPlotter();
   const std::string& device() const { return device_; }
-  // Everything heard, once the line has been quiet for a moment.
+  // Everything heard, for a program that has finished sending: an end
+  // mark sent behind its bytes on the same line tells when all have come.
   std::string heard();
   // Replies that found more bytes waiting behind the line they answer: a
   // sender that did not wait for the answer.
@@ -38,7 +40,9 @@ class TestPlotter {
   std::atomic<bool> stop_{false};
   std::atomic<int> interruptions_{0};
   std::mutex mutex_;
+  std::condition_variable changed_;
   std::string heard_;
+  bool end_sent_ = false, end_heard_ = false, serving_ = true;
 };
 
 // An HP 7470A that always has room.
