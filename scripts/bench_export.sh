@@ -11,22 +11,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh hp2xx
-build=$(realpath "${1:-build}")
-torv=$build/torv
-[ -x "$torv" ] || { echo "missing $torv: build first (cmake --build $build --target torv)" >&2; exit 1; }
-samples=$PWD/samples
-data=$PWD/data
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. scripts/bench_gallery.sh
+bench_start "${1:-build}"
 objects=5000
 runs=10
-# A record starts with its header line, whose first item is the quoted kind.
-for _ in $(seq 120); do cat "$samples"/HOUSE.GRF "$samples"/FONTS.GRF "$samples"/SYMBOLS.GRF "$samples"/CURVES.GRF; done > ALL.GRF
-awk -v n="$objects" '/^"[^"]*",/ { if (++records > n) exit } { print }' ALL.GRF > BIG.GRF
-count=$(grep -c '^"[^"]*",' BIG.GRF)
-[ "$count" -eq "$objects" ] || { echo "the graph file has $count objects, not $objects" >&2; exit 1; }
+make_gallery "$objects"
+cut_gallery "$objects"
 "$torv" --export BIG.GRF big.hpgl --program-dir "$data"
 
 time_ns() {

@@ -10,18 +10,11 @@
 #   scripts/bench_growth.sh [build-dir] [counts...]   (defaults: build, 1000 10000 100000 1000000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build}")
+. scripts/bench_gallery.sh
+bench_start "${1:-build}"
 shift || true
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(1000 10000 100000 1000000)
-torv=$build/torv
-[ -x "$torv" ] || { echo "missing $torv: build first (cmake --build $build --target torv)" >&2; exit 1; }
-samples=$PWD/samples
-data=$PWD/data
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
 # The program files with an HP 7470A configured (settings byte 85 of TORV.SYM).
 mkdir program
 cp "$data"/TORV.* program/
@@ -29,9 +22,7 @@ printf '1' | dd of=program/TORV.SYM bs=1 seek=84 conv=notrunc status=none
 
 largest=${counts[0]}
 for n in "${counts[@]}"; do [ "$n" -gt "$largest" ] && largest=$n; done
-# A gallery pass holds 44 objects; a record starts with its quoted kind.
-passes=$((largest / 44 + 1))
-for _ in $(seq "$passes"); do cat "$samples"/HOUSE.GRF "$samples"/FONTS.GRF "$samples"/SYMBOLS.GRF "$samples"/CURVES.GRF; done > ALL.GRF
+make_gallery "$largest"
 
 # Runs a command and prints its wall time in seconds and peak memory in MB.
 measure() {
@@ -41,7 +32,7 @@ measure() {
 
 printf "%-9s %-8s %8s %7s %10s\n" objects work "time s" "peak MB" "us/object"
 for n in "${counts[@]}"; do
-  awk -v n="$n" '/^"[^"]*",/ { if (++records > n) exit } { print }' ALL.GRF > BIG.GRF
+  cut_gallery "$n"
   printf 'x4{ENTER}BIG{ENTER}{ENTER}{ESC}' > display.keys
   # Velocity by default, then Enter at every change of pen the plotter asks for.
   { printf 'x2{ENTER}H{ENTER}BIG{ENTER}{ENTER}'; awk -v n="$n" 'BEGIN { for (i = 0; i < n; ++i) printf "{ENTER}" }'; } > plot.keys

@@ -11,21 +11,11 @@
 #   (defaults: build, 10, 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build}")
+. scripts/bench_gallery.sh
+bench_start "${1:-build}"
 small_runs=${2:-10}
 large_runs=${3:-3}
-torv=$build/torv
-[ -x "$torv" ] || { echo "missing $torv: build first (cmake --build $build --target torv)" >&2; exit 1; }
-samples=$PWD/samples
-data=$PWD/data
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-# A gallery pass holds 44 objects; a record starts with its quoted kind.
-for _ in $(seq $((500000 / 44 + 1))); do
-  cat "$samples"/HOUSE.GRF "$samples"/FONTS.GRF "$samples"/SYMBOLS.GRF "$samples"/CURVES.GRF
-done > ALL.GRF
+make_gallery 500000
 
 # Runs a command; prints its wall time in nanoseconds and peak memory in kB.
 measure() {
@@ -40,7 +30,7 @@ ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
 for objects in 5000 500000; do
   runs=$small_runs
   [ "$objects" -gt 5000 ] && runs=$large_runs
-  awk -v n="$objects" '/^"[^"]*",/ { if (++records > n) exit } { print }' ALL.GRF > BIG.GRF
+  cut_gallery "$objects"
   png_ns="" svg_ns="" svg_kb=""
   for _ in $(seq "$runs"); do
     read -r ns _ < <(measure "$torv" --export BIG.GRF big.png --program-dir "$data")
